@@ -1,0 +1,72 @@
+#pragma once
+// The private-profile INI store. It behaves as the Windows API the shell uses
+// reads the same files (names without case, one pair of enclosing quotes
+// stripped, new keys at the end of their section, ...), except where that API
+// loses data: values are never cut and the section list has no size limit.
+// Bytes that no write touches stay exactly as they were.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kae::ini {
+
+// How a file's text is stored. CodePage files hold bytes of a Windows code
+// page, returned and written as they are; Utf8 (byte-order mark EF BB BF) and
+// Utf16le (FF FE) files are read and written as UTF-8 strings and saved back in
+// their own encoding.
+enum class TextEncoding { CodePage, Utf8, Utf16le };
+
+class IniFile {
+public:
+    // Reads the file; a file that does not exist is an empty document (the
+    // first flush creates it). Throws FileError when it exists but cannot be read.
+    explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    const std::string& path() const;
+    TextEncoding encoding() const;
+
+    // The value as the shell reads it, or nullopt when the section or key is missing.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    // Decimal with an optional sign, or 0x and hex digits; anything else gives the fallback.
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
+
+    bool hasSection(std::string_view section) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+    std::vector<std::string> sections() const;                       // file order, duplicates included
+    std::vector<std::string> keys(std::string_view section) const;   // of the first section of that name
+
+    // Throws UserError for a value or name holding CR, LF or NUL, a key name
+    // holding '=' or starting with '[' or ';'. Writing the stored value changes nothing.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, long long value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void deleteKey(std::string_view section, std::string_view key);
+    void eraseSection(std::string_view section);
+
+    bool isModified() const;
+    // Replaces the file atomically (temporary file in the same folder, fsync,
+    // rename) when anything changed; does nothing otherwise. Throws FileError.
+    void flush();
+
+    // The whole text as it would be written (for tests and tools).
+    std::string bytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// One write session: opens the file, runs the edits, flushes once. When the
+// edits throw, what they wrote before is still flushed, then the error goes on.
+void update(const std::string& path, const std::function<void(IniFile&)>& edits);
+
+}  // namespace kae::ini
