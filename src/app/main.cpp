@@ -1,7 +1,91 @@
+// The theme editor: started by the shell with the theme folder, the desktop
+// or form, the object and the page to open, or by hand.
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "app/dialogs.h"
+#include "app/interface_texts.h"
+#include "app/main_window.h"
+#include "core/error.h"
+#include "core/theme/command_line.h"
+#include "core/theme/program_folder.h"
+#include "core/theme/startup.h"
+#include "core/version.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kae [THEME-FOLDER DESKTOP SELECTOR MODE]\n"
+    "\n"
+    "Opens the theme editor on a theme folder. The shell passes all four arguments:\n"
+    "  THEME-FOLDER  the theme's folder ('#' stands for a space)\n"
+    "  DESKTOP       0-999 desktopN.ini, 1000+ form(N-1000).ini, 2000 themebrowser.ini\n"
+    "  SELECTOR      0 the desktop or form, 1-999 the n-th object of the first group,\n"
+    "                1001+ the (n-1000)-th object of the second group\n"
+    "  MODE          0 normal start, 1 compact, 2-9 and 26 a theme-wide page,\n"
+    "                10 and 16-25 create an object, 1000+ an analog clock\n"
+    "Without arguments the default theme of the settings opens, or a theme is asked for.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KAE");
-    return 0;
+    QApplication::setApplicationDisplayName("KAE");
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    kae::app::QtDialogs dialogs;
+
+    kae::theme::CommandLine commandLine;
+    try {
+        commandLine = kae::theme::parseCommandLine(arguments);
+    } catch (const kae::UserError& e) {
+        std::fprintf(stderr, "kae: %s\n", e.what());
+        dialogs.showError(nullptr, QString::fromStdString(e.what()));
+        return 1;
+    }
+    if (commandLine.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("kae %s\n", kae::versionText());
+        return 0;
+    }
+
+    kae::EditorState state;
+    kae::theme::ProgramFolders folders =
+        kae::theme::findProgramFolders(QCoreApplication::applicationDirPath().toStdString());
+    state.programPath = folders.installed;
+    state.overlayPath = folders.overlay;
+    kae::theme::WindowsFolders windows = kae::theme::findWindowsFolders();
+    state.windowsDir = windows.windowsDir;
+    state.systemDir = windows.systemDir;
+
+    kae::theme::StartPlan plan;
+    try {
+        QString language = kae::app::readRegistryText(state, "language");
+        state.language = language.isEmpty() || language == "English (default)" ? "English" : language.toStdString();
+        std::string defaultPath = kae::app::readRegistryText(state, "defaultpath").toStdString();
+        std::string workingDir = QDir::currentPath().toStdString();
+        plan = kae::theme::planStart(commandLine, defaultPath, workingDir, state);
+        if (plan.askForTheme) {
+            QString chosen = dialogs.chooseOpenFile(nullptr, "Open", QDir::homePath(), "Varnisk theme (desktop0.ini)");
+            if (chosen.isEmpty()) return 0;  // cancelled: the editor ends
+            plan = kae::theme::planStartFromChosenFolder(QFileInfo(chosen).absolutePath().toStdString(), workingDir,
+                                                         state);
+        }
+    } catch (const kae::UserError& e) {
+        dialogs.showError(nullptr, QString::fromStdString(e.what()));
+        return 1;
+    }
+
+    kae::app::MainWindow window(state, dialogs, plan);
+    window.show();
+    return app.exec();
 }

@@ -10,7 +10,14 @@ namespace kae::tool {
 
 using Args = std::vector<std::string>;
 
+// The interface language of the editor's settings (empty when not set).
+std::string readLanguageSetting();
+
 int runIni(const Args& args);    // ini get|getint|set|erase|delkey|sections|keys
 int runTree(const Args& args);   // tree THEME [DESKTOP SELECTOR MODE]
+int runIcons(const Args& args);  // icons FILE
+int runIcon(const Args& args);   // icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]
+int runInfo(const Args& args);     // info FILE
+int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
 
 }  // namespace kae::tool

@@ -22,6 +22,10 @@ const Command kCommands[] = {
      "      set FILE SECTION KEY VALUE | erase FILE SECTION | delkey FILE SECTION KEY |\n"
      "      sections FILE | keys FILE SECTION"},
     {"tree", kae::tool::runTree, "tree THEME [DESKTOP SELECTOR MODE]"},
+    {"icons", kae::tool::runIcons, "icons FILE"},
+    {"icon", kae::tool::runIcon, "icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]"},
+    {"info", kae::tool::runInfo, "info FILE  (.vbtn, .btn3, .bmp, .png, .jpg)"},
+    {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]  (between .png and .bmp; JPEG may be read)"},
 };
 
 void printUsage(FILE* out) {

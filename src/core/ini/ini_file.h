@@ -25,6 +25,9 @@ public:
     // Reads the file; a file that does not exist is an empty document (the
     // first flush creates it). Throws FileError when it exists but cannot be read.
     explicit IniFile(std::string path);
+    // A document parsed from bytes in memory; path() names it in messages and
+    // is where flush() would write it.
+    static IniFile fromBytes(std::string path, std::string_view bytes);
     ~IniFile();
     IniFile(IniFile&&) noexcept;
     IniFile& operator=(IniFile&&) noexcept;
@@ -35,9 +38,12 @@ public:
     // The value as the shell reads it, or nullopt when the section or key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
-    // Decimal with an optional sign, or 0x and hex digits; anything else gives the fallback.
+    // Decimal with an optional sign, or 0x and hex digits; anything else gives
+    // the fallback. Decimal numbers past the int range saturate at INT_MIN or
+    // INT_MAX; hex numbers are 32-bit patterns (0xFFFFFFFF is -1), longer ones
+    // saturate at INT_MAX.
     int readInteger(std::string_view section, std::string_view key, int fallback) const;
-    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
+    bool readBool(std::string_view section, std::string_view key, bool fallback) const;  // any non-zero integer is true
 
     bool hasSection(std::string_view section) const;
     bool hasKey(std::string_view section, std::string_view key) const;
@@ -45,7 +51,9 @@ public:
     std::vector<std::string> keys(std::string_view section) const;   // of the first section of that name
 
     // Throws UserError for a value or name holding CR, LF or NUL, a key name
-    // holding '=' or starting with '[' or ';'. Writing the stored value changes nothing.
+    // holding '=' or starting with '[' or ';' (and, in a UTF-16 file, text that
+    // is not UTF-8). Names and the value are trimmed of spaces and tabs.
+    // Writing the stored value changes nothing.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, long long value);
     void writeBool(std::string_view section, std::string_view key, bool value);
@@ -62,6 +70,7 @@ public:
 
 private:
     struct Impl;
+    explicit IniFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 

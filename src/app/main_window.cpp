@@ -1,0 +1,508 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+#include "app/interface_texts.h"
+#include "app/tree_icons.h"
+#include "core/error.h"
+#include "core/theme/catalogue.h"
+#include "core/theme/object_tree.h"
+#include "core/theme/theme_folder.h"
+
+namespace kae::app {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kTreePanelWidth = 183;
+constexpr int kRoleIndex = Qt::UserRole + 1;  // absolute index of the node
+
+struct NewMenuItem {
+    int kind;          // kind value of the New menu; -1 for a separator
+    int objectName;    // object name of its caption; -1 for a fixed caption
+    const char* fixedCaption;
+    const char* key;   // control name
+    int image;
+    bool hidden;
+};
+
+// The New menu, in its order. Text buttons are made only through their start mode.
+const NewMenuItem kNewMenu[] = {
+    {1, 1, nullptr, "n_button", theme::image::Button, false},
+    {2, 2, nullptr, "n_textbutton", theme::image::Button, true},
+    {3, 3, nullptr, "n_picture", theme::image::Picture, false},
+    {16, 16, nullptr, "n_shape", theme::image::Shape, false},
+    {18, 18, nullptr, "n_text", theme::image::Text, false},
+    {17, 17, nullptr, "n_html", theme::image::Html, false},
+    {28, -1, "Flash", "n_flash", theme::image::Flash, false},
+    {19, 19, nullptr, "n_inputbox", theme::image::InputBox, false},
+    {24, 24, nullptr, "n_themelist", theme::image::ThemeList, false},
+    {26, 25, nullptr, "n_list", theme::image::List, false},
+    {30, 28, nullptr, "n_calendar", theme::image::Calendar, false},
+    {-1, -1, nullptr, nullptr, 0, false},
+    {0, 0, nullptr, "n_desktop", theme::image::Desktop, false},
+    {10, 10, nullptr, "n_form", theme::image::Form, false},
+    {-1, -1, nullptr, nullptr, 0, false},
+    {27, 13, nullptr, "n_aclock", theme::image::AnalogClock, false},
+    {29, -2, "timer", "n_timer", theme::image::Timer, false},
+    {-3, 20, nullptr, "n_menu", theme::image::MenuFile, false},
+    {-4, 21, nullptr, "n_script", theme::image::Script, false},
+};
+
+}  // namespace
+
+MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, QWidget* parent)
+    : QWidget(parent), state_(state), dialogs_(dialogs), plan_(plan) {
+    setObjectName("Form1");
+    setWindowTitle("Properties");
+    buildLayout();
+    buildObjectMenu();
+    showPage(qs(plan_.page));
+    setDirty(false);
+
+    // What the start mode opens.
+    setFullLayout(!plan_.compact);
+    if (plan_.hideTreeSizeButton) treeSizeButton_->hide();
+    if (plan_.readWindowSettings && readRegistryText(state_, "kaesize") == "small") setFullLayout(false);
+    if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
+}
+
+void MainWindow::buildLayout() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    outer->setSpacing(3);
+
+    treePanel_ = new QWidget(this);
+    treePanel_->setObjectName("p_trees");
+    treePanel_->setFixedWidth(kTreePanelWidth);
+    auto* treeLayout = new QVBoxLayout(treePanel_);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(2);
+    auto* switches = new QHBoxLayout;
+    switches->setSpacing(2);
+    auto makeSwitch = [&](const char* name, int image, const QString& hint) {
+        auto* b = new QToolButton(treePanel_);
+        b->setObjectName(name);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setIcon(treeIcon(image));
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        switches->addWidget(b);
+        return b;
+    };
+    objectTreeButton_ = makeSwitch("b_objecttree", theme::image::Desktop, "Objects");
+    themeTreeButton_ = makeSwitch("b_themetree", theme::image::Program, "Theme-wide settings");
+    switches->addStretch();
+    newObjectButton_ = new QToolButton(treePanel_);
+    newObjectButton_->setObjectName("b_new");
+    newObjectButton_->setText("+");
+    newObjectButton_->setToolTip("New object");
+    newObjectButton_->setAccessibleName("New object");
+    switches->addWidget(newObjectButton_);
+    treeLayout->addLayout(switches);
+
+    auto makeTree = [&](const char* name, const QString& accessible) {
+        auto* tree = new QTreeWidget(treePanel_);
+        tree->setObjectName(name);
+        tree->setAccessibleName(accessible);
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated(false);
+        tree->setItemsExpandable(false);
+        tree->setExpandsOnDoubleClick(false);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->setIndentation(14);
+        tree->setContextMenuPolicy(Qt::NoContextMenu);
+        tree->installEventFilter(this);
+        tree->viewport()->installEventFilter(this);
+        connect(tree, &QTreeWidget::itemClicked, this, [this, tree] { chooseNode(tree); });
+        treeLayout->addWidget(tree, 1);
+        return tree;
+    };
+    objectTree_ = makeTree("tv_objects", "Objects");
+    themeTree_ = makeTree("tv_themewide", "Theme-wide settings");
+    themeTree_->hide();
+    outer->addWidget(treePanel_);
+
+    connect(objectTreeButton_, &QToolButton::clicked, this, [this] { showObjectTree(); });
+    connect(themeTreeButton_, &QToolButton::clicked, this, [this] { showThemeWideTree(); });
+    connect(newObjectButton_, &QToolButton::clicked, this, [this] { newObjectPressed(); });
+    objectTreeButton_->setChecked(true);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(3);
+    header_ = new QLabel(this);
+    header_->setObjectName("l_header");
+    header_->setTextFormat(Qt::PlainText);
+    right->addWidget(header_);
+    notebook_ = new QStackedWidget(this);
+    notebook_->setObjectName("noteb");
+    for (std::string_view name : theme::notebookPages()) {
+        auto* page = new QWidget(notebook_);
+        page->setObjectName(QString::fromLatin1(name.data(), int(name.size())));
+        notebook_->addWidget(page);
+    }
+    right->addWidget(notebook_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    treeSizeButton_ = new QToolButton(this);
+    treeSizeButton_->setObjectName("but_kaesize");
+    treeSizeButton_->setText("<>");
+    treeSizeButton_->setToolTip("Show/Hide Tree");
+    treeSizeButton_->setAccessibleName("Show/Hide Tree");
+    connect(treeSizeButton_, &QToolButton::clicked, this, [this] { toggleLayout(); });
+    buttons->addWidget(treeSizeButton_);
+    buttons->addStretch();
+    auto makeButton = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        return b;
+    };
+    redrawButton_ = makeButton("b_redraw", "Redraw");
+    restoreButton_ = makeButton("b_restore", "Restore");
+    closeButton_ = makeButton("b_close", "Close");
+    connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+    connect(restoreButton_, &QPushButton::clicked, this, [this] {
+        if (!isFullLayout()) {
+            close();  // the Cancel role of the compact layout: nothing is applied
+            return;
+        }
+        bool themeWideShown = themeTreeButton_->isChecked();
+        buildTrees();
+        setDirty(false);
+        if (themeWideShown) showThemeWideTree();
+    });
+    right->addLayout(buttons);
+    outer->addLayout(right, 1);
+    resize(kFullWidth, 560);
+}
+
+void MainWindow::buildObjectMenu() {
+    newMenu_ = new QMenu(this);
+    newMenu_->setObjectName("newmenu");
+    for (const NewMenuItem& item : kNewMenu) {
+        if (item.kind == -1) {
+            newMenu_->addSeparator();
+            continue;
+        }
+        QString caption = item.fixedCaption ? QString::fromLatin1(item.fixedCaption) : objectName(item.objectName);
+        if (item.objectName == -2) caption = languageText(state_, "objects", "timer", "Timer");
+        QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
+        action->setObjectName(item.key);
+        action->setVisible(!item.hidden);
+    }
+    QMenu* plugins = newMenu_->addMenu(treeIcon(theme::image::Plugin), languageText(state_, "objects", "plugin", "Plugin"));
+    plugins->setObjectName("n_plugin");
+    for (const QString& name : pluginNames(state_)) plugins->addAction(treeIcon(theme::image::Plugin), name);
+
+    objectMenu_ = new QMenu(this);
+    objectMenu_->setObjectName("objmenu");
+    auto add = [&](const char* name, const QString& text) {
+        QAction* a = objectMenu_->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    auto separator = [&](const char* name) { objectMenu_->addSeparator()->setObjectName(name); };
+    // The New sub-menu copies the New button's items.
+    QMenu* subMenu = objectMenu_->addMenu(buttonText("new", "New object"));
+    subMenu->menuAction()->setObjectName("om_new");
+    for (QAction* a : newMenu_->actions()) subMenu->addAction(a);
+    separator("om_sep1");
+    add("om_up", languageText(state_, "menu", "up1", "Up"));
+    add("om_down", languageText(state_, "menu", "down1", "Down"));
+    add("om_front", languageText(state_, "menu", "up2", "Bring to front"));
+    add("om_back", languageText(state_, "menu", "down2", "Send to back"));
+    separator("om_sep2");
+    add("om_rename", languageText(state_, "menu", "rename", "Rename"));
+    add("om_delete", languageText(state_, "menu", "delete", "Delete"));
+    separator("om_sep3");
+    add("om_copy", languageText(state_, "menu", "menu13", "Copy"));
+    add("om_paste", languageText(state_, "menu", "menu15", "Paste"));
+}
+
+QString MainWindow::objectName(int n) const { return objectNameText(state_, n); }
+
+QString MainWindow::buttonText(const char* key, const char* fallback) const {
+    return languageText(state_, "buttons", key, fallback);
+}
+
+QString MainWindow::activePage() const {
+    QWidget* page = notebook_->currentWidget();
+    return page ? page->objectName() : QString();
+}
+
+void MainWindow::showPage(const QString& name) {
+    for (int i = 0; i < notebook_->count(); ++i)
+        if (notebook_->widget(i)->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            notebook_->setCurrentIndex(i);
+            return;
+        }
+}
+
+bool MainWindow::isFullLayout() const { return width() >= kLayoutThreshold; }
+
+void MainWindow::setFullLayout(bool full) {
+    treePanel_->setVisible(full);
+    redrawButton_->setVisible(full);
+    if (full) {
+        closeButton_->setText(buttonText("close", "Close"));
+        restoreButton_->setText(buttonText("restore", "Restore"));
+        objectTree_->setVisible(objectTreeButton_->isChecked());
+        themeTree_->setVisible(!objectTreeButton_->isChecked());
+    } else {
+        closeButton_->setText("Ok");
+        restoreButton_->setText(buttonText("cancel", "Cancel"));
+    }
+    int width = full ? kFullWidth : kCompactWidth;
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+    resize(width, height());
+}
+
+void MainWindow::toggleLayout() { setFullLayout(!isFullLayout()); }
+
+bool MainWindow::isDirty() const { return restoreButton_->isEnabled(); }
+void MainWindow::setDirty(bool dirty) { restoreButton_->setEnabled(dirty); }
+
+void MainWindow::showObjectTree() {
+    objectTreeButton_->setChecked(true);
+    themeTreeButton_->setChecked(false);
+    objectTree_->show();
+    newObjectButton_->show();
+    themeTree_->hide();
+}
+
+void MainWindow::showThemeWideTree() {
+    themeTreeButton_->setChecked(true);  // stays down
+    objectTreeButton_->setChecked(false);
+    themeTree_->show();
+    objectTree_->hide();
+    newObjectButton_->hide();
+}
+
+void MainWindow::newObjectPressed() {
+    if (themeTreeButton_->isChecked()) return;
+    newMenu_->popup(newObjectButton_->mapToGlobal(QPoint(0, newObjectButton_->height())));
+}
+
+void MainWindow::buildTrees() {
+    objectTree_->hide();
+    themeTree_->hide();
+    objectTree_->clear();
+    themeTree_->clear();
+
+    theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
+    try {
+        trees_ = theme::buildTreesForState(state_, activePage().toStdString(), texts);
+    } catch (const UserError& e) {
+        trees_ = {};
+        trees_.themeWide = theme::buildThemeWideTree(texts);
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+    }
+
+    for (const theme::TreeNode& node : trees_.themeWide.nodes)
+        new QTreeWidgetItem(themeTree_, QStringList{qs(node.text)});
+    for (int i = 0; i < themeTree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = themeTree_->topLevelItem(i);
+        item->setIcon(0, treeIcon(trees_.themeWide.nodes[size_t(i)].image));
+        item->setData(0, kRoleIndex, i);
+    }
+    QTreeWidgetItem* root = nullptr;
+    for (size_t i = 0; i < trees_.objects.nodes.size(); ++i) {
+        const theme::TreeNode& node = trees_.objects.nodes[i];
+        QTreeWidgetItem* item = node.depth == 0 || !root ? new QTreeWidgetItem(objectTree_) : new QTreeWidgetItem(root);
+        if (node.depth == 0) root = item;
+        item->setText(0, qs(node.text));
+        item->setIcon(0, treeIcon(node.image));
+        item->setData(0, kRoleIndex, int(i));
+    }
+    objectTree_->expandAll();
+    themeTree_->expandAll();
+
+    // The node selected by the file passes, or by the reload step.
+    QTreeWidgetItemIterator it(objectTree_);
+    for (; *it; ++it)
+        if ((*it)->data(0, kRoleIndex).toInt() == trees_.objects.selected) {
+            objectTree_->setCurrentItem(*it);
+            break;
+        }
+    if (trees_.reload.loadObject) {
+        showObjectTree();
+        if (trees_.objects.selected >= 0) loadObjectNode(trees_.objects.selected);
+    } else if (trees_.reload.objectIndex >= 0) {
+        loadObjectNode(trees_.reload.objectIndex);
+    }
+    state_.selectAfterBuild = -1;
+    if (trees_.themeWide.selected >= 0) {
+        themeTree_->setCurrentItem(themeTree_->topLevelItem(trees_.themeWide.selected));
+        themeTreeButton_->setChecked(true);
+        objectTreeButton_->setChecked(false);
+        newObjectButton_->hide();
+    }
+
+    if (isFullLayout()) {
+        // After a build the object tree shows; its switch shows it so.
+        showObjectTree();
+    }
+}
+
+void MainWindow::loadObjectNode(int index) {
+    if (index < 0 || index >= int(trees_.objects.nodes.size())) return;
+    const theme::TreeNode& node = trees_.objects.nodes[size_t(index)];
+    state_.currentSection = node.text;
+    state_.currentElement = node.text;
+    state_.ownerFile = theme::ownerOfNode(trees_.objects.nodes, index);
+    header_->setText(QStringLiteral("   %1:  \"%2\"").arg(nodeCaption(state_, node.image), qs(node.text)));
+    setDirty(false);
+}
+
+void MainWindow::chooseNode(QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item) return;
+    if (tree == themeTree_) {
+        objectTree_->setCurrentItem(nullptr);
+        int index = item->data(0, kRoleIndex).toInt();
+        const theme::TreeNode& node = trees_.themeWide.nodes[size_t(index)];
+        header_->setText(QStringLiteral("   %1").arg(qs(node.text)));
+    } else {
+        themeTree_->setCurrentItem(nullptr);
+        loadObjectNode(item->data(0, kRoleIndex).toInt());
+    }
+}
+
+void MainWindow::prepareObjectMenu(int index) {
+    QString pasteText = languageText(state_, "menu", "menu15", "Paste");
+    theme::ObjectMenuState m = theme::objectMenuState(trees_.objects.nodes, index, clipboard_, pasteText.toStdString());
+    state_.currentSection = m.currentSection;
+    state_.ownerFile = m.ownerFile;
+    auto set = [&](const char* name, bool visible) {
+        for (QAction* a : objectMenu_->actions())
+            if (a->objectName() == name) a->setVisible(visible);
+    };
+    set("om_new", m.newMenu);
+    set("om_sep1", m.separator1);
+    set("om_up", m.up);
+    set("om_down", m.down);
+    set("om_front", m.bringToFront);
+    set("om_back", m.sendToBack);
+    set("om_sep2", m.separator2);
+    set("om_rename", m.rename);
+    set("om_delete", m.remove);
+    set("om_sep3", m.separator3);
+    set("om_copy", m.copy);
+    set("om_paste", m.paste);
+    for (QAction* a : objectMenu_->actions())
+        if (a->objectName() == "om_paste") {
+            a->setEnabled(m.pasteEnabled);
+            a->setText(qs(m.pasteCaption));
+        }
+}
+
+void MainWindow::popUpObjectMenuForSelection() {
+    QTreeWidgetItem* item = objectTree_->currentItem();
+    if (!item) return;
+    chooseNode(objectTree_);
+    prepareObjectMenu(item->data(0, kRoleIndex).toInt());
+    // 45 pixels right of the tree's left edge, 20 pixels a row below the top row.
+    int row = 0;
+    for (QTreeWidgetItemIterator it(objectTree_); *it && *it != item; ++it) ++row;
+    QTreeWidgetItem* top = objectTree_->itemAt(0, 0);
+    int topRow = 0;
+    for (QTreeWidgetItemIterator it(objectTree_); *it && *it != top; ++it) ++topRow;
+    objectMenu_->popup(objectTree_->mapToGlobal(QPoint(45, 20 * (row - topRow + 1))));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    QTreeWidget* tree = nullptr;
+    for (QTreeWidget* t : {objectTree_, themeTree_})
+        if (watched == t || watched == t->viewport()) tree = t;
+    if (!tree) return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            chooseNode(tree);
+            return true;
+        }
+        if (tree == objectTree_ && key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+            popUpObjectMenuForSelection();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat()) chooseNode(tree);
+    } else if (tree == objectTree_ && watched == tree->viewport() &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            QTreeWidgetItem* item = tree->itemAt(mouse->position().toPoint());
+            if (!item) return true;
+            tree->setCurrentItem(item);  // a right click selects first
+            if (event->type() == QEvent::MouseButtonRelease) {
+                chooseNode(tree);
+                prepareObjectMenu(item->data(0, kRoleIndex).toInt());
+                objectMenu_->popup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(qs(state_.programPath + "varnisk.chm")));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    state_.themeWideChanged = false;
+    if (theme::buildsTreesWhenShown(state_.startMode)) {
+        buildTrees();
+        if (isFullLayout()) objectTree_->setFocus();
+        if (plan_.hideTrees) {
+            objectTree_->hide();
+            themeTree_->hide();
+        }
+    } else {
+        // The creation modes built the trees at start; only the names change.
+        theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
+        for (int i = 0; i < 6 && i < themeTree_->topLevelItemCount(); ++i)
+            themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!treeSizeButton_->isHidden()) {
+        try {
+            writeRegistryText(state_, "kaesize", isFullLayout() ? "big" : "small");
+        } catch (const UserError& e) {
+            dialogs_.showError(this, QString::fromStdString(e.what()));
+        }
+    }
+    event->accept();  // closing is always allowed
+}
+
+}  // namespace kae::app

@@ -1,0 +1,99 @@
+#pragma once
+// The editor's main window ("Properties"): the two trees on the left, the
+// property notebook on the right, and the Close, Restore and Redraw buttons.
+
+#include <QWidget>
+#include <string>
+
+#include "core/theme/editor_state.h"
+#include "core/theme/object_menu.h"
+#include "core/theme/object_tree.h"
+#include "core/theme/startup.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kae::app {
+
+class Dialogs;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFullWidth = 792;
+    static constexpr int kCompactWidth = 606;
+    static constexpr int kLayoutThreshold = 750;
+
+    MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, QWidget* parent = nullptr);
+
+    EditorState& state() { return state_; }
+
+    // Rebuilds both trees from the theme folder, selects the node the state
+    // asks for and reloads the active page.
+    void buildTrees();
+
+    QString activePage() const;
+    // Shows a notebook page, found by name without regard to case.
+    void showPage(const QString& name);
+
+    bool isFullLayout() const;
+    void setFullLayout(bool full);
+
+    // The dirty mark is the enabled state of "Restore".
+    bool isDirty() const;
+    void setDirty(bool dirty);
+
+    const theme::Trees& trees() const { return trees_; }
+    theme::ObjectClipboard& clipboard() { return clipboard_; }
+    // The enabling rules of the context menu applied to the object node `index`.
+    void prepareObjectMenu(int index);
+    QMenu* objectMenu() const { return objectMenu_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildObjectMenu();
+    void showObjectTree();
+    void showThemeWideTree();
+    void chooseNode(QTreeWidget* tree);
+    void loadObjectNode(int index);
+    void popUpObjectMenuForSelection();
+    void newObjectPressed();
+    void toggleLayout();
+    QString objectName(int n) const;
+    QString buttonText(const char* key, const char* fallback) const;
+
+    EditorState& state_;
+    Dialogs& dialogs_;
+    theme::StartPlan plan_;
+    theme::Trees trees_;
+    theme::ObjectClipboard clipboard_;
+    bool shownOnce_ = false;
+
+    QWidget* treePanel_ = nullptr;
+    QToolButton* objectTreeButton_ = nullptr;
+    QToolButton* themeTreeButton_ = nullptr;
+    QToolButton* newObjectButton_ = nullptr;
+    QTreeWidget* objectTree_ = nullptr;
+    QTreeWidget* themeTree_ = nullptr;
+    QLabel* header_ = nullptr;
+    QStackedWidget* notebook_ = nullptr;
+    QToolButton* treeSizeButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* restoreButton_ = nullptr;
+    QPushButton* redrawButton_ = nullptr;
+    QMenu* objectMenu_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+};
+
+}  // namespace kae::app

@@ -1,0 +1,123 @@
+#include "core/ini/ini_syntax.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace kae::ini {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = lowerAscii(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool holdsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+LineKind classifyLine(std::string_view line) {
+    std::string_view visible = trimBlanks(line);
+    if (visible.empty()) return LineKind::Blank;
+    if (visible.front() == ';') return LineKind::Comment;
+    // A line that opens with '[' is a header or nothing: never a key, so that
+    // a broken header cannot turn into a key named "[...".
+    if (visible.front() == '[') return visible.find(']') != std::string_view::npos ? LineKind::Header : LineKind::Other;
+    if (visible.find('=') != std::string_view::npos) return LineKind::Key;
+    return LineKind::Other;
+}
+
+std::string_view headerName(std::string_view line) {
+    std::string_view visible = trimBlanks(line);
+    size_t close = visible.rfind(']');
+    if (visible.empty() || visible.front() != '[' || close == std::string_view::npos) return {};
+    return trimBlanks(visible.substr(1, close - 1));
+}
+
+KeyParts splitKeyLine(std::string_view line) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return {trimBlanks(line), {}};
+    return {trimBlanks(line.substr(0, eq)), trimBlanks(line.substr(eq + 1))};
+}
+
+std::string_view unquote(std::string_view rawValue) {
+    if (rawValue.size() >= 2 && (rawValue.front() == '"' || rawValue.front() == '\'') &&
+        rawValue.back() == rawValue.front())
+        return rawValue.substr(1, rawValue.size() - 2);
+    return rawValue;
+}
+
+std::optional<int> parseInteger(std::string_view value) {
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        uint64_t number = 0;
+        for (char c : value.substr(2)) {
+            int digit = hexDigit(c);
+            if (digit < 0) return std::nullopt;
+            if (number <= 0xFFFFFFFFu) number = number * 16 + unsigned(digit);
+        }
+        if (number > 0xFFFFFFFFu) return INT_MAX;
+        return int32_t(uint32_t(number));
+    }
+    bool negative = false;
+    size_t pos = 0;
+    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-')) negative = value[pos++] == '-';
+    if (pos == value.size()) return std::nullopt;
+    // Accumulated as a magnitude that stops growing once past the int range.
+    const uint64_t limit = negative ? uint64_t(INT_MAX) + 1 : uint64_t(INT_MAX);
+    uint64_t magnitude = 0;
+    for (; pos < value.size(); ++pos) {
+        char c = value[pos];
+        if (c < '0' || c > '9') return std::nullopt;
+        if (magnitude <= limit) magnitude = magnitude * 10 + unsigned(c - '0');
+    }
+    if (magnitude >= limit) return negative ? INT_MIN : INT_MAX;
+    return negative ? -int(magnitude) : int(magnitude);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string foldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = lowerAscii(c);
+    return folded;
+}
+
+std::string sectionNameProblem(std::string_view name) {
+    if (holdsLineBreakOrNul(name)) return "the section name holds a line break or a NUL character";
+    return {};
+}
+
+std::string keyNameProblem(std::string_view name) {
+    if (holdsLineBreakOrNul(name)) return "the key name holds a line break or a NUL character";
+    if (name.find('=') != std::string_view::npos) return "the key name holds '='";
+    if (!name.empty() && (name.front() == '[' || name.front() == ';'))
+        return std::string("the key name starts with '") + name.front() + "'";
+    return {};
+}
+
+std::string valueProblem(std::string_view value) {
+    if (holdsLineBreakOrNul(value)) return "the value holds a line break or a NUL character";
+    return {};
+}
+
+}  // namespace kae::ini

@@ -1,0 +1,199 @@
+#include "core/theme/object_tree.h"
+
+#include <map>
+#include <string_view>
+
+#include "core/ini/ini_file.h"
+#include "core/theme/catalogue.h"
+#include "core/theme/theme_folder.h"
+
+namespace kae::theme {
+
+namespace {
+
+std::string withoutLastChars(const std::string& text, size_t count) {
+    return text.size() > count ? text.substr(0, text.size() - count) : std::string();
+}
+
+}  // namespace
+
+namespace {
+
+void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::string& fileName,
+                    const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
+    const std::vector<std::string> sections = file.sections();
+    if (objectSelector == 1000 || objectSelector == 2000) objectSelector = 0;
+    const bool isCurrent = equalsIgnoringCase(fileName, currentFile);
+
+    // First pass: the root sections. The last one is the parent of the objects.
+    int parent = -1;
+    std::string parentText;
+    for (const std::string& section : sections) {
+        int type = file.readInteger(section, "type", 1);
+        if (type != 0 && type != 10) continue;
+        tree.nodes.push_back({0, type == 0 ? image::Desktop : image::Form, section});
+        parent = int(tree.nodes.size()) - 1;
+        parentText = section;
+        if (isCurrent && objectSelector == 0) selectAfterBuild = parent;
+    }
+    // A file without a root section has no node to hang its objects on: they
+    // are not listed, since an object's file is found from its parent's name
+    // and any other parent would send its edits to the wrong file.
+    if (parent < 0) return;
+
+    // Second pass: the objects, in the order of their sections.
+    int firstGroupCount = 0;
+    int secondGroupCount = 0;
+    for (const std::string& section : sections) {
+        int type = file.readInteger(section, "type", 1);
+        std::optional<int> childImage = childImageOfType(type);
+        if (!childImage) continue;
+        tree.nodes.push_back({1, *childImage, section});
+        int index = int(tree.nodes.size()) - 1;
+        SelectorGroup group = selectorGroupOfType(type);
+        if (group == SelectorGroup::First) {
+            ++firstGroupCount;
+            if (isCurrent && objectSelector >= 1 && objectSelector <= 999 && firstGroupCount == objectSelector)
+                selectAfterBuild = index;
+        } else if (group == SelectorGroup::Second) {
+            ++secondGroupCount;
+            if (isCurrent && objectSelector >= 1001 && secondGroupCount + 1000 == objectSelector)
+                selectAfterBuild = index;
+        }
+        if (type == 17 || type == 28) tree.htmlViews.push_back(parentText + "." + section);
+    }
+}
+
+// The files of one build, each read once: the desktop and form files are
+// looked at again for plug-ins and analog clocks.
+class BuildFiles {
+public:
+    explicit BuildFiles(std::string themePath) : themePath_(std::move(themePath)) {}
+    const ini::IniFile& open(const std::string& name) {
+        std::string key = toLowerAscii(name);
+        auto it = files_.find(key);
+        if (it == files_.end()) it = files_.emplace(key, ini::IniFile(themePath_ + name)).first;
+        return it->second;
+    }
+
+private:
+    std::string themePath_;
+    std::map<std::string, ini::IniFile> files_;
+};
+
+}  // namespace
+
+void addFileNodes(ObjectTree& tree, const std::string& themePath, const std::string& fileName,
+                  const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
+    addNodesOfFile(tree, ini::IniFile(themePath + fileName), fileName, currentFile, objectSelector, selectAfterBuild);
+}
+
+ObjectTree buildObjectTree(const std::string& themePath, const std::string& currentFile, int& objectSelector) {
+    ObjectTree tree;
+    int selectAfterBuild = 0;
+    BuildFiles files(themePath);
+    const std::vector<std::string> folder = listFiles(themePath);
+    auto matching = [&](std::string_view prefix, std::string_view suffix) {
+        std::vector<std::string> names;
+        for (const std::string& name : folder)
+            if (name.size() >= prefix.size() + suffix.size() && startsWithIgnoringCase(name, prefix) &&
+                endsWithIgnoringCase(name, suffix))
+                names.push_back(name);
+        return names;
+    };
+    auto find = [&](std::string_view wanted) -> std::optional<std::string> {
+        std::optional<std::string> found;
+        for (const std::string& name : folder)
+            if (name == wanted) return name;
+            else if (!found && equalsIgnoringCase(name, wanted)) found = name;
+        return found;
+    };
+
+    for (const std::string& name : matching("desktop", ".ini"))
+        addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
+    for (const std::string& name : matching("form", ".ini"))
+        addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
+    if (auto browser = find("themebrowser.ini"))
+        addNodesOfFile(tree, files.open(*browser), *browser, currentFile, objectSelector, selectAfterBuild);
+
+    // Menu files, scripts and plug-ins, in folder order.
+    for (const std::string& name : folder) {
+        std::string lower = toLowerAscii(name);
+        if (lower.find(".mnu") != std::string::npos && lower != "mainmenu.mnu")
+            tree.nodes.push_back({0, image::MenuFile, name});
+        if (lower.find(".vscr") != std::string::npos) tree.nodes.push_back({0, image::Script, name});
+        if (lower.find(".ini") != std::string::npos) {
+            if (files.open(name).readString("plugin", "type", "1234") == "25")
+                tree.nodes.push_back({0, image::Plugin, withoutLastChars(name, 4)});
+        }
+    }
+
+    if (auto timers = find("timers.ini")) {
+        const ini::IniFile& file = files.open(*timers);
+        for (const std::string& section : file.sections()) tree.nodes.push_back({0, image::Timer, section});
+    }
+    if (auto desktop0 = find("desktop0.ini")) {
+        const ini::IniFile& file = files.open(*desktop0);
+        for (const std::string& section : file.sections())
+            if (file.readString(section, "type", "0") == "27")
+                tree.nodes.push_back({0, image::AnalogClock, section});
+    }
+
+    if (selectAfterBuild >= 0 && selectAfterBuild < int(tree.nodes.size())) tree.selected = selectAfterBuild;
+    return tree;
+}
+
+ThemeWideTree buildThemeWideTree(const ThemeWideTexts& texts) {
+    static constexpr int kImages[9] = {image::Program, image::Panel,  image::Tray,
+                                       image::Taskbar, image::Clock,  image::MainMenu,
+                                       image::Sounds,  image::Button, image::AboutTheme};
+    ThemeWideTree tree;
+    for (int i = 0; i < 9; ++i) tree.nodes.push_back({0, kImages[i], texts[size_t(i)]});
+    return tree;
+}
+
+ThemeWideTexts themeWideTexts(const std::function<std::string(int)>& objectName) {
+    static constexpr int kObjectNames[9] = {14, 15, 12, 11, 13, 23, 22, 26, 27};
+    ThemeWideTexts texts;
+    for (size_t i = 0; i < 9; ++i) texts[i] = objectName(kObjectNames[i]);
+    return texts;
+}
+
+ReloadTarget reloadTargetForPage(const std::string& page, const std::string& currentElement, int startMode,
+                                 const ObjectTree& tree) {
+    ReloadTarget target;
+    auto is = [&](std::string_view name) { return equalsIgnoringCase(page, name); };
+    if (is("syspad")) target.themeWideIndex = 1;
+    else if (is("menu")) target.themeWideIndex = 5;
+    else if (is("taskbar") && currentElement == "taskbar") target.themeWideIndex = 3;
+    else if (is("taskbar") && currentElement == "systray") target.themeWideIndex = 2;
+    else if (is("clock")) target.themeWideIndex = 4;
+    else if (is("sound")) target.themeWideIndex = 6;
+    else if (is("program")) target.themeWideIndex = 0;
+    else if (is("abouttheme")) target.themeWideIndex = 8;
+    else if (is("hotkeys")) target.themeWideIndex = 7;
+    else if (is("script")) target.themeWideIndex = 1;  // the panel loader runs: no script node is restored
+    else if (is("aclock")) {
+        int number = 1000;
+        for (size_t i = 0; i < tree.nodes.size(); ++i) {
+            if (tree.nodes[i].image != image::AnalogClock) continue;
+            if (number == startMode) target.objectIndex = int(i);
+            ++number;
+        }
+    } else {
+        target.loadObject = true;
+    }
+    return target;
+}
+
+Trees buildTrees(const TreeBuildRequest& request, int& objectSelector) {
+    Trees trees;
+    trees.themeWide = buildThemeWideTree(request.themeWideTexts);
+    trees.objects = buildObjectTree(request.themePath, request.currentFile, objectSelector);
+    trees.reload = reloadTargetForPage(request.activePage, request.currentElement, request.startMode, trees.objects);
+    if (trees.reload.objectIndex >= 0) trees.objects.selected = trees.reload.objectIndex;
+    trees.themeWide.selected = trees.reload.themeWideIndex;
+    return trees;
+}
+
+}  // namespace kae::theme

@@ -1,0 +1,83 @@
+#include "core/theme/program_folder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/theme/theme_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace kae::theme {
+
+namespace {
+std::string asFolder(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+}  // namespace
+
+std::optional<std::string> processEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+ProgramFolders findProgramFolders(const std::string& executableDir, const Environment& env) {
+    if (auto dir = env("VARNISK_PROGRAM_DIR")) {
+        std::string folder = normaliseFolderPath(*dir, fs::current_path().string());
+        return {folder, folder};
+    }
+    ProgramFolders folders;
+    std::string besideExe = asFolder(executableDir) + "data";
+    if (isDirectory(besideExe))
+        folders.installed = asFolder(besideExe);
+    else
+        folders.installed = asFolder(fs::path(executableDir).parent_path().string()) + "share/varnisk/";
+    if (auto xdg = env("XDG_DATA_HOME"))
+        folders.overlay = asFolder(*xdg) + "varnisk/";
+    else if (auto home = env("HOME"))
+        folders.overlay = asFolder(*home) + ".local/share/varnisk/";
+    else
+        folders.overlay = folders.installed;
+    return folders;
+}
+
+std::optional<std::string> findProgramFile(const ProgramFolders& folders, const std::string& relativeName) {
+    if (auto found = resolveFile(folders.overlay, relativeName)) return found;
+    return resolveFile(folders.installed, relativeName);
+}
+
+std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const std::string& subFolder,
+                                          const std::string& part) {
+    std::vector<std::string> names;
+    auto collect = [&](const std::string& root) {
+        std::string folder = subFolder.empty() ? root : (resolveFile(root, subFolder).value_or(root + subFolder));
+        for (const std::string& name : listFiles(asFolder(folder))) {
+            if (!containsIgnoringCase(name, part)) continue;
+            bool known = std::any_of(names.begin(), names.end(),
+                                     [&](const std::string& n) { return equalsIgnoringCase(n, name); });
+            if (!known) names.push_back(name);
+        }
+    };
+    collect(folders.overlay);
+    if (folders.installed != folders.overlay) collect(folders.installed);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
+    return names;
+}
+
+WindowsFolders findWindowsFolders(const Environment& env) {
+    std::string prefix;
+    if (auto wine = env("WINEPREFIX")) prefix = asFolder(*wine);
+    else if (auto home = env("HOME")) prefix = asFolder(*home) + ".wine/";
+    if (prefix.empty()) return {};
+    std::string windows = prefix + "drive_c/windows/";
+    if (!isDirectory(windows)) return {};
+    return {windows, windows + "system32/"};
+}
+
+}  // namespace kae::theme

@@ -1,0 +1,45 @@
+#pragma once
+// The editor's own folder: languages, plug-in templates, icons, the default
+// clock face, the command menu and the shared main-menu files. Files are read
+// from the user's overlay first, then from the installed data folder; shared
+// files the editor writes go into the overlay, never into the installed folder.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kae::theme {
+
+struct ProgramFolders {
+    std::string installed;  // ending in '/'
+    std::string overlay;    // ending in '/'; the same as installed when overridden
+};
+
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> processEnvironment(const char* name);
+
+// VARNISK_PROGRAM_DIR overrides both folders. Otherwise the overlay is
+// $XDG_DATA_HOME/varnisk/ (~/.local/share/varnisk/), and the installed folder
+// is data/ beside the executable in a build tree, else ../share/varnisk/.
+ProgramFolders findProgramFolders(const std::string& executableDir, const Environment& env = processEnvironment);
+
+// A file of the editor's folder (relative name, '/' or '\' between folders):
+// the overlay's copy when there is one, else the installed one.
+std::optional<std::string> findProgramFile(const ProgramFolders& folders, const std::string& relativeName);
+
+// The files of a sub-folder of both folders whose lower-cased names contain
+// `part`, overlay first, each name once (names compared without case),
+// sorted without case.
+std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const std::string& subFolder,
+                                          const std::string& part);
+
+// Wine's Windows and System folders, used to find icons that themes made on
+// Windows name ("shell32.dll,4"); empty when there is no Wine prefix.
+struct WindowsFolders {
+    std::string windowsDir;
+    std::string systemDir;
+};
+WindowsFolders findWindowsFolders(const Environment& env = processEnvironment);
+
+}  // namespace kae::theme

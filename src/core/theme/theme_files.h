@@ -1,0 +1,21 @@
+#pragma once
+// Helpers every page uses to reach the files of the theme on the page.
+
+#include <string>
+#include <string_view>
+
+namespace kae::theme {
+
+// The INI file of a desktop or form: the theme folder, the owner (the name of
+// the file's root section: desktop0, form3, themebrowser) and ".ini". An
+// existing file is found whatever the case of its name.
+std::string objectFilePath(std::string_view themePath, std::string_view owner);
+
+// Erases an object's section from its owner's file in one write session.
+void eraseObjectSection(std::string_view themePath, std::string_view owner, std::string_view section);
+
+// Writes the theme format version into "taskbar" of desktop0.ini; every apply
+// starts with it.
+void stampThemeVersion(std::string_view themePath);
+
+}  // namespace kae::theme

@@ -1,0 +1,59 @@
+#pragma once
+// Dialogs answered by script: each question takes the next queued answer and
+// is recorded, so a test can check what the editor asked.
+
+#include <QStringList>
+#include <deque>
+
+#include "app/dialogs.h"
+
+namespace kae::test {
+
+class ScriptedDialogs : public kae::app::Dialogs {
+public:
+    std::deque<bool> yesNoAnswers;
+    std::deque<QString> fileAnswers;  // for open, save and folder choosers
+    std::deque<QString> textAnswers;
+    QStringList asked;                 // every question, notice and error, in order
+
+    bool askYesNo(QWidget*, const QString& text) override {
+        asked << "question: " + text;
+        if (yesNoAnswers.empty()) return false;
+        bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+    void showNotice(QWidget*, const QString& text) override { asked << "notice: " + text; }
+    void showError(QWidget*, const QString& text) override { asked << "error: " + text; }
+    QString chooseOpenFile(QWidget*, const QString& caption, const QString&, const QString& filter) override {
+        asked << "open: " + caption + " | " + filter;
+        return nextFile();
+    }
+    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override {
+        asked << "save: " + caption + " | " + filter;
+        return nextFile();
+    }
+    QString chooseFolder(QWidget*, const QString& caption, const QString&) override {
+        asked << "folder: " + caption;
+        return nextFile();
+    }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<QString> askText(QWidget*, const QString& caption, const QString&, const QString&) override {
+        asked << "text: " + caption;
+        if (textAnswers.empty()) return std::nullopt;
+        QString answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    QString nextFile() {
+        if (fileAnswers.empty()) return {};
+        QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace kae::test

@@ -1,0 +1,99 @@
+// Drawing speed of a 128-pixel 32-bit icon with alpha, at its own size and
+// scaled, each printed as a ratio to its floor: a plain memory copy of the
+// same pixels. `--small` runs fewer rounds (for CI).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/graphics/icon_draw.h"
+#include "core/graphics/icon_image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double bestTime(int runs, const std::function<void()>& work) {
+    double best = 1e30;
+    work();  // warm-up: caches, tables, clock speed
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A 32-bit icon image: 40-byte header, BGRA rows bottom-up with alpha
+// running through every value, then the AND mask.
+std::vector<uint8_t> iconImage(int side) {
+    std::vector<uint8_t> out;
+    put32(out, 40);
+    put32(out, uint32_t(side));
+    put32(out, uint32_t(side * 2));
+    put32(out, 1 | (32 << 16));  // planes, bits per pixel
+    for (int i = 0; i < 6; ++i) put32(out, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            out.push_back(uint8_t(x * 2));
+            out.push_back(uint8_t(y * 2));
+            out.push_back(uint8_t(x ^ y));
+            out.push_back(uint8_t(x + y * 3));
+        }
+    out.resize(out.size() + size_t((side + 31) / 32 * 4) * size_t(side), 0);
+    return out;
+}
+
+volatile unsigned gSink = 0;
+
+void report(const char* what, double seconds, double floorSeconds) {
+    std::printf("%-28s %8.3f ms  %7.2f x memcpy (%.4f ms)\n", what, seconds * 1e3, seconds / floorSeconds,
+                floorSeconds * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
+    int runs = small ? 20 : 200;
+    const int side = 128;
+    std::vector<uint8_t> bytes = iconImage(side);
+    kae::graphics::IconBitmap icon = kae::graphics::decodeIconImage(bytes, "bench.ico");
+    kae::Image canvas(side, side, {200, 100, 50, 255});
+
+    std::vector<uint8_t> copy(size_t(side) * size_t(side) * 4);
+    double memory = bestTime(runs * 10, [&] {
+        std::memcpy(copy.data(), bytes.data() + 40, copy.size());
+        gSink = gSink + copy[copy.size() / 2];
+    });
+    double same = bestTime(runs, [&] {
+        kae::graphics::drawIconBitmap(icon, side, canvas, 0, 0);
+        gSink = gSink + canvas.at(64, 64).r;
+    });
+    report("128 px drawn at 128", same, memory);
+    double down = bestTime(runs, [&] {
+        kae::graphics::drawIconBitmap(icon, 96, canvas, 0, 0);
+        gSink = gSink + canvas.at(48, 48).r;
+    });
+    report("128 px scaled to 96", down, memory);
+    kae::graphics::IconBitmap small32 = kae::graphics::decodeIconImage(iconImage(32), "bench.ico");
+    double up = bestTime(runs, [&] {
+        kae::graphics::drawIconBitmap(small32, side, canvas, 0, 0);
+        gSink = gSink + canvas.at(64, 64).r;
+    });
+    report("32 px scaled to 128", up, memory);
+    double decode = bestTime(runs, [&] {
+        kae::graphics::IconBitmap fresh = kae::graphics::decodeIconImage(bytes, "bench.ico");
+        kae::graphics::drawIconBitmap(fresh, side, canvas, 0, 0);
+        gSink = gSink + canvas.at(1, 1).r;
+    });
+    report("decode + draw at 128", decode, memory);
+    return 0;
+}

@@ -1,0 +1,87 @@
+// Building both trees of a large theme, against the floor of just reading
+// every byte of the theme's files.
+//   bench_tree_build [--small]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/theme/object_tree.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void writeTheme(const fs::path& folder, int files, int objectsPerFile) {
+    static const int kTypes[] = {1, 3, 16, 18, 17, 19, 24, 26, 30, 28};
+    for (int f = 0; f < files; ++f) {
+        bool form = f % 2 == 1;
+        std::string root = (form ? "form" : "desktop") + std::to_string(f / 2);
+        std::string text = "[" + root + "]\r\ntype=" + (form ? "10" : "0") + "\r\nwallpaper=wall.png\r\n";
+        for (int o = 0; o < objectsPerFile; ++o) {
+            int type = kTypes[o % 10];
+            text += "[object_" + std::to_string(o) + "]\r\ntype=" + std::to_string(type) +
+                    "\r\nx=10\r\ny=20\r\nwidth=64\r\nheight=64\r\nfontname=Arial\r\nfontsize=8\r\n"
+                    "fontcolor1=0\r\nfontstyle=n\r\ncommand=%c:\\program files\\app.exe%\r\nhint=Object\r\n";
+        }
+        std::ofstream(folder / (root + ".ini"), std::ios::binary) << text;
+    }
+    std::ofstream(folder / "timers.ini", std::ios::binary) << "[timer_1]\r\ninterval=1000\r\n";
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <class F>
+double median(int runs, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        f();
+        times.push_back(seconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool small = argc > 1 && !std::strcmp(argv[1], "--small");
+    int files = small ? 10 : 100;
+    int objects = small ? 30 : 300;
+    fs::path folder = fs::temp_directory_path() / ("kae-bench-tree-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    writeTheme(folder, files, objects);
+    std::string themePath = folder.string() + "/";
+
+    size_t bytes = 0;
+    double floor = median(7, [&] {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::FILE* in = std::fopen(entry.path().c_str(), "rb");
+            std::string data(size_t(fs::file_size(entry.path())), '\0');
+            bytes += std::fread(data.data(), 1, data.size(), in);
+            std::fclose(in);
+        }
+    });
+    size_t nodes = 0;
+    double build = median(7, [&] {
+        int selector = 0;
+        nodes = kae::theme::buildObjectTree(themePath, "desktop0.ini", selector).nodes.size();
+    });
+    fs::remove_all(folder);
+
+    double ratio = build / floor;
+    std::printf("tree_build: %zu nodes from %d files, %.2f ms; read all bytes %.2f ms\n", nodes, files,
+                build * 1e3, floor * 1e3);
+    std::printf("tree_build: %.2fx floor (goal <= 3.0x)\n", ratio);
+    return 0;
+}

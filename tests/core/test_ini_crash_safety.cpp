@@ -1,0 +1,126 @@
+// A write session killed at any moment leaves the file whole: either the old
+// bytes or the new ones, never a mix. kae-theme ini set is started on a theme
+// file of a few thousand sections and killed with SIGKILL after a random
+// delay, again and again. KAE_CRASH_ITERATIONS sets the number of rounds
+// (default 200) for longer runs.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "core/ini/atomic_file.h"
+#include "core/ini/ini_file.h"
+#include "support/picture_builder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+pid_t startSet(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+    std::vector<std::string> args{KAE_THEME_TOOL, "ini", "set", file, section, key, value};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KAE_THEME_TOOL, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+int iterations() {
+    const char* set = std::getenv("KAE_CRASH_ITERATIONS");
+    int count = set ? std::atoi(set) : 0;
+    return count > 0 ? count : 200;
+}
+
+TEST(IniCrashSafety, KilledWriteLeavesOldOrNewBytes) {
+    kae::test::ScratchFolder scratch;
+    const fs::path path = scratch.file("desktop0.ini");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 3000; ++i) {
+            out << "[button_" << i << "]\r\ntype=1\r\nx=" << i << "\r\ny=" << i * 2
+                << "\r\ncommand=%c:\\programs\\tool.exe% -x\r\nfontname=Arial\r\nfontsize=8\r\n\r\n";
+        }
+    }
+    std::string current = readFile(path);
+
+    // How long an undisturbed run takes, so that the kills spread over all of it.
+    Clock::time_point start = Clock::now();
+    pid_t probe = startSet(path.string(), "button_1500", "x", "probe");
+    ASSERT_GT(probe, 0);
+    int status = 0;
+    waitpid(probe, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    current = readFile(path);
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long> delay(0, runTime.count() * 3 / 2);
+    int sawOld = 0, sawNew = 0;
+    const int rounds = iterations();
+    for (int round = 0; round < rounds; ++round) {
+        const std::string section = "button_" + std::to_string(round * 7 % 3000);
+        const std::string value = "round " + std::to_string(round);
+        kae::ini::IniFile expected = kae::ini::IniFile::fromBytes(path.string(), current);
+        expected.writeString(section, "command", value);
+        const std::string next = expected.bytes();
+
+        pid_t pid = startSet(path.string(), section, "command", value);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+
+        const std::string now = readFile(path);
+        ASSERT_TRUE(now == current || now == next) << "round " << round << ": the file is neither old nor new";
+        ASSERT_NO_THROW(kae::ini::IniFile{path.string()});
+        if (now == next && now != current) {
+            ++sawNew;
+            current = now;
+        } else {
+            ++sawOld;
+        }
+    }
+
+    // Leftovers of killed runs carry the marker in their name, and none of
+    // them stands in the way of the next write.
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "desktop0.ini") continue;
+        EXPECT_EQ(name.rfind(".desktop0.ini" + std::string(kae::ini::kTempFileMarker), 0), 0u) << name;
+        ++leftovers;
+    }
+    pid_t last = startSet(path.string(), "button_0", "command", "after the crashes");
+    ASSERT_GT(last, 0);
+    waitpid(last, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(kae::ini::IniFile(path.string()).readString("button_0", "command"), "after the crashes");
+    RecordProperty("old", sawOld);
+    RecordProperty("new", sawNew);
+    RecordProperty("leftover_temp_files", leftovers);
+    std::printf("%d rounds: %d kept the old file, %d the new one; %d temporary files left by kills\n", rounds,
+                sawOld, sawNew, leftovers);
+}
+
+}  // namespace

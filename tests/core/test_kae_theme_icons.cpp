@@ -1,0 +1,146 @@
+// kae-theme icons and kae-theme icon, driven from outside as a script would:
+// output, exit status and the PNG written.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "core/formats/file_io.h"
+#include "core/formats/png.h"
+#include "support/icon_builder.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace kae {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class KaeThemeIcons : public ::testing::Test {
+protected:
+    test::TempFolder root;
+
+    void SetUp() override { root.write("program/varnisk.exe", test::asText(builtInModule())); }
+
+    static std::vector<uint8_t> builtInModule() {
+        test::ModuleSpec spec;
+        spec.addSolidGroup(test::numbered(1), 1, {16, 32}, {0, 0, 255, 255});
+        return test::makePe(spec, false);
+    }
+
+    // Runs the tool with the editor's folder and Wine prefix inside the temporary folder.
+    Outcome run(std::vector<std::string> args) {
+        args.insert(args.begin(), KAE_THEME_TOOL);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"VARNISK_PROGRAM_DIR=" + root.folder() + "program",
+                                        "WINEPREFIX=" + root.folder() + "wine",
+                                        "VARNISK_REGISTRY=" + root.folder() + "registry.reg"};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "VARNISK_", 8) && std::strncmp(*e, "WINEPREFIX=", 11)) env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        std::string outPath = root.folder() + "stdout.txt", errPath = root.folder() + "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Outcome outcome;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, KAE_THEME_TOOL, &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        outcome.out = root.read("stdout.txt");
+        outcome.err = root.read("stderr.txt");
+        return outcome;
+    }
+};
+
+TEST_F(KaeThemeIcons, ListsTheImagesOfAnIco) {
+    std::vector<uint8_t> small = test::solidIconImage(16, 16, 4, {255, 0, 0, 255});
+    std::vector<uint8_t> png = test::pngIconImage(256, 256, {0, 255, 0, 255});
+    std::string ico = root.write("a.ico", test::asText(test::makeIco(
+                                              {test::icoImage(small, 16, 16, 4), test::icoImage(png, 256, 256, 32)})));
+    Outcome o = run({"icons", ico});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "ico 2\n  16 16 16 4 " + std::to_string(small.size()) + " 0\n  0 0 0 32 " +
+                         std::to_string(png.size()) + " 1\n");
+}
+
+TEST_F(KaeThemeIcons, ListsTheGroupsOfModulesInStoredOrder) {
+    test::ModuleSpec spec;
+    spec.addSolidGroup(test::named("MAINICON"), 1, {16, 32});
+    spec.addSolidGroup(test::numbered(3), 3, {48});
+    spec.groups[1].entries[0].byteSize = 0;  // printed as stored
+    std::string expected = "group 0 MAINICON 2\n  16 16 0 32 1128 1\n  32 32 0 32 4264 2\n"
+                           "group 1 #3 1\n  48 48 0 32 0 3\n";
+    for (const auto& [name, bytes] : {std::pair{"m.dll", test::makePe(spec, false)},
+                                      std::pair{"m64.exe", test::makePe(spec, true)},
+                                      std::pair{"lib.icl", test::makeNe(spec)}}) {
+        Outcome o = run({"icons", root.write(name, test::asText(bytes))});
+        EXPECT_EQ(o.status, 0) << name << ": " << o.err;
+        EXPECT_EQ(o.out, expected) << name;
+    }
+}
+
+TEST_F(KaeThemeIcons, ErrorsGoToStandardErrorWithAFailingStatus) {
+    std::string junk = root.write("junk.dll", "not a module at all");
+    std::string cut = root.write("cut.ico", std::string("\0\0\1\0\5\0", 6));
+    for (const auto& args : {std::vector<std::string>{"icons", junk}, std::vector<std::string>{"icons", cut},
+                             std::vector<std::string>{"icons", root.folder() + "missing.ico"},
+                             std::vector<std::string>{"icon", "a.ico", "big", root.folder() + "o.png"},
+                             std::vector<std::string>{"icon", "a.dll,x", "16", root.folder() + "o.png"}}) {
+        Outcome o = run(args);
+        EXPECT_NE(o.status, 0) << args[1];
+        EXPECT_TRUE(o.out.empty()) << args[1];
+        EXPECT_FALSE(o.err.empty()) << args[1];
+    }
+}
+
+TEST_F(KaeThemeIcons, DrawsAReferenceOntoThePreviewColour) {
+    test::IconPixels spec;
+    spec.width = spec.height = 32;
+    spec.pixel = [](int x, int) { return x < 16 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0}; };
+    root.write("theme/Star.ico", test::asText(test::makeIco({test::icoImage(test::makeIconImage(spec), 32, 32, 32)})));
+    std::string out = root.folder() + "star.png";
+
+    Outcome o = run({"icon", "star.ico", "32", out, "--theme", root.folder() + "theme", "--background", "0x336699"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, root.folder() + "theme/Star.ico 0\n");
+    std::vector<uint8_t> bytes = formats::readFile(out);
+    Image png = formats::decodePng(bytes.data(), bytes.size(), out);
+    ASSERT_EQ(png.width, 32);
+    EXPECT_EQ(png.at(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(png.at(31, 31), (Rgba{0x33, 0x66, 0x99, 255}));
+
+    // Found nowhere: the shell's built-in icons, drawn on black.
+    o = run({"icon", "gone.ico", "24", out});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, root.folder() + "program/varnisk.exe 0\n");
+    bytes = formats::readFile(out);
+    png = formats::decodePng(bytes.data(), bytes.size(), out);
+    EXPECT_EQ(png.at(12, 12), (Rgba{0, 0, 255, 255}));
+
+    // Nothing to draw: the background alone, and a note.
+    o = run({"icon", "varnisk.exe,5", "16", out});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.err.find("nothing drawn"), std::string::npos);
+    bytes = formats::readFile(out);
+    EXPECT_EQ(formats::decodePng(bytes.data(), bytes.size(), out).at(8, 8), (Rgba{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace kae

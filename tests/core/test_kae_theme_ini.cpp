@@ -1,0 +1,128 @@
+// kae-theme ini, driven from outside as a script would: output, exit status
+// and the bytes of the file afterwards.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/picture_builder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs the tool with its output going to files of the scratch folder.
+Outcome runTool(const kae::test::ScratchFolder& scratch, std::vector<std::string> args) {
+    args.insert(args.begin(), {KAE_THEME_TOOL, "ini"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outPath = scratch.file("stdout.txt").string(), errPath = scratch.file("stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    Outcome outcome;
+    if (posix_spawn(&pid, KAE_THEME_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = readFile(outPath);
+    outcome.err = readFile(errPath);
+    return outcome;
+}
+
+const std::string kTheme =
+    "; desktop\r\n[Desktop0]\r\ntype=0\r\n\r\n[button_1]\r\n  Command = \"%notepad%\" \r\nx label=12\r\n\r\n[timer]\r\n";
+
+TEST(KaeThemeIni, ReadsAsTheEditorDoes) {
+    kae::test::ScratchFolder scratch;
+    const std::string file = scratch.file("desktop0.ini").string();
+    writeFile(file, kTheme);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"get", file, "BUTTON_1", "command"}, "%notepad%\n"},
+        {{"get", file, "button_1", "missing", "fallback"}, "fallback\n"},
+        {{"get", file, "button_1", "missing"}, "\n"},
+        {{"getint", file, "button_1", "x label", "-1"}, "12\n"},
+        {{"getint", file, "button_1", "command", "-1"}, "-1\n"},
+        {{"sections", file}, "Desktop0\nbutton_1\ntimer\n"},
+        {{"keys", file, "button_1"}, "Command\nx label\n"},
+        {{"keys", file, "timer"}, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runTool(scratch, c.args);
+        EXPECT_EQ(outcome.status, 0) << c.args[0] << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, c.out) << c.args[0];
+    }
+    EXPECT_EQ(readFile(file), kTheme);
+}
+
+TEST(KaeThemeIni, EachWriteIsOneSessionAndPrintsNothing) {
+    kae::test::ScratchFolder scratch;
+    const std::string file = scratch.file("desktop0.ini").string();
+    writeFile(file, kTheme);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"set", file, "button_1", "x label", "30"},
+                                                 {"set", file, "timer", "interval", "5"},
+                                                 {"delkey", file, "BUTTON_1", "COMMAND"},
+                                                 {"erase", file, "desktop0"}}) {
+        Outcome outcome = runTool(scratch, args);
+        EXPECT_EQ(outcome.status, 0) << args[0] << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, "") << args[0];
+    }
+    EXPECT_EQ(readFile(file), "; desktop\r\n[button_1]\r\nx label=30\r\n\r\n[timer]\r\ninterval=5\r\n");
+}
+
+TEST(KaeThemeIni, ErrorsGoToStandardErrorAndChangeNothing) {
+    kae::test::ScratchFolder scratch;
+    const std::string file = scratch.file("desktop0.ini").string();
+    writeFile(file, kTheme);
+    const std::vector<std::string> cases[] = {
+        {"set", file, "button_1", "bad=key", "1"},
+        {"getint", file, "button_1", "x label", "not a number"},
+        {"get", scratch.path().string(), "s", "k"},  // a folder
+        {"get", file},
+        {"frobnicate", file},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        Outcome outcome = runTool(scratch, args);
+        EXPECT_NE(outcome.status, 0) << args[0];
+        EXPECT_EQ(outcome.out, "") << args[0];
+        EXPECT_FALSE(outcome.err.empty()) << args[0];
+    }
+    Outcome refused = runTool(scratch, {"set", file, "button_1", "bad=key", "1"});
+    EXPECT_NE(refused.err.find(file), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(file), kTheme);
+}
+
+}  // namespace

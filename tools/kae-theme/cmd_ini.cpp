@@ -1,0 +1,66 @@
+// kae-theme ini: reads and writes one INI file exactly as the editor does.
+// Each writing subcommand is one write session (one atomic replace, none
+// when nothing changes).
+
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "core/error.h"
+#include "core/ini/ini_file.h"
+#include "core/ini/ini_syntax.h"
+
+namespace kae::tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kae-theme ini get FILE SECTION KEY [DEFAULT]\n"
+    "       kae-theme ini getint FILE SECTION KEY DEFAULT\n"
+    "       kae-theme ini set FILE SECTION KEY VALUE\n"
+    "       kae-theme ini erase FILE SECTION\n"
+    "       kae-theme ini delkey FILE SECTION KEY\n"
+    "       kae-theme ini sections FILE\n"
+    "       kae-theme ini keys FILE SECTION\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+void printLine(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int runIni(const Args& args) {
+    if (args.size() < 2) return usage();
+    const std::string& verb = args[0];
+    const std::string& file = args[1];
+    const size_t operands = args.size() - 2;
+
+    if (verb == "get" && (operands == 2 || operands == 3)) {
+        printLine(ini::IniFile(file).readString(args[2], args[3], operands == 3 ? args[4] : std::string()));
+    } else if (verb == "getint" && operands == 3) {
+        std::optional<int> fallback = ini::parseInteger(ini::trimBlanks(args[4]));
+        if (!fallback) throw UserError("'" + args[4] + "' is not a valid integer value");
+        std::printf("%d\n", ini::IniFile(file).readInteger(args[2], args[3], *fallback));
+    } else if (verb == "set" && operands == 3) {
+        ini::update(file, [&](ini::IniFile& f) { f.writeString(args[2], args[3], args[4]); });
+    } else if (verb == "erase" && operands == 1) {
+        ini::update(file, [&](ini::IniFile& f) { f.eraseSection(args[2]); });
+    } else if (verb == "delkey" && operands == 2) {
+        ini::update(file, [&](ini::IniFile& f) { f.deleteKey(args[2], args[3]); });
+    } else if (verb == "sections" && operands == 0) {
+        for (const std::string& name : ini::IniFile(file).sections()) printLine(name);
+    } else if (verb == "keys" && operands == 1) {
+        for (const std::string& name : ini::IniFile(file).keys(args[2])) printLine(name);
+    } else {
+        return usage();
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace kae::tool
