@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/dialogs.h"
+#include "app/editor_service.h"
 #include "app/interface_texts.h"
 #include "app/main_window.h"
 #include "core/error.h"
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     }
 
     kae::app::MainWindow window(state, dialogs, plan);
+    // The shell's requests; without a session bus the editor simply works alone.
+    kae::EditorService service;
+    QObject::connect(&service, &kae::EditorService::closeRequested, &window, &kae::app::MainWindow::closeByShell);
+    QObject::connect(&service, &kae::EditorService::showRequested, &window, &kae::app::MainWindow::showByShell);
+    QObject::connect(&service, &kae::EditorService::listRowRequested, &window,
+                     &kae::app::MainWindow::openListRowByShell);
+    service.registerOnBus();
     window.show();
     return app.exec();
 }

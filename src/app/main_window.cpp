@@ -17,10 +17,16 @@
 
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
+#include "app/property_page.h"
+#include "app/shell_link.h"
+#include "app/shell_messages.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
+#include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/edit_cycle.h"
 #include "core/theme/object_tree.h"
+#include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::app {
@@ -66,8 +72,13 @@ const NewMenuItem kNewMenu[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs), plan_(plan) {
+MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, ShellLink* shell,
+                       QWidget* parent)
+    : QWidget(parent), state_(state), dialogs_(dialogs), plan_(plan), shell_(shell) {
+    if (!shell_) {
+        ownShell_ = std::make_unique<ShellLink>();
+        shell_ = ownShell_.get();
+    }
     setObjectName("Form1");
     setWindowTitle("Properties");
     buildLayout();
@@ -81,6 +92,8 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     if (plan_.readWindowSettings && readRegistryText(state_, "kaesize") == "small") setFullLayout(false);
     if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildLayout() {
     auto* outer = new QHBoxLayout(this);
@@ -153,11 +166,13 @@ void MainWindow::buildLayout() {
     right->addWidget(header_);
     notebook_ = new QStackedWidget(this);
     notebook_->setObjectName("noteb");
+    // Every page has an empty stand-in until its own page is registered.
     for (std::string_view name : theme::notebookPages()) {
         auto* page = new QWidget(notebook_);
         page->setObjectName(QString::fromLatin1(name.data(), int(name.size())));
         notebook_->addWidget(page);
     }
+    notebook_->setFrameShape(QFrame::StyledPanel);
     right->addWidget(notebook_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -178,17 +193,9 @@ void MainWindow::buildLayout() {
     redrawButton_ = makeButton("b_redraw", "Redraw");
     restoreButton_ = makeButton("b_restore", "Restore");
     closeButton_ = makeButton("b_close", "Close");
-    connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
-    connect(restoreButton_, &QPushButton::clicked, this, [this] {
-        if (!isFullLayout()) {
-            close();  // the Cancel role of the compact layout: nothing is applied
-            return;
-        }
-        bool themeWideShown = themeTreeButton_->isChecked();
-        buildTrees();
-        setDirty(false);
-        if (themeWideShown) showThemeWideTree();
-    });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { pressClose(); });
+    connect(restoreButton_, &QPushButton::clicked, this, [this] { pressRestore(); });
+    connect(redrawButton_, &QPushButton::clicked, this, [this] { pressRedraw(); });
     right->addLayout(buttons);
     outer->addLayout(right, 1);
     resize(kFullWidth, 560);
@@ -299,10 +306,30 @@ void MainWindow::showThemeWideTree() {
 
 void MainWindow::newObjectPressed() {
     if (themeTreeButton_->isChecked()) return;
+    if (!applyIfDirty()) return;
     newMenu_->popup(newObjectButton_->mapToGlobal(QPoint(0, newObjectButton_->height())));
 }
 
+void MainWindow::registerPage(PropertyPage* page) {
+    for (int i = 0; i < notebook_->count(); ++i) {
+        QWidget* standIn = notebook_->widget(i);
+        if (standIn->objectName().compare(page->objectName(), Qt::CaseInsensitive) != 0) continue;
+        bool current = notebook_->currentIndex() == i;
+        notebook_->removeWidget(standIn);
+        standIn->deleteLater();
+        notebook_->insertWidget(i, page);
+        if (current) notebook_->setCurrentIndex(i);
+        pages_.insert(page->objectName().toLower(), page);
+        return;
+    }
+}
+
+PropertyPage* MainWindow::page(const QString& name) const { return pages_.value(name.toLower(), nullptr); }
+
+PageServices MainWindow::pageServices() { return PageServices{state_, dialogs_, [this] { setDirty(true); }}; }
+
 void MainWindow::buildTrees() {
+    state_.selectAfterBuild = 0;
     objectTree_->hide();
     themeTree_->hide();
     objectTree_->clear();
@@ -317,12 +344,10 @@ void MainWindow::buildTrees() {
         dialogs_.showError(this, QString::fromStdString(e.what()));
     }
 
-    for (const theme::TreeNode& node : trees_.themeWide.nodes)
-        new QTreeWidgetItem(themeTree_, QStringList{qs(node.text)});
-    for (int i = 0; i < themeTree_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = themeTree_->topLevelItem(i);
-        item->setIcon(0, treeIcon(trees_.themeWide.nodes[size_t(i)].image));
-        item->setData(0, kRoleIndex, i);
+    for (size_t i = 0; i < trees_.themeWide.nodes.size(); ++i) {
+        auto* item = new QTreeWidgetItem(themeTree_, QStringList{qs(trees_.themeWide.nodes[i].text)});
+        item->setIcon(0, treeIcon(trees_.themeWide.nodes[i].image));
+        item->setData(0, kRoleIndex, int(i));
     }
     QTreeWidgetItem* root = nullptr;
     for (size_t i = 0; i < trees_.objects.nodes.size(); ++i) {
@@ -336,22 +361,30 @@ void MainWindow::buildTrees() {
     objectTree_->expandAll();
     themeTree_->expandAll();
 
-    // The node selected by the file passes, or by the reload step.
-    QTreeWidgetItemIterator it(objectTree_);
-    for (; *it; ++it)
-        if ((*it)->data(0, kRoleIndex).toInt() == trees_.objects.selected) {
-            objectTree_->setCurrentItem(*it);
-            break;
-        }
-    if (trees_.reload.loadObject) {
+    // The node the file passes chose, or the analog clock of the start mode.
+    auto selectObject = [this](int index) {
+        for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
+            if ((*it)->data(0, kRoleIndex).toInt() == index) {
+                objectTree_->setCurrentItem(*it);
+                return;
+            }
+    };
+    selectObject(trees_.objects.selected);
+    state_.selectAfterBuild = -1;
+
+    // Reload the active page.
+    const theme::ReloadTarget& reload = trees_.reload;
+    if (reload.themeWideIndex >= 0) {
+        loadThemeWideNode(reload.themeWideIndex);
+        state_.selectAfterBuild = reload.themeWideIndex;
+    } else if (reload.objectIndex >= 0) {
+        loadObjectNode(reload.objectIndex);
+    } else if (reload.loadObject) {
         showObjectTree();
         if (trees_.objects.selected >= 0) loadObjectNode(trees_.objects.selected);
-    } else if (trees_.reload.objectIndex >= 0) {
-        loadObjectNode(trees_.reload.objectIndex);
     }
-    state_.selectAfterBuild = -1;
-    if (trees_.themeWide.selected >= 0) {
-        themeTree_->setCurrentItem(themeTree_->topLevelItem(trees_.themeWide.selected));
+    if (state_.selectAfterBuild >= 0 && state_.selectAfterBuild <= 8) {
+        themeTree_->setCurrentItem(themeTree_->topLevelItem(state_.selectAfterBuild));
         themeTreeButton_->setChecked(true);
         objectTreeButton_->setChecked(false);
         newObjectButton_->hide();
@@ -363,28 +396,155 @@ void MainWindow::buildTrees() {
     }
 }
 
+void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
+    QString pageName = qs(theme::loaderForNode(load.image, load.fromThemeWideTree).page);
+    if (pageName.isEmpty()) return;  // a kind without a page loads nothing
+    header_->show();
+    notebook_->show();
+    showPage(pageName);
+    QString header = load.fromThemeWideTree ? "   " + caption : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
+    if (PropertyPage* p = page(pageName)) {
+        try {
+            p->load(load);
+        } catch (const UserError& e) {
+            dialogs_.showError(this, QString::fromStdString(e.what()));
+        }
+    } else {
+        // Nothing is loaded, so nothing is written back either.
+        state_.currentSection = load.nodeText;
+        state_.ownerFile = load.ownerFile;
+        state_.currentElement = load.element.empty() ? load.nodeText : load.element;
+        header += QStringLiteral("   (this page is not available yet)");
+    }
+    header_->setText(header);
+    setDirty(false);
+}
+
 void MainWindow::loadObjectNode(int index) {
     if (index < 0 || index >= int(trees_.objects.nodes.size())) return;
     const theme::TreeNode& node = trees_.objects.nodes[size_t(index)];
-    state_.currentSection = node.text;
-    state_.currentElement = node.text;
-    state_.ownerFile = theme::ownerOfNode(trees_.objects.nodes, index);
-    header_->setText(QStringLiteral("   %1:  \"%2\"").arg(nodeCaption(state_, node.image), qs(node.text)));
-    setDirty(false);
+    PageLoad load;
+    load.image = node.image;
+    load.nodeText = node.text;
+    load.ownerFile = theme::ownerOfNode(trees_.objects.nodes, index);
+    load.element = theme::loaderForNode(node.image, false).element;
+    if (theme::loaderForNode(node.image, false).objectLoader) {
+        state_.currentSection = node.text;
+        state_.currentElement = node.text;
+        state_.ownerFile = load.ownerFile;
+    }
+    QString caption = node.image == theme::image::Flash ? QString("Flash")
+                      : node.image == theme::image::Timer ? QString("Timer")
+                                                          : nodeCaption(state_, node.image);
+    loadNode(load, caption);
+}
+
+void MainWindow::loadThemeWideNode(int index) {
+    if (index < 0 || index >= int(trees_.themeWide.nodes.size())) return;
+    const theme::TreeNode& node = trees_.themeWide.nodes[size_t(index)];
+    PageLoad load;
+    load.image = node.image;
+    load.fromThemeWideTree = true;
+    load.nodeText = node.text;
+    load.element = theme::loaderForNode(node.image, true).element;
+    state_.currentElement = load.element;
+    loadNode(load, qs(node.text));
 }
 
 void MainWindow::chooseNode(QTreeWidget* tree) {
     QTreeWidgetItem* item = tree->currentItem();
     if (!item) return;
-    if (tree == themeTree_) {
-        objectTree_->setCurrentItem(nullptr);
-        int index = item->data(0, kRoleIndex).toInt();
-        const theme::TreeNode& node = trees_.themeWide.nodes[size_t(index)];
-        header_->setText(QStringLiteral("   %1").arg(qs(node.text)));
-    } else {
-        themeTree_->setCurrentItem(nullptr);
-        loadObjectNode(item->data(0, kRoleIndex).toInt());
+    if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
+    else themeTree_->setCurrentItem(nullptr);
+    if (!applyIfDirty()) return;
+    int index = item->data(0, kRoleIndex).toInt();
+    if (tree == themeTree_) loadThemeWideNode(index);
+    else loadObjectNode(index);
+}
+
+void MainWindow::applyPage() {
+    theme::stampThemeVersion(state_.themePath);
+    QString pageName = activePage();
+    PropertyPage* p = page(pageName);
+    theme::ApplyRoute route =
+        theme::applyRoute(pageName.toStdString(), state_.currentElement, p && p->showsMenuFileGrid());
+    if (route.askBeforeWriting &&
+        !dialogs_.askYesNo(this, qs(i18n::messageText({state_.programPath, state_.language}, 1))))
+        return;
+    if (route.raisesReloadLevel && state_.reloadLevel == 0) state_.reloadLevel = 1;
+    if (!p) return;
+    p->apply();
+    if (route.resetsReloadLevel) state_.reloadLevel = 0;
+    if (route.themeWide) state_.themeWideChanged = true;
+}
+
+bool MainWindow::applyShowingErrors() {
+    try {
+        applyPage();
+        return true;
+    } catch (const UserError& e) {
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+        return false;
     }
+}
+
+bool MainWindow::applyIfDirty() { return !isDirty() || applyShowingErrors(); }
+
+void MainWindow::notifyShell(int code) {
+    if (shell_) shell_->postNotification(code);
+}
+
+void MainWindow::pressClose() {
+    if (!applyIfDirty()) return;
+    if (shell_ && shell_->shellRunning())
+        for (int code : theme::closeNotifications(state_.themeWideChanged, state_.reloadLevel)) notifyShell(code);
+    close();
+}
+
+void MainWindow::pressRestore() {
+    if (!isFullLayout()) {
+        close();  // the Cancel role of the compact layout: nothing is applied, nothing is told
+        return;
+    }
+    bool themeWideShown = themeTree_->isVisible();
+    buildTrees();
+    setDirty(false);
+    if (themeWideShown) showThemeWideTree();
+}
+
+void MainWindow::pressRedraw() {
+    if (!applyShowingErrors()) return;
+    notifyShell(theme::redrawNotification(state_.themeWideChanged));
+}
+
+void MainWindow::closeByShell() { close(); }
+
+void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
+    state_.desktopNumber = int(desktop);
+    state_.objectSelector = int(selectorOrMode);
+    state_.startMode = 0;
+    if (desktop != shell::kShowStartMode) {
+        // The object is looked up in the file of the desktop or form the shell names.
+        state_.currentFile = theme::currentFileForDesktop(state_.desktopNumber);
+        buildTrees();
+        return;
+    }
+    theme::StartModeAction action = theme::startModeAction(int(selectorOrMode));
+    if (action.hideTrees) {
+        showPage(qs(action.page));
+        if (!action.element.empty()) state_.currentElement = action.element;
+    } else if (action.createKind >= 0) {
+        state_.objectSelector = 0;
+    }
+    buildTrees();
+}
+
+void MainWindow::openListRowByShell(qint64 row) {
+    if (activePage().compare("List", Qt::CaseInsensitive) != 0) return;
+    PropertyPage* p = page("List");
+    if (!p) return;
+    if (!applyIfDirty()) return;
+    p->openListRow(int(row));
 }
 
 void MainWindow::prepareObjectMenu(int index) {

@@ -2,7 +2,9 @@
 // The editor's main window ("Properties"): the two trees on the left, the
 // property notebook on the right, and the Close, Restore and Redraw buttons.
 
+#include <QHash>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "core/theme/editor_state.h"
@@ -18,9 +20,16 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace kae {
+class ShellLink;
+}
+
 namespace kae::app {
 
 class Dialogs;
+class PropertyPage;
+struct PageLoad;
+struct PageServices;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -29,7 +38,16 @@ public:
     static constexpr int kCompactWidth = 606;
     static constexpr int kLayoutThreshold = 750;
 
-    MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, QWidget* parent = nullptr);
+    // `shell` is the link to the running shell; null makes one on the session bus.
+    MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, ShellLink* shell = nullptr,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Puts a page into the notebook in place of its empty stand-in.
+    void registerPage(PropertyPage* page);
+    PropertyPage* page(const QString& name) const;
+    // What every page is given to reach the editor.
+    PageServices pageServices();
 
     EditorState& state() { return state_; }
 
@@ -48,11 +66,25 @@ public:
     bool isDirty() const;
     void setDirty(bool dirty);
 
+    // Writes the active page back (the dispatch of the edit cycle). Throws
+    // UserError when a writer fails; what was written before stays written.
+    void applyPage();
+    // The buttons, as a click on them does.
+    void pressClose();
+    void pressRestore();
+    void pressRedraw();
+
     const theme::Trees& trees() const { return trees_; }
     theme::ObjectClipboard& clipboard() { return clipboard_; }
     // The enabling rules of the context menu applied to the object node `index`.
     void prepareObjectMenu(int index);
     QMenu* objectMenu() const { return objectMenu_; }
+
+public slots:
+    // Requests of the shell.
+    void closeByShell();
+    void showByShell(qint64 desktop, qint64 selectorOrMode);
+    void openListRowByShell(qint64 row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +99,12 @@ private:
     void showThemeWideTree();
     void chooseNode(QTreeWidget* tree);
     void loadObjectNode(int index);
+    void loadThemeWideNode(int index);
+    void loadNode(const PageLoad& load, const QString& caption);
+    // Applies a dirty page before an operation; false when the writer failed.
+    bool applyIfDirty();
+    bool applyShowingErrors();
+    void notifyShell(int code);
     void popUpObjectMenuForSelection();
     void newObjectPressed();
     void toggleLayout();
@@ -79,6 +117,9 @@ private:
     theme::Trees trees_;
     theme::ObjectClipboard clipboard_;
     bool shownOnce_ = false;
+    std::unique_ptr<ShellLink> ownShell_;
+    ShellLink* shell_ = nullptr;
+    QHash<QString, PropertyPage*> pages_;  // by lower-cased name
 
     QWidget* treePanel_ = nullptr;
     QToolButton* objectTreeButton_ = nullptr;

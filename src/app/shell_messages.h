@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/theme/edit_cycle.h"
+
 namespace kae::shell {
 
 // Where the shell listens (the editor calls it).
@@ -28,12 +30,13 @@ inline constexpr std::uint32_t kListRowMessage = 3794;   // open row lParam of t
 
 // Notification codes, the lParam of kNotifyMessage. All are posted without
 // waiting except kTakeScreenshot, which waits for the shell.
-inline constexpr int kReloadObjects = 1;     // objects were written ("Close", or "Redraw" of an object)
-inline constexpr int kRedrawThemeWide = 2;   // "Redraw" after theme-wide data was written
-inline constexpr int kTakeScreenshot = 3;    // the shell writes theme.bmp into the theme folder, then answers
-inline constexpr int kReloadAll = 4;         // full reload (objects created, deleted, moved ...)
-inline constexpr int kReloadHotKeys = 7;     // hot keys and their switches in the registry changed
-inline constexpr int kReloadThemeWide = 10;  // "Close" after theme-wide data was written; goes before kReloadObjects
+// (The rules that choose them are in core/theme/edit_cycle.h.)
+inline constexpr int kReloadObjects = theme::notify::ReloadObjects;      // objects were written
+inline constexpr int kRedrawThemeWide = theme::notify::ReloadThemeWide;  // "Redraw" after theme-wide data was written
+inline constexpr int kTakeScreenshot = theme::notify::Screenshot;        // the shell writes theme.bmp, then answers
+inline constexpr int kReloadAll = theme::notify::FullReload;             // full reload
+inline constexpr int kReloadHotKeys = theme::notify::HotKeys;            // hot keys in the registry changed
+inline constexpr int kReloadThemeWide = theme::notify::ThemeWideOnClose; // "Close" after theme-wide data was written
 
 // The close request closes the editor only with this lParam.
 inline constexpr std::int64_t kCloseConfirmed = 1;

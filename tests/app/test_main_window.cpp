@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(selectedText(tree), QString("text_1"));
         QCOMPARE(e->state.currentSection, std::string("text_1"));
         QCOMPARE(e->state.ownerFile, std::string("desktop0"));
-        QVERIFY(child<QLabel>(e->window.get(), "l_header")->text().endsWith(":  \"text_1\""));
+        QVERIFY(child<QLabel>(e->window.get(), "l_header")->text().contains(":  \"text_1\""));
     }
 
     void compactStartModeOpensOnePage() {

@@ -20,7 +20,7 @@ TEST(ButtonStrip, OnlyTheNormalStateLeavesTheOtherThirdsMagenta) {
     ASSERT_EQ(strip.width, 12);
     ASSERT_EQ(strip.height, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 12; ++x) EXPECT_EQ(strip.at(x, y), x < 4 ? Rgba(10, 20, 30, 255) : kMagenta) << x;
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(strip.at(x, y), (x < 4 ? Rgba{10, 20, 30, 255} : kMagenta)) << x;
 }
 
 TEST(ButtonStrip, StatesBlendOverMagentaAndOverrunIntoTheNextThird) {

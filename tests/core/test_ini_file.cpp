@@ -399,3 +399,15 @@ TEST(Disk, UpdateFlushesWhatWasWrittenBeforeAnError) {
 }
 
 }  // namespace
+
+TEST(IniFileSectionValues, DuplicatesReadTheFirstOfTheirName) {
+    kae::ini::IniFile file = kae::ini::IniFile::fromBytes("x.ini", "[a]\r\nk=1\r\n[b]\r\nj=0\r\n[A]\r\nk=2\r\n[c]\r\nk=\"3\"\r\n");
+    auto text = [](const std::vector<kae::ini::IniFile::SectionValue>& values) {
+        std::string out;
+        for (const auto& v : values) out += v.section + "=" + v.value.value_or("-") + " ";
+        return out;
+    };
+    EXPECT_EQ(text(file.sectionsWithValue("K")), "a=1 b=- A=1 c=3 ");
+    file.eraseSection("a");
+    EXPECT_EQ(text(file.sectionsWithValue("k")), "b=- A=2 c=3 ");
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/formats/bmp.h"
 #include "core/graphics/empty_picture.h"
 #include "core/graphics/rounding.h"
 
@@ -39,6 +40,10 @@ Image composeButtonStrip(const std::array<Image, 3>& states) {
         }
     }
     return strip;
+}
+
+std::vector<uint8_t> encodeButtonStripFile(const std::array<Image, 3>& states) {
+    return encodeBmp(composeButtonStrip(states), BmpDepth::Bits24);
 }
 
 std::array<Image, 3> splitButtonStrip(const Image& strip) {

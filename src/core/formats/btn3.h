@@ -3,6 +3,8 @@
 // side (normal, highlight, click) on the magenta key colour.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "core/graphics/image.h"
 
@@ -14,6 +16,10 @@ namespace kae::formats {
 // next third (and is drawn over by the next state); the strip's edges cut it.
 // The result is opaque and is stored as a 24-bit bitmap.
 Image composeButtonStrip(const std::array<Image, 3>& states);
+
+// The strip file as the editor stores it (button page, taskbar and tray):
+// the composed strip as a 24-bit bitmap, which keeps magenta exact.
+std::vector<uint8_t> encodeButtonStripFile(const std::array<Image, 3>& states);
 
 // Cuts a strip of width W into three pictures w = W / 3 rounded wide (at
 // least 1) and as high as the strip. Columns beyond the strip (when 3w > W)

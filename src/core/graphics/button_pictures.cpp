@@ -69,7 +69,7 @@ std::string writeButtonPictures(const ButtonPictureTarget& target, const StatePi
 
     std::string path = theme::themeFilePath(target.themeFolder, name);
     if (strip) {
-        formats::writeFileAtomically(path, formats::encodeBmp(formats::composeButtonStrip(states)));
+        formats::writeFileAtomically(path, formats::encodeButtonStripFile(states));
     } else {
         formats::ButtonFile file;
         file.header = formats::buttonFileHeaderFromPage(fields);

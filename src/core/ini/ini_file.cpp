@@ -52,6 +52,10 @@ struct Line {
 
 constexpr size_t kNone = size_t(-1);
 
+// Sections up to this size are read without being split into lines until
+// the first write to them.
+constexpr size_t kRawScanBytes = 1024;
+
 // Sections longer than this get a key index; shorter ones are scanned.
 constexpr size_t kIndexedSectionLines = 16;
 
@@ -65,6 +69,7 @@ struct Section {
     mutable std::unique_ptr<std::vector<Line>> lines;  // its lines, once split
     mutable std::unique_ptr<KeyIndex> keyIndex;
     size_t nextSameName = kNone;  // the next section of this name, in file order
+    size_t firstOfName = kNone;   // the section of this name that reads and writes reach
     bool erased = false;
 };
 
@@ -179,6 +184,7 @@ struct IniFile::Impl {
 
     void linkName(size_t index) {
         auto [chain, added] = byName.try_emplace(sections[index].name, NameChain{index, index});
+        sections[index].firstOfName = chain->second.first;
         if (!added) {
             sections[chain->second.last].nextSameName = index;
             chain->second.last = index;
@@ -226,6 +232,39 @@ struct IniFile::Impl {
         auto it = section.keyIndex->find(foldCase(key));
         if (it == section.keyIndex->end()) return std::nullopt;
         return it->second.front();
+    }
+
+    // The text of a key's line, for reading. A short section nobody has
+    // written to is read as it stands, without splitting it into lines: the
+    // tree reads one key of every section of every file.
+    std::optional<std::string_view> keyLineText(std::string_view sectionName, std::string_view key) const {
+        const Section* found = findSection(trimBlanks(sectionName));
+        if (!found) return std::nullopt;
+        return keyLineIn(*found, trimBlanks(key));
+    }
+
+    std::optional<std::string_view> keyLineIn(const Section& section, std::string_view key) const {
+        if (!section.lines && section.bytes.size() <= kRawScanBytes) {
+            // Lines end at LF, CR LF or a lone CR, as when a section is split.
+            const char* p = section.bytes.data();
+            const char* const end = p + section.bytes.size();
+            while (p < end) {
+                const char* lineEnd = p;
+                while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+                const std::string_view line(p, size_t(lineEnd - p));
+                if (line.find('=') != std::string_view::npos && classifyLine(line) == LineKind::Key &&
+                    equalsNoCase(splitKeyLine(line).name, key))
+                    return line;
+                p = lineEnd;
+                if (p < end && *p == '\r') ++p;
+                if (p < end && *p == '\n') ++p;  // LF alone, or the LF of CR LF
+                if (p == lineEnd) break;
+            }
+            return std::nullopt;
+        }
+        auto index = findKey(section, key);
+        if (!index) return std::nullopt;
+        return linesOf(section)[*index].view();
     }
 
     const Line* findKeyLine(std::string_view section, std::string_view key) const {
@@ -366,9 +405,9 @@ const std::string& IniFile::path() const { return impl_->path; }
 TextEncoding IniFile::encoding() const { return impl_->encoding; }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    const Line* line = impl_->findKeyLine(section, key);
+    std::optional<std::string_view> line = impl_->keyLineText(section, key);
     if (!line) return std::nullopt;
-    return std::string(unquote(splitKeyLine(line->view()).rawValue));
+    return std::string(unquote(splitKeyLine(*line).rawValue));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -400,6 +439,21 @@ std::vector<std::string> IniFile::sections() const {
     for (size_t i = 1; i < impl_->sections.size(); ++i)
         if (!impl_->sections[i].erased) names.emplace_back(impl_->sections[i].name);
     return names;
+}
+
+std::vector<IniFile::SectionValue> IniFile::sectionsWithValue(std::string_view key) const {
+    std::vector<SectionValue> out;
+    out.reserve(impl_->sections.size());
+    key = trimBlanks(key);
+    for (size_t i = 1; i < impl_->sections.size(); ++i) {
+        const Section& section = impl_->sections[i];
+        if (section.erased) continue;
+        const Section& reached = section.firstOfName < impl_->sections.size() ? impl_->sections[section.firstOfName] : section;
+        std::optional<std::string_view> line = impl_->keyLineIn(reached, key);
+        out.push_back({std::string(section.name),
+                       line ? std::optional<std::string>(unquote(splitKeyLine(*line).rawValue)) : std::nullopt});
+    }
+    return out;
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
@@ -472,6 +526,8 @@ void IniFile::eraseSection(std::string_view section) {
         impl_->byName.erase(chain);
     } else {
         chain->second.first = doomed.nextSameName;
+        for (size_t i = doomed.nextSameName; i != kNone; i = impl_->sections[i].nextSameName)
+            impl_->sections[i].firstOfName = doomed.nextSameName;
     }
     impl_->modified = true;
 }

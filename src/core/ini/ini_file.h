@@ -49,6 +49,14 @@ public:
     bool hasKey(std::string_view section, std::string_view key) const;
     std::vector<std::string> sections() const;                       // file order, duplicates included
     std::vector<std::string> keys(std::string_view section) const;   // of the first section of that name
+    // Every section in file order (duplicates included) with the value of
+    // `key` as a read of that section name gives it: one pass for the tree,
+    // which reads the type of every section of every file.
+    struct SectionValue {
+        std::string section;
+        std::optional<std::string> value;
+    };
+    std::vector<SectionValue> sectionsWithValue(std::string_view key) const;
 
     // Throws UserError for a value or name holding CR, LF or NUL, a key name
     // holding '=' or starting with '[' or ';' (and, in a UTF-16 file, text that

@@ -48,7 +48,7 @@ std::string locatePath(std::string_view path, const IconSearchFolders& folders) 
         size_t start = text.find_first_not_of('/', 2);
         rest = start == std::string::npos ? std::string() : text.substr(start);
     } else if (!text.empty() && text.front() == '/') {
-        base = "/";
+        base.assign(1, '/');  // (not = "/": a false -Wrestrict of GCC 12)
     } else {
         base = folders.themePath;
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/ini/ini_file.h"
+#include "core/ini/ini_syntax.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/theme_folder.h"
 
@@ -21,15 +22,21 @@ namespace {
 
 void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::string& fileName,
                     const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
-    const std::vector<std::string> sections = file.sections();
+    std::vector<std::string> sections;
+    std::vector<int> types;
+    for (ini::IniFile::SectionValue& entry : file.sectionsWithValue("type")) {
+        sections.push_back(std::move(entry.section));
+        types.push_back(entry.value ? ini::parseInteger(*entry.value).value_or(1) : 1);
+    }
     if (objectSelector == 1000 || objectSelector == 2000) objectSelector = 0;
     const bool isCurrent = equalsIgnoringCase(fileName, currentFile);
 
     // First pass: the root sections. The last one is the parent of the objects.
     int parent = -1;
     std::string parentText;
-    for (const std::string& section : sections) {
-        int type = file.readInteger(section, "type", 1);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const std::string& section = sections[i];
+        int type = types[i];
         if (type != 0 && type != 10) continue;
         tree.nodes.push_back({0, type == 0 ? image::Desktop : image::Form, section});
         parent = int(tree.nodes.size()) - 1;
@@ -44,11 +51,11 @@ void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::strin
     // Second pass: the objects, in the order of their sections.
     int firstGroupCount = 0;
     int secondGroupCount = 0;
-    for (const std::string& section : sections) {
-        int type = file.readInteger(section, "type", 1);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        int type = types[i];
         std::optional<int> childImage = childImageOfType(type);
         if (!childImage) continue;
-        tree.nodes.push_back({1, *childImage, section});
+        tree.nodes.push_back({1, *childImage, std::move(sections[i])});
         int index = int(tree.nodes.size()) - 1;
         SelectorGroup group = selectorGroupOfType(type);
         if (group == SelectorGroup::First) {
@@ -60,7 +67,7 @@ void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::strin
             if (isCurrent && objectSelector >= 1001 && secondGroupCount + 1000 == objectSelector)
                 selectAfterBuild = index;
         }
-        if (type == 17 || type == 28) tree.htmlViews.push_back(parentText + "." + section);
+        if (type == 17 || type == 28) tree.htmlViews.push_back(parentText + "." + tree.nodes.back().text);
     }
 }
 

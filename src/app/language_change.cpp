@@ -1,0 +1,72 @@
+#include "app/language_change.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/error.h"
+#include "core/i18n/language.h"
+#include "core/ini/atomic_file.h"
+#include "core/ini/registry.h"
+#include "core/theme/program_folder.h"
+
+namespace kae::app {
+
+namespace {
+
+// The name becomes part of two file names, so it must be one plain name.
+void checkLanguageName(const std::string& name) {
+    bool plain = !name.empty() && name != "." && name != "..";
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) plain = false;
+    if (!plain) throw UserError("\"" + name + "\" is not the name of a language file.");
+}
+
+// Copies the language's main menu beside the editor, into the overlay; returns
+// the path written, or empty when there is nothing to copy.
+std::string copyLanguageMenu(const EditorState& state, const std::string& name) {
+    const std::string overlay = state.overlayPath.empty() ? state.programPath : state.overlayPath;
+    const theme::ProgramFolders folders{state.programPath, overlay};
+    const std::string menuName = name + ".mnu";
+    if (theme::findProgramFile(folders, menuName)) return {};
+    std::optional<std::string> source = theme::findProgramFile(folders, "languages/" + menuName);
+    if (!source) return {};
+    if (overlay.empty())
+        throw UserError("The main menu of the language \"" + name +
+                        "\" cannot be copied: no folder for the editor's own files is known.");
+
+    std::error_code error;
+    std::filesystem::create_directories(overlay, error);
+    if (error)
+        throw FileError("The main menu of the language \"" + name + "\" cannot be copied: cannot create the folder " +
+                        overlay + ": " + error.message());
+    std::optional<std::string> bytes = ini::readFileIfExists(*source);
+    if (!bytes) return {};  // gone since it was found
+    const std::string target = overlay + menuName;
+    ini::replaceFileAtomically(target, *bytes);
+    return target;
+}
+
+}  // namespace
+
+LanguageChange changeLanguage(EditorState& state, const QString& name) {
+    const std::string chosen = name.toStdString();
+    checkLanguageName(chosen);
+
+    LanguageChange change;
+    change.language = chosen;
+    change.mainMenuFile = i18n::mainMenuFileFor(chosen);
+    // The menu first: when it cannot be copied the registry still names the
+    // language that works.
+    change.copiedMenu = copyLanguageMenu(state, chosen);
+
+    ini::Registry registry(ini::defaultRegistryPath());
+    registry.writeString("language", change.language);
+    registry.writeString("mmenu", change.mainMenuFile);
+    registry.flush();
+
+    state.language = i18n::languageName(chosen);
+    return change;
+}
+
+}  // namespace kae::app
