@@ -37,8 +37,7 @@ QString nodeCaption(const EditorState& state, int image) {
 QStringList pluginNames(const EditorState& state) {
     QStringList names;
     theme::ProgramFolders folders{state.programPath, state.overlayPath.empty() ? state.programPath : state.overlayPath};
-    for (const std::string& file : theme::listProgramFiles(folders, "plugins", ".ini"))
-        if (file.size() > 4) names << qs(file.substr(0, file.size() - 4));
+    for (const std::string& name : theme::pluginChoices(folders)) names << qs(name);
     return names;
 }
 

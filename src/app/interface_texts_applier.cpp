@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/ini/registry.h"
 
@@ -166,8 +167,13 @@ void coverWritingSystem(QWidget* widget, QFontDatabase::WritingSystem system) {
     QFont font = designFont(widget);
     const QString family = QFontInfo(font).family();
     if (!QFontDatabase::writingSystems(family).contains(system)) {
+        // Prefer a family that also has the Latin letters of names and numbers.
         const QStringList families = QFontDatabase::families(system);
-        if (!families.isEmpty()) font.setFamily(families.first());
+        auto withLatin = std::find_if(families.begin(), families.end(), [](const QString& f) {
+            return QFontDatabase::writingSystems(f).contains(QFontDatabase::Latin);
+        });
+        if (withLatin != families.end()) font.setFamily(*withLatin);
+        else if (!families.isEmpty()) font.setFamily(families.first());
     }
     widget->setFont(font);
 }

@@ -11,6 +11,7 @@
 #include "app/editor_service.h"
 #include "app/interface_texts.h"
 #include "app/main_window.h"
+#include "app/pages/page_registry.h"
 #include "core/error.h"
 #include "core/theme/command_line.h"
 #include "core/theme/program_folder.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     }
 
     kae::app::MainWindow window(state, dialogs, plan);
+    kae::app::registerPages(window);
     // The shell's requests; without a session bus the editor simply works alone.
     kae::EditorService service;
     QObject::connect(&service, &kae::EditorService::closeRequested, &window, &kae::app::MainWindow::closeByShell);

@@ -54,7 +54,8 @@ TEST(ObjectTree, ListsEveryKindInItsOrder) {
 
 TEST(ObjectTree, DesktopsSortAsTextWithoutCase) {
     TempFolder theme;
-    for (const char* name : {"desktop0.ini", "desktop1.ini", "Desktop10.ini", "desktop2.ini", "form2.ini", "form10.ini"}) {
+    for (const char* name : {"desktop0.ini", "desktop1.ini", "Desktop10.ini", "desktop2.ini", "form2.ini", "form10.ini",
+                             "desktop1 copy.ini", "desktop.ini", "form2b.ini"}) {
         std::string base = std::string(name).substr(0, std::string(name).size() - 4);
         theme.write(name, "[" + base + "]\r\ntype=" + (base[0] == 'f' ? "10" : "0") + "\r\n");
     }

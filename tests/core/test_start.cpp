@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/theme/command_line.h"
+#include "core/theme/program_folder.h"
 #include "core/theme/startup.h"
 #include "core/theme/theme_folder.h"
 #include "support/temp_folder.h"
@@ -96,4 +97,30 @@ TEST(StartPlan, DefaultPathOrAsk) {
     EXPECT_EQ(state.currentFile, "desktop0.ini");
     planStartFromChosenFolder("/themes/a#b", "/", state);
     EXPECT_EQ(state.themePath, "/themes/a#b/");  // a real folder keeps its '#'
+}
+
+TEST(ProgramFolders, OverlayFirstAndTheListsOfStart) {
+    kae::test::TempFolder root;
+    root.write("installed/languages/English.lng", "");
+    root.write("installed/languages/German.lng", "");
+    root.write("installed/plugins/Weather.ini", "");
+    root.write("installed/standard.mnu", "");
+    root.write("overlay/languages/german.LNG", "overlay");
+    root.write("overlay/languages/Dutch.lng", "");
+    root.write("theme/own.mnu", "");
+    root.write("theme/MainMenu.mnu", "");
+    kae::theme::ProgramFolders folders{root.folder() + "installed/", root.folder() + "overlay/"};
+    EXPECT_EQ(kae::theme::languageChoices(folders), (std::vector<std::string>{"Dutch", "English", "german"}));
+    EXPECT_EQ(kae::theme::pluginChoices(folders), std::vector<std::string>{"Weather"});
+    EXPECT_EQ(kae::theme::defaultMenuChoices(folders, root.folder() + "theme/"),
+              (std::vector<std::string>{"standard.mnu", "themepath\\own.mnu"}));
+    EXPECT_EQ(kae::theme::findProgramFile(folders, "languages/GERMAN.lng"), root.folder() + "overlay/languages/german.LNG");
+
+    auto env = [&](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "VARNISK_PROGRAM_DIR") return root.folder() + "installed";
+        return std::nullopt;
+    };
+    kae::theme::ProgramFolders overridden = kae::theme::findProgramFolders("/usr/bin", env);
+    EXPECT_EQ(overridden.installed, root.folder() + "installed/");
+    EXPECT_EQ(overridden.overlay, overridden.installed);
 }

@@ -6,6 +6,7 @@
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/command_line.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::theme {
@@ -100,12 +101,17 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
     int selectAfterBuild = 0;
     BuildFiles files(themePath);
     const std::vector<std::string> folder = listFiles(themePath);
-    auto matching = [&](std::string_view prefix, std::string_view suffix) {
+    // desktopN.ini and formN.ini; a file whose middle part is not a number
+    // (a copy named with a suffix, say) is no desktop or form and is skipped.
+    auto numbered = [&](std::string_view prefix, std::string_view suffix) {
         std::vector<std::string> names;
-        for (const std::string& name : folder)
-            if (name.size() >= prefix.size() + suffix.size() && startsWithIgnoringCase(name, prefix) &&
-                endsWithIgnoringCase(name, suffix))
-                names.push_back(name);
+        for (const std::string& name : folder) {
+            if (name.size() <= prefix.size() + suffix.size() || !startsWithIgnoringCase(name, prefix) ||
+                !endsWithIgnoringCase(name, suffix))
+                continue;
+            std::string_view middle(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos) names.push_back(name);
+        }
         return names;
     };
     auto find = [&](std::string_view wanted) -> std::optional<std::string> {
@@ -116,9 +122,9 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
         return found;
     };
 
-    for (const std::string& name : matching("desktop", ".ini"))
+    for (const std::string& name : numbered("desktop", ".ini"))
         addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
-    for (const std::string& name : matching("form", ".ini"))
+    for (const std::string& name : numbered("form", ".ini"))
         addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
     if (auto browser = find("themebrowser.ini"))
         addNodesOfFile(tree, files.open(*browser), *browser, currentFile, objectSelector, selectAfterBuild);

@@ -70,6 +70,29 @@ std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const s
     return names;
 }
 
+namespace {
+std::vector<std::string> withoutLast(std::vector<std::string> names, size_t count) {
+    for (std::string& name : names) name = name.size() > count ? name.substr(0, name.size() - count) : std::string();
+    return names;
+}
+}  // namespace
+
+std::vector<std::string> defaultMenuChoices(const ProgramFolders& folders, const std::string& themePath) {
+    std::vector<std::string> choices = listProgramFiles(folders, "", ".mnu");
+    for (const std::string& name : listFiles(themePath))
+        if (containsIgnoringCase(name, ".mnu") && !equalsIgnoringCase(name, "mainmenu.mnu"))
+            choices.push_back("themepath\\" + name);
+    return choices;
+}
+
+std::vector<std::string> pluginChoices(const ProgramFolders& folders) {
+    return withoutLast(listProgramFiles(folders, "plugins", ".ini"), 4);
+}
+
+std::vector<std::string> languageChoices(const ProgramFolders& folders) {
+    return withoutLast(listProgramFiles(folders, "languages", ".lng"), 4);
+}
+
 WindowsFolders findWindowsFolders(const Environment& env) {
     std::string prefix;
     if (auto wine = env("WINEPREFIX")) prefix = asFolder(*wine);

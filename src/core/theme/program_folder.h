@@ -34,6 +34,15 @@ std::optional<std::string> findProgramFile(const ProgramFolders& folders, const 
 std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const std::string& subFolder,
                                           const std::string& part);
 
+// The lists start-up fills from the editor's folder:
+// the "load default menu" choices: every .mnu of the editor's folder, then
+// every .mnu of the theme except mainmenu.mnu as "themepath\" + its name;
+std::vector<std::string> defaultMenuChoices(const ProgramFolders& folders, const std::string& themePath);
+// the plug-ins for the New menus: plugins/*.ini less ".ini";
+std::vector<std::string> pluginChoices(const ProgramFolders& folders);
+// the interface languages: languages/*.lng less ".lng".
+std::vector<std::string> languageChoices(const ProgramFolders& folders);
+
 // Wine's Windows and System folders, used to find icons that themes made on
 // Windows name ("shell32.dll,4"); empty when there is no Wine prefix.
 struct WindowsFolders {
