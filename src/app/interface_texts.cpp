@@ -1,5 +1,6 @@
 #include "app/interface_texts.h"
 
+#include "app/interface_texts_applier.h"
 #include "core/i18n/language.h"
 #include "core/ini/registry.h"
 #include "core/theme/catalogue.h"
@@ -8,7 +9,7 @@
 namespace kae::app {
 
 namespace {
-i18n::LanguageSource sourceOf(const EditorState& state) { return {state.programPath, state.language}; }
+i18n::LanguageSource sourceOf(const EditorState& state) { return interfaceLanguageSource(state); }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 

@@ -189,6 +189,18 @@ void giveFontsWritingSystem(const QList<QWidget*>& windows, QFontDatabase::Writi
     }
 }
 
+// The context menu's New sub-menu shows the New button's menu item by item;
+// where it holds items of its own, they take the captions of the New menu.
+void copyNewMenuCaptions(QWidget* main) {
+    auto* newMenu = main->findChild<QMenu*>("newmenu");
+    auto* subMenuItem = main->findChild<QAction*>("om_new");
+    if (!newMenu || !subMenuItem || !subMenuItem->menu()) return;
+    const QList<QAction*> from = newMenu->actions();
+    const QList<QAction*> to = subMenuItem->menu()->actions();
+    for (qsizetype i = 0; i < std::min(from.size(), to.size()); ++i)
+        if (from[i] != to[i] && !from[i]->isSeparator()) to[i]->setText(from[i]->text());
+}
+
 }  // namespace
 
 QFontDatabase::WritingSystem writingSystemOf(i18n::Charset charset) {
@@ -258,8 +270,10 @@ void applyInterfaceTexts(EditorState& state, const QList<QWidget*>& windows) {
         if (row.layout != texts::Layout::Any && row.layout != layout) continue;
         if (QWidget* window = findWindow(windows, row.window)) applyRow(row, window, language);
     }
-    if (QWidget* main = findWindow(windows, texts::Window::Main))
+    if (QWidget* main = findWindow(windows, texts::Window::Main)) {
+        copyNewMenuCaptions(main);
         for (const texts::ComposedList& list : texts::composedLists()) fillComposedList(main, list, language);
+    }
 }
 
 }  // namespace kae::app

@@ -17,6 +17,8 @@
 
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
+#include "app/interface_texts_applier.h"
+#include "app/language_change.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/shell_messages.h"
@@ -266,6 +268,7 @@ void MainWindow::showPage(const QString& name) {
 bool MainWindow::isFullLayout() const { return width() >= kLayoutThreshold; }
 
 void MainWindow::setFullLayout(bool full) {
+    setProperty("compactLayout", !full);  // the text applier captions Close and Restore by it
     treePanel_->setVisible(full);
     redrawButton_->setVisible(full);
     if (full) {
@@ -469,7 +472,7 @@ void MainWindow::applyPage() {
     theme::ApplyRoute route =
         theme::applyRoute(pageName.toStdString(), state_.currentElement, p && p->showsMenuFileGrid());
     if (route.askBeforeWriting &&
-        !dialogs_.askYesNo(this, qs(i18n::messageText({state_.programPath, state_.language}, 1))))
+        !dialogs_.askYesNo(this, qs(i18n::messageText(interfaceLanguageSource(state_), 1))))
         return;
     if (route.raisesReloadLevel && state_.reloadLevel == 0) state_.reloadLevel = 1;
     if (!p) return;
@@ -518,6 +521,31 @@ void MainWindow::pressRedraw() {
 }
 
 void MainWindow::closeByShell() { close(); }
+
+void MainWindow::applyTexts() {
+    try {
+        applyInterfaceTexts(state_, {this});
+    } catch (const UserError& e) {
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+    }
+}
+
+void MainWindow::changeLanguage(const QString& name) {
+    try {
+        kae::app::changeLanguage(state_, name);
+    } catch (const UserError& e) {
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+        return;
+    }
+    setDirty(true);
+    state_.reloadLevel = 2;
+    applyTexts();
+    // The nine theme-wide nodes take the new names.
+    theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
+    for (int i = 0; i < themeTree_->topLevelItemCount() && i < int(texts.size()); ++i)
+        themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
+    for (size_t i = 0; i < trees_.themeWide.nodes.size() && i < texts.size(); ++i) trees_.themeWide.nodes[i].text = texts[i];
+}
 
 void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
     state_.desktopNumber = int(desktop);

@@ -74,6 +74,11 @@ public:
     void pressRestore();
     void pressRedraw();
 
+    // Sets every caption, hint and list item from the interface language.
+    void applyTexts();
+    // The language chosen on the program page: settings, texts, theme-wide nodes.
+    void changeLanguage(const QString& name);
+
     const theme::Trees& trees() const { return trees_; }
     theme::ObjectClipboard& clipboard() { return clipboard_; }
     // The enabling rules of the context menu applied to the object node `index`.

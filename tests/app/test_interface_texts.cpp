@@ -48,6 +48,12 @@ struct StandIn {
         for (const char* name : {"n_button", "n_picture", "n_aclock", "n_timer"})
             newMenu->addAction("design")->setObjectName(name);
         newMenu->addMenu("design")->setObjectName("n_plugin");
+        // A context menu whose New sub-menu has items of its own.
+        auto* objectMenu = new QMenu(main.get());
+        QMenu* subMenu = objectMenu->addMenu("design");
+        subMenu->menuAction()->setObjectName("om_new");
+        for (int i = 0; i < 4; ++i) subMenu->addAction("design");
+        subMenu->addMenu("design");
 
         auto* listMenu = new QMenu(main.get());
         listMenu->setObjectName("listmenu");
@@ -216,6 +222,9 @@ private slots:
         QCOMPARE(w.action("f3"), QString("Schnellstart"));
         QCOMPARE(w.tabOf("TS2"), QString("Hervorgehoben"));
         QCOMPARE(w.pathLabel(), QString("Path:"));
+        const QList<QAction*> subMenu = w.get<QAction>("om_new")->menu()->actions();
+        QCOMPARE(subMenu[1]->text(), QString("Bild"));
+        QCOMPARE(subMenu[4]->text(), QString("Plugin"));
 
         setLanguage("English");  // no English file in this folder: all defaults again
         apply(w);

@@ -156,6 +156,25 @@ private slots:
         QCOMPARE(e->state.currentSection, std::string("picture_1"));
     }
 
+    void languageChange() {
+        QTemporaryDir overlay;
+        auto e = start({theme_, "0", "0", "0"});
+        e->state.overlayPath = (overlay.path() + "/").toStdString();
+        e->window->applyTexts();
+        auto* themeWide = child<QTreeWidget>(e->window.get(), "tv_themewide");
+        QCOMPARE(themeWide->topLevelItem(3)->text(0), QString("Taskbar"));
+        e->window->changeLanguage("German");
+        QCOMPARE(e->state.language, std::string("German"));
+        QCOMPARE(e->state.reloadLevel, 2);
+        QVERIFY(e->window->isDirty());
+        QCOMPARE(child<QPushButton>(e->window.get(), "b_close")->text(), QString::fromUtf8("Schließen"));
+        QCOMPARE(themeWide->topLevelItem(3)->text(0), QString("Taskleiste"));
+        QCOMPARE(themeWide->topLevelItem(0)->text(0), QString("not found"));  // object names have no English fallback
+        kae::ini::Registry registry(registry_.toStdString());
+        QCOMPARE(registry.readString("language"), std::string("German"));
+        QCOMPARE(registry.readString("mmenu"), std::string("German.mnu"));
+    }
+
     void contextMenuRules() {
         auto e = start({theme_, "0", "0", "0"});
         QMenu* menu = e->window->objectMenu();

@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/ini/ini_file.h"
+#include "core/ini/section_scan.h"
 
 using kae::ini::IniFile;
 
@@ -21,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     IniFile file = IniFile::fromBytes("fuzz.ini", input);
     check(file.bytes() == input);
+    // The tree's one-pass reader agrees with the document.
+    {
+        auto scanned = kae::ini::scanSectionValues(input, "type");
+        auto read = file.sectionsWithValue("type");
+        check(scanned.size() == read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            check(scanned[i].section == read[i].section && scanned[i].value == read[i].value);
+    }
 
     std::string firstSection, firstKey;
     for (const std::string& section : file.sections()) {

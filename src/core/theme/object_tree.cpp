@@ -5,6 +5,7 @@
 
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
+#include "core/ini/section_scan.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
 #include "core/theme/theme_folder.h"
@@ -21,22 +22,21 @@ std::string withoutLastChars(const std::string& text, size_t count) {
 
 namespace {
 
-void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::string& fileName,
-                    const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
-    std::vector<std::string> sections;
+void addNodesOfFile(ObjectTree& tree, const std::vector<ini::IniFile::SectionValue>& file,
+                    const std::string& fileName, const std::string& currentFile, int& objectSelector,
+                    int& selectAfterBuild) {
     std::vector<int> types;
-    for (ini::IniFile::SectionValue& entry : file.sectionsWithValue("type")) {
-        sections.push_back(std::move(entry.section));
+    types.reserve(file.size());
+    for (const ini::IniFile::SectionValue& entry : file)
         types.push_back(entry.value ? ini::parseInteger(*entry.value).value_or(1) : 1);
-    }
     if (objectSelector == 1000 || objectSelector == 2000) objectSelector = 0;
     const bool isCurrent = equalsIgnoringCase(fileName, currentFile);
 
     // First pass: the root sections. The last one is the parent of the objects.
     int parent = -1;
     std::string parentText;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const std::string& section = sections[i];
+    for (size_t i = 0; i < file.size(); ++i) {
+        const std::string& section = file[i].section;
         int type = types[i];
         if (type != 0 && type != 10) continue;
         tree.nodes.push_back({0, type == 0 ? image::Desktop : image::Form, section});
@@ -52,11 +52,11 @@ void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::strin
     // Second pass: the objects, in the order of their sections.
     int firstGroupCount = 0;
     int secondGroupCount = 0;
-    for (size_t i = 0; i < sections.size(); ++i) {
+    for (size_t i = 0; i < file.size(); ++i) {
         int type = types[i];
         std::optional<int> childImage = childImageOfType(type);
         if (!childImage) continue;
-        tree.nodes.push_back({1, *childImage, std::move(sections[i])});
+        tree.nodes.push_back({1, *childImage, file[i].section});
         int index = int(tree.nodes.size()) - 1;
         SelectorGroup group = selectorGroupOfType(type);
         if (group == SelectorGroup::First) {
@@ -73,27 +73,36 @@ void addNodesOfFile(ObjectTree& tree, const ini::IniFile& file, const std::strin
 }
 
 // The files of one build, each read once: the desktop and form files are
-// looked at again for plug-ins and analog clocks.
+// looked at again for plug-ins and analog clocks. Only the `type` of each
+// section is ever read, so a file is kept as its sections and their types.
 class BuildFiles {
 public:
     explicit BuildFiles(std::string themePath) : themePath_(std::move(themePath)) {}
-    const ini::IniFile& open(const std::string& name) {
+    const std::vector<ini::IniFile::SectionValue>& open(const std::string& name) {
         std::string key = toLowerAscii(name);
         auto it = files_.find(key);
-        if (it == files_.end()) it = files_.emplace(key, ini::IniFile(themePath_ + name)).first;
+        if (it == files_.end()) it = files_.emplace(key, ini::readSectionValues(themePath_ + name, "type")).first;
         return it->second;
     }
 
 private:
     std::string themePath_;
-    std::map<std::string, ini::IniFile> files_;
+    std::map<std::string, std::vector<ini::IniFile::SectionValue>> files_;
 };
+
+// The type of a section as a read of it gives it (the first of that name).
+std::optional<std::string> typeOf(const std::vector<ini::IniFile::SectionValue>& sections, std::string_view name) {
+    for (const ini::IniFile::SectionValue& s : sections)
+        if (equalsIgnoringCase(s.section, name)) return s.value;
+    return std::nullopt;
+}
 
 }  // namespace
 
 void addFileNodes(ObjectTree& tree, const std::string& themePath, const std::string& fileName,
                   const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
-    addNodesOfFile(tree, ini::IniFile(themePath + fileName), fileName, currentFile, objectSelector, selectAfterBuild);
+    addNodesOfFile(tree, ini::readSectionValues(themePath + fileName, "type"), fileName, currentFile, objectSelector,
+                   selectAfterBuild);
 }
 
 ObjectTree buildObjectTree(const std::string& themePath, const std::string& currentFile, int& objectSelector) {
@@ -136,21 +145,16 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
             tree.nodes.push_back({0, image::MenuFile, name});
         if (lower.find(".vscr") != std::string::npos) tree.nodes.push_back({0, image::Script, name});
         if (lower.find(".ini") != std::string::npos) {
-            if (files.open(name).readString("plugin", "type", "1234") == "25")
+            if (typeOf(files.open(name), "plugin").value_or("1234") == "25")
                 tree.nodes.push_back({0, image::Plugin, withoutLastChars(name, 4)});
         }
     }
 
-    if (auto timers = find("timers.ini")) {
-        const ini::IniFile& file = files.open(*timers);
-        for (const std::string& section : file.sections()) tree.nodes.push_back({0, image::Timer, section});
-    }
-    if (auto desktop0 = find("desktop0.ini")) {
-        const ini::IniFile& file = files.open(*desktop0);
-        for (const std::string& section : file.sections())
-            if (file.readString(section, "type", "0") == "27")
-                tree.nodes.push_back({0, image::AnalogClock, section});
-    }
+    if (auto timers = find("timers.ini"))
+        for (const ini::IniFile::SectionValue& s : files.open(*timers)) tree.nodes.push_back({0, image::Timer, s.section});
+    if (auto desktop0 = find("desktop0.ini"))
+        for (const ini::IniFile::SectionValue& s : files.open(*desktop0))
+            if (s.value.value_or("0") == "27") tree.nodes.push_back({0, image::AnalogClock, s.section});
 
     if (selectAfterBuild >= 0 && selectAfterBuild < int(tree.nodes.size())) tree.selected = selectAfterBuild;
     return tree;

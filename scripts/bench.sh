@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark (tests/bench/bench_*.cpp) in build-bench/
+# and gathers the figures they print into one table, each as a ratio to its
+# floor (the plain work the figure is measured against: reading the bytes, a
+# memory copy, libpng's own decode).
+#
+#   bash scripts/bench.sh            # full sizes (1024 x 1024 pictures, 30,000 sections, ...)
+#   bash scripts/bench.sh --small    # small sizes, to prove they run (CI)
+#
+# The times are not judged here; the script fails only when a benchmark
+# fails or prints no ratio.
+set -euo pipefail
+shopt -s nullglob
+cd "$(dirname "$0")/.."
+size_flag=()
+case ${1:-} in
+  "") ;;
+  --small) size_flag=(--small) ;;
+  *) echo "usage: $0 [--small]" >&2; exit 2 ;;
+esac
+build=${KAE_BENCH_BUILD_DIR:-build-bench}
+jobs=${KAE_JOBS:-$(nproc)}
+
+benches=()
+for source in tests/bench/bench_*.cpp; do
+  name=${source##*/}
+  benches+=("${name%.cpp}")
+done
+if ((${#benches[@]} == 0)); then
+  echo "bench.sh: no benchmarks in tests/bench" >&2
+  exit 1
+fi
+
+echo "== bench: building ${#benches[@]} benchmarks in $build (Release)"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=OFF -DKAE_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target "${benches[@]}"
+
+# A ratio line holds "R x FLOOR" or "Rx FLOOR" with R written with decimals;
+# the text before it, without the absolute times, names the figure.
+ratio_rows() {
+  awk -v bench="$1" '
+    match($0, /[0-9]+\.[0-9]+ ?x [^(]*/) {
+      figure = substr($0, 1, RSTART - 1)
+      rest = substr($0, RSTART, RLENGTH)
+      ratio = rest; sub(/ ?x .*/, "", ratio)
+      floor = rest; sub(/^[0-9.]+ ?x /, "", floor); sub(/ +$/, "", floor)
+      gsub(/[0-9.]+ ms/, "", figure); sub(/[: ]+$/, "", figure); gsub(/  +/, " ", figure)
+      goal = "-"
+      if (match($0, /goal <= [0-9.]+x/)) goal = "<= " substr($0, RSTART + 8, RLENGTH - 8)
+      printf "%s\t%s\t%s\t%s\t%s\n", bench, figure, ratio, floor, goal
+    }'
+}
+
+rows=$(mktemp)
+trap 'rm -f "$rows"' EXIT
+failed=()
+for name in "${benches[@]}"; do
+  echo
+  echo "== $name ${size_flag[*]}"
+  status=0
+  output=$("$build/tests/$name" "${size_flag[@]}" 2>&1) || status=$?
+  printf '%s\n' "$output"
+  found=$(ratio_rows "$name" <<<"$output")
+  if ((status != 0)); then
+    echo "bench.sh: $name failed (exit $status)"
+    failed+=("$name")
+  elif [[ -z $found ]]; then
+    echo "bench.sh: $name printed no ratio"
+    failed+=("$name")
+  else
+    printf '%s\n' "$found" >>"$rows"
+  fi
+done
+
+echo
+echo "== bench: each figure as a ratio to its floor${size_flag:+ (small sizes)}"
+{
+  printf 'benchmark\tfigure\tratio\tfloor\tgoal\n'
+  cat "$rows"
+} | awk -F'\t' '
+  { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } }
+  END {
+    for (r = 1; r <= NR; ++r) {
+      line = ""
+      for (i = 1; i <= 5; ++i) line = line sprintf(i == 3 ? "%*s  " : "%-*s  ", width[i], cell[r, i])
+      sub(/ +$/, "", line); print line
+    }
+  }'
+
+if ((${#failed[@]})); then
+  echo "bench: FAILED: ${failed[*]}"
+  exit 1
+fi

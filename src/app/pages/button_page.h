@@ -1,0 +1,129 @@
+#pragma once
+// The Button page: one button or text button section, its three state
+// pictures, label, icon and commands, with a live preview; also the editor
+// of the default button a form, desktop or list keeps in its own section.
+
+#include <QColor>
+#include <array>
+#include <vector>
+
+#include "app/page_binding.h"
+#include "app/property_page.h"
+#include "app/widgets/page_font.h"
+#include "core/graphics/button_pictures.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+
+namespace kae::app {
+
+class ButtonPreview;
+class ColourSwatch;
+class IconSizeMenu;
+class PositionPanel;
+
+class ButtonPage : public PropertyPage {
+    Q_OBJECT
+public:
+    explicit ButtonPage(PageServices services, QWidget* parent = nullptr);
+
+    void load(const PageLoad& node) override;
+    void apply() override;
+
+    // The default-button editor: loads the section of a form, desktop or list
+    // and writes its button keys without "type". Loaded this way the page is
+    // not cleaned: its fields count as edited.
+    void loadAsDefaultButtonEditor(const std::string& ownerFile, const std::string& section);
+    bool isDefaultButtonEditor() const { return defaultButtonEditor_; }
+    void closeDefaultButtonEditor() { defaultButtonEditor_ = false; }
+    // Writes the button keys into a section of an open write session (the
+    // Form and List pages call it while the default-button editor is open).
+    void writeButtonKeys(ini::IniFile& file, const std::string& section);
+
+    int activeState() const;  // 0 Normal, 1 Highlight, 2 Click
+    const graphics::StatePictures& statePictures() const { return states_; }
+    int iconSize(int state) const { return iconSizes_[size_t(state)]; }
+    uint32_t textColour(int state) const { return colours_[size_t(state)]; }
+    int textRotation() const;  // the textflags value: 0, 1 (+90) or 2 (-90)
+
+    // The page commands, as their buttons run them.
+    void importPicture();
+    void pastePicture();
+    void copyPicture();
+    void deletePicture();
+    void exportPictures();
+    void chooseIcon();
+    void chooseIconSize(int size);
+    void chooseFont();
+    void toggleRotation(int which);  // 1 +90 degrees, 2 -90 degrees
+    void toggleCoordinates();
+    void chooseCommand(int which);   // 0..3: command, command2, command3, command4
+    // Runs the size rule with the preview as it stands.
+    void runSizeRule();
+    // Puts label and icon where the offset fields say.
+    void placeLabelAndIcon();
+
+private:
+    void buildLayout();
+    std::vector<KeyBinding> keyTable();
+    void loadSection(const std::string& ownerFile, const std::string& section);
+    void showState(int state);
+    void refreshLabel();
+    void refreshPicture();
+    void refreshIcon();
+    void refreshIconSizes();
+    void offsetsFromDrop(theme::Dragged what);
+    void pictureNameLeft();
+    bool hasPicture() const;
+    theme::PreviewScene scene() const;
+    uint32_t previewColour() const;
+    formats::ButtonPageFields headerFields() const;
+    void takeButtonFile(const std::string& path);
+    void setStatePicture(int state, const Image& picture);
+    QString text(const char* languageKey, const char* fallback) const;
+    std::string themeText(const QString& text) const;
+
+    graphics::StatePictures states_;
+    std::array<int, 3> iconSizes_{32, 32, 32};
+    std::array<uint32_t, 3> colours_{255, 65280, 65280};
+    PageFont font_;
+    bool defaultButtonEditor_ = false;
+    bool pictureEdited_ = false;
+
+    PositionPanel* position_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ButtonPreview* preview_ = nullptr;
+    QLineEdit* picture_ = nullptr;
+    QLineEdit* commands_[4] = {};
+    QToolButton* commandChooser_ = nullptr;
+    QAction* commandItems_[4] = {};
+    QLineEdit* path_ = nullptr;
+    QLineEdit* icon_ = nullptr;
+    QLineEdit* labelText_ = nullptr;
+    QLineEdit* hint_ = nullptr;
+    QLineEdit* offsets_[4] = {};  // label x, label y, icon x, icon y
+    QWidget* coordinates_ = nullptr;
+    QToolButton* coordinatesToggle_ = nullptr;
+    QCheckBox* showIcons_ = nullptr;
+    QComboBox* iconSizeList_ = nullptr;
+    QToolButton* iconSizePanel_ = nullptr;
+    IconSizeMenu* iconSizeMenu_ = nullptr;
+    QSlider* opacity_ = nullptr;
+    QLabel* opacityLabel_ = nullptr;
+    QLabel* fontSummary_ = nullptr;
+    ColourSwatch* shadow_ = nullptr;
+    ColourSwatch* textColourSwatch_ = nullptr;
+    QToolButton* fontButton_ = nullptr;
+    QAction* rotatePlus_ = nullptr;
+    QAction* rotateMinus_ = nullptr;
+    std::vector<QWidget*> normalOnly_;  // disabled on Highlight and Click
+};
+
+}  // namespace kae::app

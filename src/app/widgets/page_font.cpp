@@ -1,0 +1,69 @@
+#include "app/widgets/page_font.h"
+
+#include "app/dialogs.h"
+#include "app/page_binding.h"
+#include "core/theme/encodings.h"
+#include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
+
+namespace kae::app {
+
+QFont PageFont::toQFont() const {
+    QFont f(name);
+    f.setPointSize(size > 0 ? size : 8);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+    return f;
+}
+
+void PageFont::takeQFont(const QFont& f) {
+    name = f.family();
+    if (f.pointSize() > 0) size = f.pointSize();
+    bold = f.bold();
+    italic = f.italic();
+    underline = f.underline();
+    strikeOut = f.strikeOut();
+}
+
+QString PageFont::summary() const {
+    return QString::fromStdString(theme::fontSummary(name.toStdString(), size, {bold, italic}));
+}
+
+void PageFont::readKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec) {
+    if (auto v = file.value(section, "fontname")) name = codec.decode(*v);
+    size = file.readInteger(section, "fontsize", size);
+    colour = uint32_t(file.readInteger(section, "fontcolor1", int(colour)));
+    if (auto v = file.value(section, "fontstyle")) {
+        std::string letter = theme::toLowerAscii(*v);
+        if (letter == "n" || letter == "b" || letter == "i" || letter == "z") {
+            theme::FontStyle style = theme::objectFontStyleFromLetter(letter);
+            bold = style.bold;
+            italic = style.italic;
+            underline = strikeOut = false;
+        }
+    }
+}
+
+void PageFont::writeName(ini::IniFile& file, std::string_view section, const TextCodec& codec) const {
+    file.writeString(section, "fontname", codec.encode(name));
+}
+
+void PageFont::writeSize(ini::IniFile& file, std::string_view section) const {
+    file.writeInteger(section, "fontsize", size);
+}
+
+void PageFont::writeStyle(ini::IniFile& file, std::string_view section) const {
+    if (underline || strikeOut) return;
+    file.writeString(section, "fontstyle", theme::objectFontStyleLetter({bold, italic}));
+}
+
+bool choosePageFont(Dialogs& dialogs, QWidget* parent, PageFont& font) {
+    std::optional<QFont> chosen = dialogs.chooseFont(parent, font.toQFont());
+    if (!chosen) return false;
+    font.takeQFont(*chosen);
+    return true;
+}
+
+}  // namespace kae::app
