@@ -47,12 +47,12 @@ struct Read {
     std::function<void(const std::optional<std::string>& stored)> customRead;
 
     static Read none() { return {}; }
-    static Read text(std::string fallback = {}) { return {Kind::Text, std::move(fallback)}; }
-    static Read boolean(bool fallback) { return {Kind::Boolean, {}, fallback ? 1 : 0}; }
-    static Read integer(int fallback) { return {Kind::Integer, {}, fallback}; }
-    static Read colour(uint32_t fallback) { return {Kind::Colour, {}, fallback}; }
+    static Read text(std::string fallback = {}) { return {Kind::Text, std::move(fallback), 0, {}}; }
+    static Read boolean(bool fallback) { return {Kind::Boolean, {}, fallback ? 1 : 0, {}}; }
+    static Read integer(int fallback) { return {Kind::Integer, {}, fallback, {}}; }
+    static Read colour(uint32_t fallback) { return {Kind::Colour, {}, fallback, {}}; }
     // Text with the command encoding undone ('%' back to '"').
-    static Read command() { return {Kind::Command}; }
+    static Read command() { return {Kind::Command, {}, 0, {}}; }
     static Read custom(std::function<void(const std::optional<std::string>&)> f) {
         return {Kind::Custom, {}, 0, std::move(f)};
     }
@@ -66,14 +66,14 @@ struct Write {
     std::function<std::optional<std::string>()> customWrite;
 
     static Write none() { return {}; }
-    static Write text() { return {Kind::Text}; }
+    static Write text() { return {Kind::Text, {}, {}}; }
     // The field's text as a decimal integer; stops the apply when it is not one.
-    static Write integerFromText() { return {Kind::IntegerFromText}; }
-    static Write boolean() { return {Kind::Boolean}; }
-    static Write integer() { return {Kind::Integer}; }
-    static Write colour() { return {Kind::Colour}; }
-    static Write constant(std::string value) { return {Kind::Constant, std::move(value)}; }
-    static Write command() { return {Kind::Command}; }
+    static Write integerFromText() { return {Kind::IntegerFromText, {}, {}}; }
+    static Write boolean() { return {Kind::Boolean, {}, {}}; }
+    static Write integer() { return {Kind::Integer, {}, {}}; }
+    static Write colour() { return {Kind::Colour, {}, {}}; }
+    static Write constant(std::string value) { return {Kind::Constant, std::move(value), {}}; }
+    static Write command() { return {Kind::Command, {}, {}}; }
     static Write custom(std::function<std::optional<std::string>()> f) { return {Kind::Custom, {}, std::move(f)}; }
 };
 

@@ -11,6 +11,7 @@
 #include "app/property_page.h"
 #include "app/widgets/page_font.h"
 #include "core/graphics/button_pictures.h"
+#include "core/theme/button_layout.h"
 
 class QAction;
 class QCheckBox;
@@ -64,6 +65,8 @@ public:
     void chooseFont();
     void toggleRotation(int which);  // 1 +90 degrees, 2 -90 degrees
     void toggleCoordinates();
+    static constexpr int kStripOpen = 334, kStripClosed = 14;
+    static constexpr uint32_t kStripGrey = 6381921;
     void chooseCommand(int which);   // 0..3: command, command2, command3, command4
     // Runs the size rule with the preview as it stands.
     void runSizeRule();
@@ -81,14 +84,15 @@ private:
     void refreshIconSizes();
     void offsetsFromDrop(theme::Dragged what);
     void pictureNameLeft();
+    void setCoordinatesOpen(bool open, bool remember);
     bool hasPicture() const;
     theme::PreviewScene scene() const;
-    uint32_t previewColour() const;
+    uint32_t previewColour();
     formats::ButtonPageFields headerFields() const;
     void takeButtonFile(const std::string& path);
     void setStatePicture(int state, const Image& picture);
-    QString text(const char* languageKey, const char* fallback) const;
-    std::string themeText(const QString& text) const;
+    QString text(const char* languageKey, const char* fallback);
+    std::string themeText(const QString& text);
 
     graphics::StatePictures states_;
     std::array<int, 3> iconSizes_{32, 32, 32};

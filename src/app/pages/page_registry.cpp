@@ -1,12 +1,13 @@
 #include "app/pages/page_registry.h"
 
 #include "app/main_window.h"
+#include "app/pages/button_page.h"
 
 namespace kae::app {
 
 void registerPages(MainWindow& window) {
     // One line a page: window.registerPage(new SomePage(window.pageServices()));
-    (void)window;
+    window.registerPage(new ButtonPage(window.pageServices()));
 }
 
 }  // namespace kae::app
