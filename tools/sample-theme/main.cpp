@@ -8,8 +8,16 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "core/error.h"
+#include "core/formats/btn3.h"
+#include "core/formats/png.h"
+#include "core/formats/vbtn.h"
+#include "core/graphics/image.h"
+#include "core/ini/atomic_file.h"
 #include "core/ini/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +42,71 @@ void writeText(const fs::path& path, const std::string& text) {
     if (!out) throw kae::FileError("Cannot write " + path.string());
 }
 
+// A rounded plate with a soft edge in one colour: the state pictures.
+kae::Image plate(int w, int h, kae::Rgba colour) {
+    kae::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+            int edge = std::min(dx, dy);
+            kae::Rgba c = colour;
+            c.a = edge >= 3 ? 255 : uint8_t(80 * (edge + 1));
+            if (y < h / 2) c.r = uint8_t(std::min(255, c.r + 40)), c.g = uint8_t(std::min(255, c.g + 40)),
+                           c.b = uint8_t(std::min(255, c.b + 40));
+            image.at(x, y) = c;
+        }
+    return image;
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    kae::ini::replaceFileAtomically(path.string(), std::string(bytes.begin(), bytes.end()));
+}
+
+// The button pictures: a button file with three states, a strip, and an icon
+// file holding one PNG image.
+void writePictures(const fs::path& folder) {
+    std::array<kae::Image, 3> states{plate(64, 64, {40, 90, 160, 255}), plate(64, 64, {60, 130, 210, 255}),
+                                     plate(64, 64, {20, 60, 120, 255})};
+    kae::formats::ButtonFile file;
+    file.header.width = 64;
+    file.header.height = 64;
+    file.header.fontColors = {16777215, 65535, 16777215};
+    file.header.shadowColor = kae::kKeyColorRef;
+    file.header.iconSizes = {32, 32, 32};
+    file.header.showIcon = 1;
+    file.header.textFlags = 1;
+    file.header.fontSize = 8;
+    file.header.fontStyle = 1;
+    file.header.fontName = "Arial";
+    file.states = states;
+    writeBytes(folder / "desktop0_button_1.vbtn", kae::formats::encodeButtonFile(file));
+    writeBytes(folder / "strip.btn3",
+               kae::formats::encodeButtonStripFile({plate(90, 24, {90, 90, 90, 255}), plate(90, 24, {120, 120, 120, 255}),
+                                                    plate(90, 24, {60, 60, 60, 255})}));
+    writeBytes(folder / "logo.png", kae::formats::encodePng(plate(128, 128, {200, 120, 30, 255})));
+
+    // An icon file: header, one directory entry, one 32 x 32 PNG image.
+    std::vector<uint8_t> png = kae::formats::encodePng(plate(32, 32, {30, 160, 80, 255}));
+    std::vector<uint8_t> ico{0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0};
+    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) ico.push_back(uint8_t(v >> (8 * i))); };
+    le32(uint32_t(png.size()));
+    le32(22);
+    ico.insert(ico.end(), png.begin(), png.end());
+    writeBytes(folder / "home.ico", ico);
+}
+
 void writeDesktop0(const fs::path& folder) {
     kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
         section(f, "desktop0", {{"type", "0"}, {"wallpaper", ""}, {"color", "5263440"}});
         object(f, "button_1", 1, 20, 20, 64, 64,
-               {{"caption", "Home"}, {"hint", "Open the home folder"}, {"command", "%~/%"},
-                {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor1", "16777215"}, {"fontstyle", "b"}});
-        object(f, "textbutton_1", 1, 20, 100, 90, 24, {{"caption", "Terminal"}, {"command", "x-terminal-emulator"}});
+               {{"text", "Home"}, {"hint", "Open the home folder"}, {"command", "xdg-open ~"},
+                {"picture", "desktop0_button_1.vbtn"}, {"icon", "home.ico"}, {"showicon", "1"},
+                {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor1", "16777215"}, {"fontcolor2", "65535"},
+                {"fontcolor3", "16777215"}, {"fontstyle", "b"}, {"textflags", "0"}, {"shadow", "0"}});
+        object(f, "textbutton_1", 1, 20, 100, 90, 24,
+               {{"text", "Terminal"}, {"command", "x-terminal-emulator"}, {"picture", "strip.btn3"}});
+        object(f, "button_2", 1, 120, 20, 40, 90,
+               {{"text", "Files"}, {"command", "xdg-open ~"}, {"textflags", "2"}, {"icon", "shell32.dll,4"}});
         object(f, "picture_1", 3, 300, 40, 128, 128, {{"picture", "logo.png"}});
         object(f, "text_1", 18, 300, 200, 200, 40, {{"text", "Welcome to the sample theme"}});
         object(f, "shape_1", 16, 520, 40, 100, 100, {{"color", "255"}});
@@ -93,6 +159,7 @@ int main(int argc, char** argv) {
     try {
         fs::path folder(argv[1]);
         fs::create_directories(folder);
+        writePictures(folder);
         writeDesktop0(folder);
         writeOtherFiles(folder);
     } catch (const std::exception& e) {
