@@ -27,14 +27,10 @@ extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using kae::test::readFile;
+using kae::test::writeFile;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+namespace {
 
 pid_t startSet(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
     std::vector<std::string> args{KAE_THEME_TOOL, "ini", "set", file, section, key, value};

@@ -20,19 +20,10 @@ namespace fs = std::filesystem;
 using kae::ini::IniFile;
 using kae::ini::TextEncoding;
 
+using kae::test::readFile;
+using kae::test::writeFile;
+
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // UTF-16LE bytes with the byte-order mark, from 16-bit units.
 std::string utf16File(std::u16string_view units) {

@@ -17,23 +17,15 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+using kae::test::readFile;
+using kae::test::writeFile;
+
 namespace {
 
 struct Outcome {
     int status = -1;
     std::string out, err;
 };
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs the tool with its output going to files of the scratch folder.
 Outcome runTool(const kae::test::ScratchFolder& scratch, std::vector<std::string> args) {

@@ -15,14 +15,10 @@
 namespace fs = std::filesystem;
 using kae::ini::Registry;
 
-namespace {
+using kae::test::readFile;
+using kae::test::writeFile;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+namespace {
 
 const std::string kSample =
     "REGEDIT4\r\n"

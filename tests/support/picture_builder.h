@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/graphics/image.h"
+#include "support/temp_folder.h"
 
 namespace kae::test {
 
@@ -60,21 +61,8 @@ std::vector<uint8_t> makeBmp(const BmpSpec& spec);
 // Pads each row of bytes to four bytes, bottom row first when bottomUp.
 std::vector<uint8_t> bmpRows(const std::vector<std::vector<uint8_t>>& topDownRows, bool bottomUp = true);
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    // The folder as a theme folder string, ending in '/'.
-    std::string folder() const { return path_.string() + "/"; }
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+// Scratch folders are TempFolder (support/temp_folder.h).
+using ScratchFolder = TempFolder;
 
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);

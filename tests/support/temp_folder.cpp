@@ -27,14 +27,21 @@ TempFolder::~TempFolder() {
 std::string TempFolder::write(const std::string& name, const std::string& bytes) const {
     auto file = path_ / name;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
+    writeFile(file, bytes);
     return file.string();
 }
 
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+std::string TempFolder::read(const std::string& name) const { return readFile(path_ / name); }
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace kae::test

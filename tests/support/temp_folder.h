@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kae::test {
 
@@ -18,11 +19,16 @@ public:
     // The folder as the editor holds it: ending in '/'.
     std::string folder() const { return path_.string() + "/"; }
     // Writes a file (bytes as given) and returns its path.
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
     std::string write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
 
 private:
     std::filesystem::path path_;
 };
+
+// A whole file as bytes, and a file written with exactly these bytes.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kae::test
