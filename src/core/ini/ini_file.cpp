@@ -74,14 +74,7 @@ struct Section {
 };
 
 struct FoldedHash {
-    size_t operator()(std::string_view name) const {
-        size_t hash = 1469598103934665603ull;  // FNV-1a over the ASCII-folded bytes
-        for (char c : name) {
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-        return hash;
-    }
+    size_t operator()(std::string_view name) const { return foldedHash(name); }
 };
 struct FoldedEqual {
     bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }

@@ -4,6 +4,7 @@
 // read and which names and values may be written. The document in ini_file.cpp
 // only arranges lines; every rule about one line lives here.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,15 @@ std::optional<int> parseInteger(std::string_view value);
 // ASCII case folding: names compare without regard to ASCII case only.
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string foldCase(std::string_view name);
+// A hash of the ASCII-folded name, so that names equal without case hash alike.
+inline size_t foldedHash(std::string_view name) {
+    size_t hash = 1469598103934665603ull;  // FNV-1a over the ASCII-folded bytes
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
 
 // The reason a name or value may not be written, or empty when it may.
 std::string sectionNameProblem(std::string_view name);

@@ -10,19 +10,17 @@ namespace kae::ini {
 
 namespace {
 
-size_t foldedHash(std::string_view name) {
-    size_t hash = 1469598103934665603ull;  // FNV-1a over the ASCII-folded bytes
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // The first section of each name, in an open-addressing table that grows by
 // doubling: one entry a section and no allocation per name.
 class FirstOfName {
 public:
+    // Room for about `expected` names before the table first grows.
+    explicit FirstOfName(size_t expected) {
+        size_t size = 64;
+        while (size < expected * 2) size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+
     // The index of the first section named `name`, recording `index` when it is the first.
     size_t find(std::string_view name, size_t index, const std::vector<std::string_view>& names) {
         if ((count_ + 1) * 2 > slots_.size()) grow(names);
@@ -41,7 +39,7 @@ private:
     static constexpr size_t kEmpty = ~size_t(0);
     void grow(const std::vector<std::string_view>& names) {
         std::vector<size_t> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, kEmpty);
+        slots_.assign(old.size() * 2, kEmpty);
         size_t mask = slots_.size() - 1;
         for (size_t index : old) {
             if (index == kEmpty) continue;
@@ -82,7 +80,10 @@ std::vector<IniFile::SectionValue> scanSectionValues(std::string_view bytes, std
     std::vector<std::string_view> names;
     std::vector<size_t> firstOfName;  // for each section, the section a read of its name reaches
     std::vector<std::optional<std::string_view>> values;
-    FirstOfName table;
+    FirstOfName table(bytes.size() / 96);  // a section of a theme is rarely shorter
+    names.reserve(bytes.size() / 96);
+    firstOfName.reserve(bytes.size() / 96);
+    values.reserve(bytes.size() / 96);
 
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
