@@ -41,15 +41,10 @@ void writeTheme(const fs::path& folder, int files, int objectsPerFile) {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 template <class F>
-double median(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        f();
-        times.push_back(seconds(Clock::now() - start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double timeOnce(F&& f) {
+    auto start = Clock::now();
+    f();
+    return seconds(Clock::now() - start);
 }
 
 }  // namespace
@@ -64,24 +59,31 @@ int main(int argc, char** argv) {
     std::string themePath = folder.string() + "/";
 
     size_t bytes = 0;
-    double floor = median(7, [&] {
+    auto readAll = [&] {
         for (const auto& entry : fs::directory_iterator(folder)) {
             std::FILE* in = std::fopen(entry.path().c_str(), "rb");
             std::string data(size_t(fs::file_size(entry.path())), '\0');
             bytes += std::fread(data.data(), 1, data.size(), in);
             std::fclose(in);
         }
-    });
+    };
     size_t nodes = 0;
-    double build = median(7, [&] {
+    auto build = [&] {
         int selector = 0;
         nodes = kae::theme::buildObjectTree(themePath, "desktop0.ini", selector).nodes.size();
-    });
+    };
+    // Runs alternate, so that both see the same machine; the best of each
+    // counts, since noise only ever adds time.
+    double floor = 1e9, buildTime = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        floor = std::min(floor, timeOnce(readAll));
+        buildTime = std::min(buildTime, timeOnce(build));
+    }
     fs::remove_all(folder);
 
-    double ratio = build / floor;
+    double ratio = buildTime / floor;
     std::printf("tree_build: %zu nodes from %d files, %.2f ms; read all bytes %.2f ms\n", nodes, files,
-                build * 1e3, floor * 1e3);
+                buildTime * 1e3, floor * 1e3);
     std::printf("tree_build: %.2fx floor (goal <= 3.0x)\n", ratio);
     return 0;
 }

@@ -13,6 +13,12 @@ std::string describe(const std::vector<IniFile::SectionValue>& values) {
     for (const auto& v : values) out += v.section + "=" + (v.value ? *v.value : std::string("-")) + "|";
     return out;
 }
+std::string describe(const kae::ini::SectionValues& values) {
+    std::string out;
+    for (size_t i = 0; i < values.sections.size(); ++i)
+        out += std::string(values.sections[i]) + "=" + (values.values[i] ? std::string(*values.values[i]) : "-") + "|";
+    return out;
+}
 }  // namespace
 
 TEST(SectionScan, AgreesWithTheDocument) {

@@ -24,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(file.bytes() == input);
     // The tree's one-pass reader agrees with the document.
     {
-        auto scanned = kae::ini::scanSectionValues(input, "type");
+        kae::ini::SectionValues scanned = kae::ini::scanSectionValues(std::string(input), "type");
         auto read = file.sectionsWithValue("type");
-        check(scanned.size() == read.size());
+        check(scanned.sections.size() == read.size());
         for (size_t i = 0; i < read.size(); ++i)
-            check(scanned[i].section == read[i].section && scanned[i].value == read[i].value);
+            check(scanned.sections[i] == read[i].section &&
+                  scanned.values[i] == std::optional<std::string_view>(read[i].value));
     }
 
     std::string firstSection, firstKey;

@@ -7,7 +7,6 @@ namespace kae::ini {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -24,36 +23,6 @@ bool holdsLineBreakOrNul(std::string_view text) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-LineKind classifyLine(std::string_view line) {
-    std::string_view visible = trimBlanks(line);
-    if (visible.empty()) return LineKind::Blank;
-    if (visible.front() == ';') return LineKind::Comment;
-    // A line that opens with '[' is a header or nothing: never a key, so that
-    // a broken header cannot turn into a key named "[...".
-    if (visible.front() == '[') return visible.find(']') != std::string_view::npos ? LineKind::Header : LineKind::Other;
-    if (visible.find('=') != std::string_view::npos) return LineKind::Key;
-    return LineKind::Other;
-}
-
-std::string_view headerName(std::string_view line) {
-    std::string_view visible = trimBlanks(line);
-    size_t close = visible.rfind(']');
-    if (visible.empty() || visible.front() != '[' || close == std::string_view::npos) return {};
-    return trimBlanks(visible.substr(1, close - 1));
-}
-
-KeyParts splitKeyLine(std::string_view line) {
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return {trimBlanks(line), {}};
-    return {trimBlanks(line.substr(0, eq)), trimBlanks(line.substr(eq + 1))};
-}
 
 std::string_view unquote(std::string_view rawValue) {
     if (rawValue.size() >= 2 && (rawValue.front() == '"' || rawValue.front() == '\'') &&

@@ -19,19 +19,46 @@ enum class LineKind : unsigned char {
     Other,    // anything else: kept in the file, never read
 };
 
-// Spaces and tabs only: the profile reader trims nothing else.
-std::string_view trimBlanks(std::string_view text);
+// These few run for every line of every file, so they are inline.
 
-LineKind classifyLine(std::string_view line);
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Spaces and tabs only: the profile reader trims nothing else.
+inline std::string_view trimBlanks(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+inline LineKind classifyLine(std::string_view line) {
+    std::string_view visible = trimBlanks(line);
+    if (visible.empty()) return LineKind::Blank;
+    if (visible.front() == ';') return LineKind::Comment;
+    // A line that opens with '[' is a header or nothing: never a key, so that
+    // a broken header cannot turn into a key named "[...".
+    if (visible.front() == '[') return visible.find(']') != std::string_view::npos ? LineKind::Header : LineKind::Other;
+    if (visible.find('=') != std::string_view::npos) return LineKind::Key;
+    return LineKind::Other;
+}
 
 // The trimmed name of a Header line.
-std::string_view headerName(std::string_view line);
+inline std::string_view headerName(std::string_view line) {
+    std::string_view visible = trimBlanks(line);
+    size_t close = visible.rfind(']');
+    if (visible.empty() || visible.front() != '[' || close == std::string_view::npos) return {};
+    return trimBlanks(visible.substr(1, close - 1));
+}
 
 struct KeyParts {
     std::string_view name;      // trimmed text before the first '='
     std::string_view rawValue;  // trimmed text after it, quotes still on
 };
-KeyParts splitKeyLine(std::string_view line);
+inline KeyParts splitKeyLine(std::string_view line) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return {trimBlanks(line), {}};
+    return {trimBlanks(line.substr(0, eq)), trimBlanks(line.substr(eq + 1))};
+}
 
 // One pair of enclosing quotes is dropped when the first and the last
 // character are the same quote character.

@@ -84,6 +84,15 @@ std::optional<uint32_t> parseDword(std::string_view digits) {
     return value;
 }
 
+// A line without its surrounding blanks and without carriage returns at its
+// end: kept there, a return would become the end of the line when the text
+// is written back, and the file would read differently the next time.
+std::string_view visibleText(std::string_view line) {
+    line = trimBlanks(line);
+    while (!line.empty() && line.back() == '\r') line = trimBlanks(line.substr(0, line.size() - 1));
+    return line;
+}
+
 }  // namespace
 
 std::string defaultRegistryPath() {
@@ -129,7 +138,7 @@ struct Registry::Impl {
         }
         if (trimBlanks(lines[index]) != kSignature) damaged(index + 1, "the file does not start with REGEDIT4");
         for (++index; index < lines.size(); ++index) {
-            std::string_view line = trimBlanks(lines[index]);
+            std::string_view line = visibleText(lines[index]);
             if (line.empty()) continue;
             if (line.front() == ';') {
                 Entry comment{Entry::Kind::Comment, false, {}, std::string(line), 0};
@@ -151,7 +160,7 @@ struct Registry::Impl {
     // One value; data of other types may run on over lines ending in '\'.
     Entry parseValue(const std::vector<std::string_view>& lines, size_t& index) const {
         const size_t lineNumber = index + 1;
-        std::string_view line = trimBlanks(lines[index]);
+        std::string_view line = visibleText(lines[index]);
         Entry entry;
         size_t pos = 0;
         if (line.front() == '@') {

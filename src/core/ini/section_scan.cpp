@@ -1,5 +1,6 @@
 #include "core/ini/section_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -56,30 +57,50 @@ bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.su
 
 }  // namespace
 
-// The line that starts at p: its text and where the next one starts. A line
-// ends at LF, CR LF or a lone CR.
-struct LineAt {
-    std::string_view text;
-    const char* next;
-};
-LineAt lineAt(const char* p, const char* end) {
-    const char* e = p;
-    while (e < end && *e != '\n' && *e != '\r') ++e;
-    const char* next = e;
+// Where the next line starts, from the end of this one: a line ends at LF,
+// CR LF or a lone CR.
+const char* nextLine(const char* lineEnd, const char* end) {
+    const char* next = lineEnd;
     if (next < end && *next == '\r') ++next;
     if (next < end && *next == '\n') ++next;
-    return {std::string_view(p, size_t(e - p)), next};
+    return next;
 }
 
-std::vector<IniFile::SectionValue> scanSectionValues(std::string_view bytes, std::string_view key) {
-    // Files with a byte-order mark are decoded first: the document does that.
-    if (startsWith(bytes, "\xEF\xBB\xBF") || startsWith(bytes, "\xFF\xFE"))
-        return IniFile::fromBytes("", bytes).sectionsWithValue(key);
+namespace {
+// Files with a byte-order mark are decoded by the document; its names and
+// values are gathered into one text for the views.
+SectionValues fromDocument(std::string_view bytes, std::string_view key) {
+    std::vector<IniFile::SectionValue> read = IniFile::fromBytes("", bytes).sectionsWithValue(key);
+    SectionValues out;
+    size_t size = 1;
+    for (const IniFile::SectionValue& v : read) size += v.section.size() + (v.value ? v.value->size() : 0);
+    out.text.reserve(std::max<size_t>(size, 32));
+    for (const IniFile::SectionValue& v : read) {
+        out.sections.emplace_back(out.text.data() + out.text.size(), v.section.size());
+        out.text += v.section;
+        if (v.value) {
+            out.values.emplace_back(std::string_view(out.text.data() + out.text.size(), v.value->size()));
+            out.text += *v.value;
+        } else {
+            out.values.emplace_back();
+        }
+    }
+    return out;
+}
+}  // namespace
 
+SectionValues scanSectionValues(std::string text, std::string_view key) {
+    if (startsWith(text, "\xEF\xBB\xBF") || startsWith(text, "\xFF\xFE")) return fromDocument(text, key);
+
+    SectionValues out;
+    // The views point into the text's heap buffer, which a move keeps.
+    if (text.capacity() < 32) text.reserve(32);
+    out.text = std::move(text);
+    const std::string_view bytes = out.text;
     key = trimBlanks(key);
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = out.sections;
     std::vector<size_t> firstOfName;  // for each section, the section a read of its name reaches
-    std::vector<std::optional<std::string_view>> values;
+    std::vector<std::optional<std::string_view>>& values = out.values;
     FirstOfName table(bytes.size() / 96);  // a section of a theme is rarely shorter
     names.reserve(bytes.size() / 96);
     firstOfName.reserve(bytes.size() / 96);
@@ -99,39 +120,58 @@ std::vector<IniFile::SectionValue> scanSectionValues(std::string_view bytes, std
             p = bracket + 1;
             continue;
         }
-        LineAt header = lineAt(lineStart, end);
-        p = header.next;
-        if (classifyLine(header.text) != LineKind::Header) continue;
-        std::string_view name = headerName(header.text);
+        // One pass over the header line: a header is '[', a name and the
+        // line's last ']' (the rules of classifyLine and headerName).
+        const char* close = nullptr;
+        const char* q = bracket + 1;
+        for (; q < end && *q != '\n' && *q != '\r'; ++q)
+            if (*q == ']') close = q;
+        p = nextLine(q, end);
+        if (!close) continue;
+        std::string_view name = trimBlanks(std::string_view(bracket + 1, size_t(close - bracket - 1)));
         names.push_back(name);
         firstOfName.push_back(table.find(name, names.size() - 1, names));
         values.emplace_back();
 
+        // The section's lines up to the key, one pass each: blank lines,
+        // comments and lines without '=' are no keys; a header ends the section.
         while (p < end) {
-            LineAt line = lineAt(p, end);
-            std::string_view visible = trimBlanks(line.text);
-            if (!visible.empty() && visible.front() == '[' && classifyLine(line.text) == LineKind::Header) break;
-            p = line.next;
-            if (visible.find('=') == std::string_view::npos || classifyLine(line.text) != LineKind::Key) continue;
-            KeyParts parts = splitKeyLine(line.text);
-            if (equalsNoCase(parts.name, key)) {
-                values.back() = unquote(parts.rawValue);
+            const char* lineStart = p;
+            while (p < end && isBlank(*p)) ++p;
+            const char* visible = p;
+            const char* eq = nullptr;
+            bool closes = false;
+            for (; p < end && *p != '\n' && *p != '\r'; ++p) {
+                if (*p == '=' && !eq) eq = p;
+                if (*p == ']') closes = true;
+            }
+            const char* lineEnd = p;
+            if (visible < lineEnd && *visible == '[') {
+                if (closes) {
+                    p = lineStart;  // the next section: found again by the header search
+                    break;
+                }
+                p = nextLine(lineEnd, end);
+                continue;
+            }
+            p = nextLine(lineEnd, end);
+            if (visible == lineEnd || *visible == ';' || !eq) continue;
+            std::string_view keyName = trimBlanks(std::string_view(visible, size_t(eq - visible)));
+            if (equalsNoCase(keyName, key)) {
+                values.back() = unquote(trimBlanks(std::string_view(eq + 1, size_t(lineEnd - eq - 1))));
                 break;
             }
         }
     }
-    std::vector<IniFile::SectionValue> out(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        out[i].section = std::string(names[i]);
-        if (const auto& value = values[firstOfName[i]]) out[i].value = std::string(*value);
-    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (firstOfName[i] != i) values[i] = values[firstOfName[i]];
     return out;
 }
 
-std::vector<IniFile::SectionValue> readSectionValues(const std::string& path, std::string_view key) {
+SectionValues readSectionValues(const std::string& path, std::string_view key) {
     std::optional<std::string> bytes = readFileIfExists(path);
     if (!bytes) return {};
-    return scanSectionValues(*bytes, key);
+    return scanSectionValues(std::move(*bytes), key);
 }
 
 }  // namespace kae::ini

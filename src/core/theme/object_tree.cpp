@@ -1,5 +1,8 @@
 #include "core/theme/object_tree.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <string_view>
 
@@ -22,23 +25,48 @@ std::string withoutLastChars(const std::string& text, size_t count) {
 
 namespace {
 
-void addNodesOfFile(ObjectTree& tree, const std::vector<ini::IniFile::SectionValue>& file,
-                    const std::string& fileName, const std::string& currentFile, int& objectSelector,
-                    int& selectAfterBuild) {
-    std::vector<int> types;
-    types.reserve(file.size());
-    for (const ini::IniFile::SectionValue& entry : file)
-        types.push_back(entry.value ? ini::parseInteger(*entry.value).value_or(1) : 1);
+// What an object section of a `type` adds to the tree, looked up by code:
+// the catalogue's image and numbering group (image 0 for no node).
+struct ChildKind {
+    int image = 0;
+    SelectorGroup group = SelectorGroup::None;
+};
+const ChildKind& childKindOfType(int type) {
+    static const std::array<ChildKind, 32> kinds = [] {
+        std::array<ChildKind, 32> table{};
+        for (int code = 0; code < 32; ++code)
+            if (std::optional<int> image = childImageOfType(code)) table[size_t(code)] = {*image, selectorGroupOfType(code)};
+        return table;
+    }();
+    static const ChildKind none;
+    return type >= 0 && type < 32 ? kinds[size_t(type)] : none;
+}
+
+// A section's `type` as an integer read gives it (a missing one counts as 1).
+// Type codes are short decimal numbers: those are read directly.
+int typeCode(const std::optional<std::string_view>& value) {
+    if (!value) return 1;
+    std::string_view v = *value;
+    if (!v.empty() && v.size() <= 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int n = 0;
+        for (char c : v) n = n * 10 + (c - '0');
+        return n;
+    }
+    return ini::parseInteger(v).value_or(1);
+}
+
+void addNodesOfFile(ObjectTree& tree, const ini::SectionValues& file, const std::string& fileName,
+                    const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
     if (objectSelector == 1000 || objectSelector == 2000) objectSelector = 0;
     const bool isCurrent = equalsIgnoringCase(fileName, currentFile);
 
     // First pass: the root sections. The last one is the parent of the objects.
     int parent = -1;
     std::string parentText;
-    for (size_t i = 0; i < file.size(); ++i) {
-        const std::string& section = file[i].section;
-        int type = types[i];
+    for (size_t i = 0; i < file.sections.size(); ++i) {
+        int type = typeCode(file.values[i]);
         if (type != 0 && type != 10) continue;
+        const std::string section(file.sections[i]);
         tree.nodes.push_back({0, type == 0 ? image::Desktop : image::Form, section});
         parent = int(tree.nodes.size()) - 1;
         parentText = section;
@@ -52,13 +80,16 @@ void addNodesOfFile(ObjectTree& tree, const std::vector<ini::IniFile::SectionVal
     // Second pass: the objects, in the order of their sections.
     int firstGroupCount = 0;
     int secondGroupCount = 0;
-    for (size_t i = 0; i < file.size(); ++i) {
-        int type = types[i];
-        std::optional<int> childImage = childImageOfType(type);
-        if (!childImage) continue;
-        tree.nodes.push_back({1, *childImage, file[i].section});
+    for (size_t i = 0; i < file.sections.size(); ++i) {
+        int type = typeCode(file.values[i]);
+        const ChildKind& kind = childKindOfType(type);
+        if (kind.image == 0) continue;
+        TreeNode& node = tree.nodes.emplace_back();
+        node.depth = 1;
+        node.image = kind.image;
+        node.text.assign(file.sections[i]);
         int index = int(tree.nodes.size()) - 1;
-        SelectorGroup group = selectorGroupOfType(type);
+        SelectorGroup group = kind.group;
         if (group == SelectorGroup::First) {
             ++firstGroupCount;
             if (isCurrent && objectSelector >= 1 && objectSelector <= 999 && firstGroupCount == objectSelector)
@@ -72,30 +103,44 @@ void addNodesOfFile(ObjectTree& tree, const std::vector<ini::IniFile::SectionVal
     }
 }
 
-// The files of one build, each read once: the desktop and form files are
-// looked at again for plug-ins and analog clocks. Only the `type` of each
-// section is ever read, so a file is kept as its sections and their types.
+// The type of a section as a read of it gives it (the first of that name).
+std::optional<std::string_view> typeOf(const ini::SectionValues& file, std::string_view name) {
+    for (size_t i = 0; i < file.sections.size(); ++i)
+        if (equalsIgnoringCase(file.sections[i], name)) return file.values[i];
+    return std::nullopt;
+}
+
+// The files of one build, each read once. The later steps ask a desktop or
+// form file only whether it is a plug-in and which analog clocks it holds, so
+// that is all that is kept of it: its text goes as soon as its nodes are added.
 class BuildFiles {
 public:
+    struct Summary {
+        std::optional<std::string> pluginType;  // `type` of its section "plugin"
+        std::vector<std::string> analogClocks;  // sections whose `type` reads "27"
+    };
+    using Use = std::function<void(const ini::SectionValues&)>;
+
     explicit BuildFiles(std::string themePath) : themePath_(std::move(themePath)) {}
-    const std::vector<ini::IniFile::SectionValue>& open(const std::string& name) {
-        std::string key = toLowerAscii(name);
+
+    // `use` sees the file's sections when this read is the first of it.
+    const Summary& read(const std::string& name, const Use& use = nullptr) {
+        const std::string& key = name;  // names as the folder lists them
         auto it = files_.find(key);
-        if (it == files_.end()) it = files_.emplace(key, ini::readSectionValues(themePath_ + name, "type")).first;
-        return it->second;
+        if (it != files_.end()) return it->second;
+        ini::SectionValues file = ini::readSectionValues(themePath_ + name, "type");
+        if (use) use(file);
+        Summary summary;
+        if (auto type = typeOf(file, "plugin"); type) summary.pluginType = std::string(*type);
+        for (size_t i = 0; i < file.sections.size(); ++i)
+            if (file.values[i].value_or("0") == "27") summary.analogClocks.emplace_back(file.sections[i]);
+        return files_.emplace(key, std::move(summary)).first->second;
     }
 
 private:
     std::string themePath_;
-    std::map<std::string, std::vector<ini::IniFile::SectionValue>> files_;
+    std::map<std::string, Summary> files_;
 };
-
-// The type of a section as a read of it gives it (the first of that name).
-std::optional<std::string> typeOf(const std::vector<ini::IniFile::SectionValue>& sections, std::string_view name) {
-    for (const ini::IniFile::SectionValue& s : sections)
-        if (equalsIgnoringCase(s.section, name)) return s.value;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -131,12 +176,16 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
         return found;
     };
 
-    for (const std::string& name : numbered("desktop", ".ini"))
-        addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
-    for (const std::string& name : numbered("form", ".ini"))
-        addNodesOfFile(tree, files.open(name), name, currentFile, objectSelector, selectAfterBuild);
-    if (auto browser = find("themebrowser.ini"))
-        addNodesOfFile(tree, files.open(*browser), *browser, currentFile, objectSelector, selectAfterBuild);
+    std::vector<std::string> objectFiles = numbered("desktop", ".ini");
+    for (std::string& name : numbered("form", ".ini")) objectFiles.push_back(std::move(name));
+    if (auto browser = find("themebrowser.ini")) objectFiles.push_back(*browser);
+    for (const std::string& name : objectFiles)
+        files.read(name, [&](const ini::SectionValues& file) {
+            // The files of a theme are much alike: room for as many nodes in
+            // each as in the first saves growing the list again and again.
+            if (tree.nodes.empty()) tree.nodes.reserve(objectFiles.size() * (file.sections.size() + 1) + 64);
+            addNodesOfFile(tree, file, name, currentFile, objectSelector, selectAfterBuild);
+        });
 
     // Menu files, scripts and plug-ins, in folder order.
     for (const std::string& name : folder) {
@@ -145,16 +194,17 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
             tree.nodes.push_back({0, image::MenuFile, name});
         if (lower.find(".vscr") != std::string::npos) tree.nodes.push_back({0, image::Script, name});
         if (lower.find(".ini") != std::string::npos) {
-            if (typeOf(files.open(name), "plugin").value_or("1234") == "25")
+            if (files.read(name).pluginType.value_or("1234") == "25")
                 tree.nodes.push_back({0, image::Plugin, withoutLastChars(name, 4)});
         }
     }
 
     if (auto timers = find("timers.ini"))
-        for (const ini::IniFile::SectionValue& s : files.open(*timers)) tree.nodes.push_back({0, image::Timer, s.section});
+        for (std::string_view section : ini::readSectionValues(themePath + *timers, "type").sections)
+            tree.nodes.push_back({0, image::Timer, std::string(section)});
     if (auto desktop0 = find("desktop0.ini"))
-        for (const ini::IniFile::SectionValue& s : files.open(*desktop0))
-            if (s.value.value_or("0") == "27") tree.nodes.push_back({0, image::AnalogClock, s.section});
+        for (const std::string& clock : files.read(*desktop0).analogClocks)
+            tree.nodes.push_back({0, image::AnalogClock, clock});
 
     if (selectAfterBuild >= 0 && selectAfterBuild < int(tree.nodes.size())) tree.selected = selectAfterBuild;
     return tree;
