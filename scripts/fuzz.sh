@@ -89,11 +89,12 @@ stat_of() { sed -n "s/^stat::$2: *//p" "$1" | tail -n 1; }
 failing_inputs() { printf '%s\n' "$1"/artifacts/crash-* "$1"/artifacts/timeout-* "$1"/artifacts/oom-* "$1"/artifacts/leak-*; }
 
 failed=()
-printf '\n%-12s %12s %8s %8s %16s  %s\n' target executions cov ft corpus result
+printf '\n%-12s %12s %8s %8s %16s %8s  %s\n' target executions cov ft corpus peak_rss result
 for name in "${targets[@]}"; do
   dir=$work/$name
   status=$(cat "$dir/status" 2>/dev/null || echo "?")
   execs=$(stat_of "$dir/log" number_of_executed_units)
+  rss=$(stat_of "$dir/log" peak_rss_mb)
   last=$(grep -E '^#[0-9]+.* cov: ' "$dir/log" | tail -n 1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
@@ -104,7 +105,7 @@ for name in "${targets[@]}"; do
     result="FAILED (exit $status, $inputs failing inputs)"
     failed+=("$name")
   fi
-  printf '%-12s %12s %8s %8s %16s  %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corpus:-?}" "$result"
+  printf '%-12s %12s %8s %8s %16s %8s  %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corpus:-?}" "${rss:-?}MB" "$result"
 done
 
 if ((${#failed[@]})); then

@@ -28,10 +28,13 @@ QString QtDialogs::chooseOpenFile(QWidget* parent, const QString& caption, const
 }
 
 QString QtDialogs::chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                  const QString& filter) {
+                                  const QString& filter, int* chosenFilter) {
     // Replacing an existing file is asked by the editor itself, in its own words.
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(parent, caption, proposedPath, filter, &selected,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (chosenFilter) *chosenFilter = selected.isEmpty() ? -1 : int(filter.split(QStringLiteral(";;")).indexOf(selected));
+    return path;
 }
 
 QString QtDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& folder) {

@@ -22,8 +22,10 @@ public:
     // Empty when cancelled. `filter` in Qt's form: "Varnisk theme (desktop0.ini)".
     virtual QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) = 0;
+    // `chosenFilter`, when given, receives the position of the filter the user
+    // chose in the ";;"-separated `filter` list, or -1 when that is unknown.
     virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                   const QString& filter) = 0;
+                                   const QString& filter, int* chosenFilter = nullptr) = 0;
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
@@ -40,7 +42,7 @@ public:
     QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
-                           const QString& filter) override;
+                           const QString& filter, int* chosenFilter = nullptr) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;

@@ -69,12 +69,14 @@ constexpr TextRow kRows[] = {
     // The position panel and the Indents window.
     hint("buttons", "fw", "Full width", "bf10000"),
     hint("buttons", "fh", "Full height", "bf100000"),
+    label("labels", "align", "Align:", "bf1"),
     caption("buttons", "indents", "Indents", "b_indents"),
     title("buttons", "indents", "Indents", Window::Indents),
     label("labels", "left", "Left", "E_left").in(Window::Indents),
     label("labels", "top", "Top", "E_top").in(Window::Indents),
     label("labels", "right", "Right", "E_right").in(Window::Indents),
     label("labels", "bottom", "Bottom", "E_bot").in(Window::Indents),
+    caption("buttons", "cancel", "Cancel", "b_cancel").in(Window::Indents),
 
     // Labels shared by several pages.
     caption("labels", "locked", "Locked", "cb_lock"),
@@ -83,8 +85,8 @@ constexpr TextRow kRows[] = {
     label("labels", "path", "Path:", "E_path e_tl"),
     label("labels", "icon", "Icon:", "E_icon"),
     label("labels", "command", "Command:", "ComboBox1 e_timer cb_list"),
-    label("labels", "font", "Font :", "b_font_t b_font_r"),
-    label("labels", "color", "Color:", "P_color_s p_mc1 p_mc2"),
+    label("labels", "font", "Font :", "b_font_t b_font_r b_fontb"),
+    label("labels", "color", "Color:", "P_color_s p_mc1 p_mc2 b_fcolor_b"),
     label("labels", "filename", "Filename:", "e_text e_html"),
     label("labels", "wallpaper", "Wallpaper:", "e_form e_shape"),
     label("labels", "autostart", "Autostart :", "ea_form e_syspad"),
@@ -102,6 +104,9 @@ constexpr TextRow kRows[] = {
     caption("labels", "onme", "On Mouse Enter", "Main21"),
     caption("labels", "onml", "On Mouse Leave", "Main31"),
     caption("labels", "onrc", "On Right Click", "Main41"),
+    label("labels", "opacity", "Opacity", "TrackBar3"),
+    hint("buttons", "cfont", "Change Font", "b_fontb"),
+    hint("buttons", "bfile", "Browse", "b_icon"),
 
     // Form and desktop page.
     label("labels", "grid", "Grid size:", "E_grid"),
@@ -144,7 +149,7 @@ constexpr TextRow kRows[] = {
     label("labels", "bwidth", "Border width:", "e_shape_border"),
     caption("labels", "transparent", "Transparent", "cb_shape"),
     label("labels", "bcgcol", "Background color", "P_color_t p_color_r"),
-    label("labels", "shcol", "Shadow color", "p_color_ts"),
+    label("labels", "shcol", "Shadow color", "p_color_ts p_fcolor"),
 
     // Html, input box, list, theme list and timer pages.
     caption("labels", "hidehtml", "Hide only with parent form", "cb_hideonlywithform"),

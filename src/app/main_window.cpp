@@ -18,6 +18,7 @@
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
+#include "app/interface_texts_table.h"
 #include "app/language_change.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
@@ -460,6 +461,7 @@ void MainWindow::chooseNode(QTreeWidget* tree) {
     if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
     else themeTree_->setCurrentItem(nullptr);
     if (!applyIfDirty()) return;
+    for (PropertyPage* p : pages_) p->clearSubEditorMarks();
     int index = item->data(0, kRoleIndex).toInt();
     if (tree == themeTree_) loadThemeWideNode(index);
     else loadObjectNode(index);
@@ -523,8 +525,13 @@ void MainWindow::pressRedraw() {
 void MainWindow::closeByShell() { close(); }
 
 void MainWindow::applyTexts() {
+    // The main window and the small windows of the editor that exist now.
+    QList<QWidget*> windows{this};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (const char* name : {texts::kIndentsWindowName, texts::kScriptWindowName, texts::kPicturePreviewWindowName})
+            if (w != this && w->objectName() == name) windows << w;
     try {
-        applyInterfaceTexts(state_, {this});
+        applyInterfaceTexts(state_, windows);
     } catch (const UserError& e) {
         dialogs_.showError(this, QString::fromStdString(e.what()));
     }

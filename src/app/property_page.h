@@ -44,6 +44,9 @@ public:
     virtual void apply() = 0;
     // The menu page says whether it edits a menu or list file (not the main menu).
     virtual bool showsMenuFileGrid() const { return false; }
+    // Called on every page whenever a node is chosen: a page that routes its
+    // writer to a sub-editor (a default button of a form or list) clears that here.
+    virtual void clearSubEditorMarks() {}
     // A request of the shell to open one row of the list being edited; true
     // when the page handled it.
     virtual bool openListRow(int row) {

@@ -14,6 +14,7 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<QString> fileAnswers;  // for open, save and folder choosers
     std::deque<QString> textAnswers;
+    std::deque<int> filterAnswers;  // the filter chosen in a save chooser; none queued: unknown (-1)
     QStringList asked;                 // every question, notice and error, in order
 
     bool askYesNo(QWidget*, const QString& text) override {
@@ -29,8 +30,15 @@ public:
         asked << "open: " + caption + " | " + filter;
         return nextFile();
     }
-    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override {
+    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter,
+                           int* chosenFilter = nullptr) override {
         asked << "save: " + caption + " | " + filter;
+        int filterAnswer = -1;
+        if (!filterAnswers.empty()) {
+            filterAnswer = filterAnswers.front();
+            filterAnswers.pop_front();
+        }
+        if (chosenFilter) *chosenFilter = filterAnswer;
         return nextFile();
     }
     QString chooseFolder(QWidget*, const QString& caption, const QString&) override {

@@ -65,7 +65,7 @@ public:
         shell_->kill();
         shell_->waitForFinished(kWaitMs);
         shell_.reset();
-        QTest::qWaitFor([&] { return !shellOwned(); }, kWaitMs);
+        (void)QTest::qWaitFor([&] { return !shellOwned(); }, kWaitMs);
     }
 
     // What the shell received so far, a line a call ("PostMessage 3790 0 1").
@@ -77,7 +77,7 @@ public:
 
     // Waits until the shell has logged `count` lines.
     QStringList waitForShellLog(int count) const {
-        QTest::qWaitFor([&] { return shellLog().size() >= count; }, kWaitMs);
+        (void)QTest::qWaitFor([&] { return shellLog().size() >= count; }, kWaitMs);
         return shellLog();
     }
 

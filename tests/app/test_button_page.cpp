@@ -6,14 +6,17 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
+#include "app/pages/button_preview.h"
 #include "app/pages/page_registry.h"
 #include "core/formats/vbtn.h"
 #include "core/graphics/empty_picture.h"
@@ -195,17 +198,63 @@ private slots:
         QVERIFY(kae::graphics::isEmptyPicture(button.states[1]));
     }
 
-    // Writes the page as it looks to KAE_BUTTON_PAGE_PNG, for a look by eye.
+    // Renders the Button page for buttons of the sample theme into the folder
+    // KAE_BUTTON_PAGE_PNG (button_1.png, ...), for a look by eye. The theme
+    // is copied first, so nothing of it is written.
     void renderForReview() {
         QByteArray target = qgetenv("KAE_BUTTON_PAGE_PNG");
         if (target.isEmpty()) QSKIP("KAE_BUTTON_PAGE_PNG not set");
-        writeTheme("[button_1]\r\ntype=1\r\ntext=Start\r\nfontsize=14\r\n");
+        QByteArray sample = qgetenv("KAE_SAMPLE_THEME");
+        std::filesystem::path from = sample.isEmpty() ? std::filesystem::path(KAE_SOURCE_DIR "/examples/sample")
+                                                      : std::filesystem::path(sample.toStdString());
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            std::filesystem::copy_file(entry.path(), theme_.toStdString() + "/" + entry.path().filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        for (const char* section : {"button_1", "button_2", "button_3", "button_4", "textbutton_1"}) {
+            auto e = open(section);
+            QCoreApplication::processEvents();  // the layout takes the texts the load set
+            QVERIFY(e->page->grab().save(QString::fromUtf8(target) + "/" + section + ".png"));
+            if (std::string(section) == "button_1") {
+                control<QTabWidget>(e->page, "noteb")->setCurrentIndex(1);
+                QVERIFY(e->page->grab().save(QString::fromUtf8(target) + "/button_1_highlight.png"));
+            }
+        }
+    }
+
+    // On the Normal tab the label can be dragged; dropped left of the picture
+    // it widens the button by that much and moves the icon offset with it.
+    void labelDraggedLeft() {
+        kae::formats::ButtonFile button;
+        button.states = {kae::Image(100, 50, {0, 0, 200, 255}), kae::Image(1, 1), kae::Image(1, 1)};
+        std::vector<uint8_t> bytes = kae::formats::encodeButtonFile(button);
+        std::ofstream((theme_ + "/b.vbtn").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        writeTheme("[button_1]\r\ntype=1\r\npicture=b.vbtn\r\ntext=Go\r\nicon=missing.ico\r\nsmallicon=32\r\n");
         auto e = open("button_1");
-        QImage red(60, 40, QImage::Format_RGB32);
-        red.fill(QColor(40, 90, 160));
-        QApplication::clipboard()->setImage(red);
-        e->page->pastePicture();
-        QVERIFY(e->window->grab().save(QString::fromUtf8(target)));
+        auto* preview = control<kae::app::ButtonPreview>(e->page, "p_button_preview");
+        QCOMPARE(preview->labelRect().topLeft(), QPoint(121, 60));  // offsets 0: the picture's corner
+        QPoint grab = preview->labelRect().topLeft() + QPoint(2, 3);
+
+        // Nothing is dragged on the other tabs.
+        auto* tabs = control<QTabWidget>(e->page, "noteb");
+        tabs->setCurrentIndex(1);
+        QTest::mousePress(preview, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(preview, grab - QPoint(10, 0));
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, grab - QPoint(10, 0));
+        QCOMPARE(control(e->page, "e_label_x")->text(), QString("0"));
+        QVERIFY(!e->window->isDirty());
+
+        tabs->setCurrentIndex(0);
+        QTest::mousePress(preview, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(preview, grab - QPoint(6, 0));
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, grab - QPoint(10, 0));
+        QCOMPARE(preview->labelRect().topLeft(), QPoint(111, 60));
+        QCOMPARE(control(e->page, "e_label_x")->text(), QString("-10"));
+        QCOMPARE(control(e->page, "e_label_y")->text(), QString("0"));
+        QCOMPARE(control(e->page, "E_width")->text(), QString("110"));
+        QCOMPARE(control(e->page, "E_height")->text(), QString("50"));
+        QCOMPARE(control(e->page, "e_icon_x")->text(), QString("10"));  // still on the picture's corner
+        QVERIFY(e->window->isDirty());
     }
 
     void iconOnlyButtonTakesTheIconSquare() {

@@ -35,7 +35,8 @@ TEST(SectionScan, AgreesWithTheDocument) {
         "[dup]\r\n[other]\r\ntype=2\r\n[DUP]\r\ntype=8\r\n",
     };
     for (const char* raw : inputs) {
-        std::string bytes(raw, raw[0] == '\xFF' ? 31 : std::char_traits<char>::length(raw));
+        // The UTF-16 text holds NULs: its length is that of the literal, less its own NUL.
+        std::string bytes(raw, raw[0] == '\xFF' ? 24 : std::char_traits<char>::length(raw));
         EXPECT_EQ(describe(kae::ini::scanSectionValues(bytes, "type")),
                   describe(IniFile::fromBytes("t.ini", bytes).sectionsWithValue("type")))
             << bytes;

@@ -2,6 +2,7 @@
 // that it always holds what the editor itself would write.
 //   kae-sample-theme FOLDER
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,19 +44,100 @@ void writeText(const fs::path& path, const std::string& text) {
 }
 
 // A rounded plate with a soft edge in one colour: the state pictures.
-kae::Image plate(int w, int h, kae::Rgba colour) {
+kae::Image plate(int w, int h, kae::Rgba colour, bool softEdge = true) {
     kae::Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
             int edge = std::min(dx, dy);
             kae::Rgba c = colour;
-            c.a = edge >= 3 ? 255 : uint8_t(80 * (edge + 1));
+            c.a = edge >= 3 || !softEdge ? 255 : uint8_t(80 * (edge + 1));
             if (y < h / 2) c.r = uint8_t(std::min(255, c.r + 40)), c.g = uint8_t(std::min(255, c.g + 40)),
                            c.b = uint8_t(std::min(255, c.b + 40));
             image.at(x, y) = c;
         }
     return image;
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void put32(std::vector<uint8_t>& out, uint32_t v) { put16(out, v & 0xffff), put16(out, v >> 16); }
+
+// A 32-bit icon image of `size` pixels: a disc of `colour` on a clear ground
+// (bitmap header, bottom-up BGRA rows, then an AND mask of zeros).
+std::vector<uint8_t> discIconImage(int size, kae::Rgba colour) {
+    std::vector<uint8_t> out;
+    put32(out, 40), put32(out, uint32_t(size)), put32(out, uint32_t(2 * size)), put16(out, 1), put16(out, 32);
+    for (int i = 0; i < 6; ++i) put32(out, 0);
+    double r = size / 2.0 - 1;
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+            double edge = r - std::sqrt(dx * dx + dy * dy);  // pixels inside the rim
+            uint8_t a = edge >= 1 ? 255 : edge <= 0 ? 0 : uint8_t(255 * edge);
+            uint8_t shade = uint8_t(std::max(0.0, 60 * (1 - (dx + dy) / size)));  // lit from the top left
+            out.insert(out.end(), {uint8_t(std::min(255, colour.b + shade)), uint8_t(std::min(255, colour.g + shade)),
+                                   uint8_t(std::min(255, colour.r + shade)), a});
+        }
+    out.insert(out.end(), size_t((size + 31) / 32 * 4 * size), 0);
+    return out;
+}
+
+// An icon library (.icl): a 16-bit module with only resources. MZ header
+// pointing at the NE header; the resource table (alignment shift, a block of
+// icon images, type 3, and a block of group icons, type 14, numbered
+// entries, end mark) and the resident names; then each resource on a
+// 16-byte boundary. Every group holds one 32 and one 16 pixel image.
+std::vector<uint8_t> iconLibrary(const std::vector<kae::Rgba>& colours) {
+    const uint16_t shift = 4;
+    const size_t neHeader = 0x40, table = 0x80;
+    std::vector<std::vector<uint8_t>> icons, groups;
+    for (size_t g = 0; g < colours.size(); ++g) {
+        std::vector<uint8_t> group{0, 0, 1, 0, 2, 0};
+        for (int size : {32, 16}) {
+            icons.push_back(discIconImage(size, colours[g]));
+            group.insert(group.end(), {uint8_t(size), uint8_t(size), 0, 0});
+            put16(group, 1), put16(group, 32), put32(group, uint32_t(icons.back().size())), put16(group, uint32_t(icons.size()));
+        }
+        groups.push_back(group);
+    }
+    std::vector<uint8_t> resourceTable;
+    put16(resourceTable, shift);
+    size_t entriesAt[2];
+    const std::vector<std::vector<uint8_t>>* blocks[2] = {&icons, &groups};
+    for (int b = 0; b < 2; ++b) {
+        put16(resourceTable, 0x8000u | (b == 0 ? 3 : 14)), put16(resourceTable, uint32_t(blocks[b]->size())), put32(resourceTable, 0);
+        entriesAt[b] = resourceTable.size();
+        for (size_t i = 0; i < blocks[b]->size(); ++i) {
+            resourceTable.insert(resourceTable.end(), 4, 0);  // offset and length, filled in below
+            put16(resourceTable, 0x1c30), put16(resourceTable, 0x8000u | uint32_t(i + 1)), put32(resourceTable, 0);
+        }
+    }
+    put16(resourceTable, 0);
+
+    std::vector<uint8_t> out(table, 0);
+    out[0] = 'M', out[1] = 'Z', out[0x3c] = uint8_t(neHeader);
+    out[neHeader] = 'N', out[neHeader + 1] = 'E';
+    out[neHeader + 0x24] = uint8_t(table - neHeader);
+    size_t resident = table + resourceTable.size();
+    out[neHeader + 0x26] = uint8_t(resident - neHeader);
+    out[neHeader + 0x27] = uint8_t((resident - neHeader) >> 8);
+    out.insert(out.end(), resourceTable.begin(), resourceTable.end());
+    const std::string moduleName = "SAMPLE";
+    out.push_back(uint8_t(moduleName.size()));
+    out.insert(out.end(), moduleName.begin(), moduleName.end());
+    put16(out, 0), out.push_back(0);
+    for (int b = 0; b < 2; ++b)
+        for (size_t i = 0; i < blocks[b]->size(); ++i) {
+            out.resize((out.size() + 15) / 16 * 16, 0);
+            const std::vector<uint8_t>& bytes = (*blocks[b])[i];
+            size_t entry = table + entriesAt[b] + 12 * i;
+            uint32_t offset = uint32_t(out.size() >> shift), units = uint32_t((bytes.size() + 15) >> shift);
+            out[entry] = uint8_t(offset), out[entry + 1] = uint8_t(offset >> 8);
+            out[entry + 2] = uint8_t(units), out[entry + 3] = uint8_t(units >> 8);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+    out.resize((out.size() + 15) / 16 * 16, 0);
+    return out;
 }
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -75,14 +157,21 @@ void writePictures(const fs::path& folder) {
     file.header.iconSizes = {32, 32, 32};
     file.header.showIcon = 1;
     file.header.textFlags = 1;
+    // The icon in the upper part, the label under it.
+    file.header.iconX = 16;
+    file.header.iconY = 6;
+    file.header.textX = 16;
+    file.header.textY = 44;
     file.header.fontSize = 8;
     file.header.fontStyle = 1;
     file.header.fontName = "Arial";
     file.states = states;
     writeBytes(folder / "desktop0_button_1.vbtn", kae::formats::encodeButtonFile(file));
     writeBytes(folder / "strip.btn3",
-               kae::formats::encodeButtonStripFile({plate(90, 24, {90, 90, 90, 255}), plate(90, 24, {120, 120, 120, 255}),
-                                                    plate(90, 24, {60, 60, 60, 255})}));
+               // A strip has no alpha: its plates are opaque to the edge.
+               kae::formats::encodeButtonStripFile({plate(90, 24, {90, 90, 90, 255}, false),
+                                                    plate(90, 24, {120, 120, 120, 255}, false),
+                                                    plate(90, 24, {60, 60, 60, 255}, false)}));
     writeBytes(folder / "logo.png", kae::formats::encodePng(plate(128, 128, {200, 120, 30, 255})));
 
     // An icon file: header, one directory entry, one 32 x 32 PNG image.
@@ -93,20 +182,36 @@ void writePictures(const fs::path& folder) {
     le32(22);
     ico.insert(ico.end(), png.begin(), png.end());
     writeBytes(folder / "home.ico", ico);
+    // A library of three icons, referenced as "sample.icl,N".
+    writeBytes(folder / "sample.icl", iconLibrary({{200, 60, 40, 255}, {40, 120, 200, 255}, {230, 180, 30, 255}}));
 }
 
 void writeDesktop0(const fs::path& folder) {
     kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
         section(f, "desktop0", {{"type", "0"}, {"wallpaper", ""}, {"color", "5263440"}});
+        // Buttons of every form: a button file with three states and an .ico
+        // icon over its label; a strip; a text button; a label turned by
+        // -90 degrees beside an icon of a library; an icon alone.
         object(f, "button_1", 1, 20, 20, 64, 64,
                {{"text", "Home"}, {"hint", "Open the home folder"}, {"command", "xdg-open ~"},
                 {"picture", "desktop0_button_1.vbtn"}, {"icon", "home.ico"}, {"showicon", "1"},
+                {"x icon", "16"}, {"y icon", "6"}, {"x label", "16"}, {"y label", "44"},
                 {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor1", "16777215"}, {"fontcolor2", "65535"},
                 {"fontcolor3", "16777215"}, {"fontstyle", "b"}, {"textflags", "0"}, {"shadow", "0"}});
-        object(f, "textbutton_1", 1, 20, 100, 90, 24,
-               {{"text", "Terminal"}, {"command", "x-terminal-emulator"}, {"picture", "strip.btn3"}});
-        object(f, "button_2", 1, 120, 20, 40, 90,
-               {{"text", "Files"}, {"command", "xdg-open ~"}, {"textflags", "2"}, {"icon", "shell32.dll,4"}});
+        object(f, "button_3", 1, 20, 100, 90, 24,
+               {{"text", "Terminal"}, {"command", "x-terminal-emulator"}, {"picture", "strip.btn3"},
+                {"x label", "18"}, {"y label", "5"}, {"fontcolor1", "16777215"}, {"fontcolor2", "65535"},
+                {"shadow", "0"}});
+        object(f, "textbutton_1", 1, 20, 130, 60, 16,
+               {{"text", "Web site"}, {"command", "xdg-open https://example.org"}, {"fontcolor1", "16777215"},
+                {"fontcolor2", "65535"}, {"fontstyle", "i"}});
+        object(f, "button_2", 1, 120, 20, 49, 32,
+               {{"text", "Files"}, {"command", "xdg-open ~"}, {"textflags", "2"}, {"icon", "sample.icl,1"},
+                {"smallicon", "32"}, {"showicon", "1"}, {"x icon", "-36"}, {"y icon", "-4"},
+                {"fontcolor1", "16777215"}, {"fontcolor2", "65535"}});
+        object(f, "button_4", 1, 180, 20, 48, 48,
+               {{"icon", "sample.icl,2"}, {"smallicon", "48"}, {"iconsize2", "48"}, {"iconsize3", "32"},
+                {"showicon", "1"}, {"command", "xdg-open ~/Music"}, {"hint", "Music"}});
         object(f, "picture_1", 3, 300, 40, 128, 128, {{"picture", "logo.png"}});
         object(f, "text_1", 18, 300, 200, 200, 40, {{"text", "Welcome to the sample theme"}});
         object(f, "shape_1", 16, 520, 40, 100, 100, {{"color", "255"}});

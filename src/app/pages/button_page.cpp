@@ -14,6 +14,7 @@
 
 #include "app/dialogs.h"
 #include "app/image_convert.h"
+#include "app/interface_texts_applier.h"
 #include "app/pages/button_preview.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/icon_size_menu.h"
@@ -25,6 +26,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
+#include "core/theme/theme_folder.h"
 
 namespace kae::app {
 
@@ -64,6 +66,14 @@ void ButtonPage::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(4);
+
+    // The way back to the form or list whose default button is on the page.
+    backButton_ = toolButton(this, "b_listback", QStringLiteral("◀"), "Back");
+    backButton_->hide();
+    connect(backButton_, &QToolButton::clicked, this, [this] {
+        if (defaultButtonBack_) defaultButtonBack_();
+    });
+    outer->addWidget(backButton_, 0, Qt::AlignLeft);
 
     position_ = new PositionPanel(PageServices{state(), dialogs(), dirty}, this);
     outer->addWidget(position_);
@@ -183,7 +193,7 @@ void ButtonPage::buildLayout() {
         refreshLabel();
         markDirty();
     });
-    fontButton_ = toolButton(this, "b_fontb", "T", "Font");
+    fontButton_ = toolButton(this, "b_fontb", "T", "Change Font");
     auto* fontMenu = new QMenu(fontButton_);
     fontMenu->setObjectName("PopupMenu_button");
     QAction* fontItem = fontMenu->addAction("Font ...");
@@ -203,12 +213,17 @@ void ButtonPage::buildLayout() {
     fontSummary_ = new QLabel(this);
     fontSummary_->setObjectName("l_font");
     for (QWidget* w : std::initializer_list<QWidget*>{iconSizeList_, iconSizePanel_, showIcons_}) styleRow->addWidget(w);
-    auto* colourLabel = new QLabel("Text:", this);
+    styleRow->addStretch(1);
+    outer->addLayout(styleRow);
+    styleRow = new QHBoxLayout;  // the colours and the font on a row of their own
+    auto* colourLabel = new QLabel("Color:", this);
     colourLabel->setBuddy(textColourSwatch_);
-    auto* shadowLabel = new QLabel("Shadow:", this);
+    auto* shadowLabel = new QLabel("Shadow color", this);
     shadowLabel->setBuddy(shadow_);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{colourLabel, textColourSwatch_, shadowLabel, shadow_, fontButton_, fontSummary_})
+    auto* fontLabel = new QLabel("Font :", this);
+    fontLabel->setBuddy(fontButton_);
+    for (QWidget* w : std::initializer_list<QWidget*>{colourLabel, textColourSwatch_, shadowLabel, shadow_, fontLabel,
+                                                      fontButton_, fontSummary_})
         styleRow->addWidget(w);
     styleRow->addStretch(1);
     outer->addLayout(styleRow);
@@ -236,10 +251,12 @@ void ButtonPage::buildLayout() {
     icon_ = lineEdit(this, "E_icon");
     auto* iconRow = new QHBoxLayout;
     iconRow->addWidget(icon_, 1);
-    QToolButton* iconButton = toolButton(this, "b_icon", "...", "Choose icon");
+    QToolButton* iconButton = toolButton(this, "b_icon", "...", "Browse");
     connect(iconButton, &QToolButton::clicked, this, &ButtonPage::chooseIcon);
     iconRow->addWidget(iconButton);
-    texts->addRow("Icon:", iconRow);
+    auto* iconLabel = new QLabel("Icon:", this);
+    iconLabel->setBuddy(icon_);
+    texts->addRow(iconLabel, iconRow);
     labelText_ = lineEdit(this, "E_hint");
     texts->addRow("Text:", labelText_);
     hint_ = lineEdit(this, "E_hint2");
@@ -265,7 +282,9 @@ void ButtonPage::buildLayout() {
     connect(opacity_, &QSlider::actionTriggered, this, dirty);
     opacityRow->addWidget(opacity_, 1);
     opacityRow->addWidget(opacityLabel_);
-    texts->addRow("Opacity:", opacityRow);
+    auto* opacityCaption = new QLabel("Opacity", this);
+    opacityCaption->setBuddy(opacity_);
+    texts->addRow(opacityCaption, opacityRow);
     outer->addLayout(texts);
     outer->addStretch(1);
     chooseCommand(0);
@@ -283,9 +302,7 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
     return {
         {"type", nullptr, Read::none(), Write::constant("1")},
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
-        {"opacity", "TrackBar3", Read::custom([this](const std::optional<std::string>& v) {
-             opacity_->setValue(theme::clampOpacity(v ? theme::parseInteger(*v).value_or(100) : 100));
-         }), Write::integer()},
+        {"opacity", "TrackBar3", Read::integer(100), Write::integer()},  // the slider keeps it within 0..100
         {"x", "E_left", Read::text("10"), Write::integerFromText()},
         {"y", "E_top", Read::text("10"), Write::integerFromText()},
         {"width", "E_width", Read::text("40"), Write::integerFromText()},
@@ -361,8 +378,7 @@ std::string ButtonPage::themeText(const QString& text) {
 }
 
 QString ButtonPage::text(const char* key, const char* fallback) {
-    EditorState& s = state();
-    std::string t = i18n::languageText({s.programPath, s.language}, "labels", key, fallback);
+    std::string t = i18n::languageText(interfaceLanguageSource(state()), "labels", key, fallback);
     return QString::fromStdString(t);
 }
 
@@ -375,20 +391,39 @@ uint32_t ButtonPage::previewColour() {
 }
 
 void ButtonPage::load(const PageLoad& node) {
-    defaultButtonEditor_ = false;
+    closeDefaultButtonEditor();
     state().currentSection = node.nodeText;
     state().ownerFile = node.ownerFile;
     state().currentElement = node.nodeText;
     loadSection(node.ownerFile, node.nodeText);
 }
 
-void ButtonPage::loadAsDefaultButtonEditor(const std::string& ownerFile, const std::string& section) {
+void ButtonPage::openDefaultButtonEditor(const QString& origin, std::function<void()> back,
+                                         const std::string& ownerFile, const std::string& section) {
+    closeDefaultButtonEditor();
     state().currentSection = section;
     state().ownerFile = ownerFile;
     state().currentElement = section;
     loadSection(ownerFile, section);
-    defaultButtonEditor_ = true;
+    defaultButtonOrigin_ = origin.isEmpty() ? QStringLiteral("Form") : origin;
+    defaultButtonFile_ = ownerFile;
+    defaultButtonSection_ = section;
+    defaultButtonBack_ = std::move(back);
+    backButton_->show();
     markDirty();  // leaving the editor writes the button keys
+}
+
+bool ButtonPage::editsDefaultButtonOf(const std::string& ownerFile, const std::string& section) const {
+    return isDefaultButtonEditor() && theme::equalsIgnoringCase(ownerFile, defaultButtonFile_) &&
+           theme::equalsIgnoringCase(section, defaultButtonSection_);
+}
+
+void ButtonPage::closeDefaultButtonEditor() {
+    defaultButtonOrigin_.clear();
+    defaultButtonFile_.clear();
+    defaultButtonSection_.clear();
+    defaultButtonBack_ = nullptr;
+    backButton_->hide();
 }
 
 }  // namespace kae::app

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/page_binding.h"
@@ -38,14 +39,24 @@ public:
     void load(const PageLoad& node) override;
     void apply() override;
 
-    // The default-button editor: loads the section of a form, desktop or list
-    // and writes its button keys without "type". Loaded this way the page is
-    // not cleaned: its fields count as edited.
-    void loadAsDefaultButtonEditor(const std::string& ownerFile, const std::string& section);
-    bool isDefaultButtonEditor() const { return defaultButtonEditor_; }
-    void closeDefaultButtonEditor() { defaultButtonEditor_ = false; }
-    // Writes the button keys into a section of an open write session (the
-    // Form and List pages call it while the default-button editor is open).
+    // The default-button editor: the page loaded from the section of a form,
+    // desktop or list, which keeps the button keys as the model for the
+    // buttons it creates. `origin` names the page that opened it ("Form",
+    // "List"); the back button `b_listback`, shown while the editor is open,
+    // runs `back`. Loaded this way the page is not cleaned: its fields count
+    // as edited, so leaving it writes them, never "type".
+    void openDefaultButtonEditor(const QString& origin, std::function<void()> back, const std::string& ownerFile,
+                                 const std::string& section);
+    bool isDefaultButtonEditor() const { return !defaultButtonOrigin_.isEmpty(); }
+    QString defaultButtonOrigin() const { return defaultButtonOrigin_; }
+    // True while the editor is open on exactly this section: the Form and
+    // List pages then write the button keys first on their own apply.
+    bool editsDefaultButtonOf(const std::string& ownerFile, const std::string& section) const;
+    // Closed when another tree node is chosen.
+    void closeDefaultButtonEditor();
+    void clearSubEditorMarks() override { closeDefaultButtonEditor(); }
+    // Writes the button keys into a section of an open write session, in
+    // the page's write order ("type" left out while the editor is open).
     void writeButtonKeys(ini::IniFile& file, const std::string& section);
 
     int activeState() const;  // 0 Normal, 1 Highlight, 2 Click
@@ -98,7 +109,10 @@ private:
     std::array<int, 3> iconSizes_{32, 32, 32};
     std::array<uint32_t, 3> colours_{255, 65280, 65280};
     PageFont font_;
-    bool defaultButtonEditor_ = false;
+    QString defaultButtonOrigin_;  // empty while the page edits a button of its own
+    std::string defaultButtonFile_, defaultButtonSection_;
+    std::function<void()> defaultButtonBack_;
+    QToolButton* backButton_ = nullptr;  // b_listback
     bool pictureEdited_ = false;
 
     PositionPanel* position_ = nullptr;
@@ -129,5 +143,14 @@ private:
     QAction* rotateMinus_ = nullptr;
     std::vector<QWidget*> normalOnly_;  // disabled on Highlight and Click
 };
+
+class MainWindow;
+
+// "Edit..." of the Form and List pages (`originPage`, whose section is on
+// the page): applies the page if it is dirty, then shows the Button page as
+// the default-button editor of that section. Its back button applies the
+// Button page if it is dirty and shows the origin page again, loaded by
+// `reloadOrigin`. False, with the message shown, when an apply failed.
+bool editDefaultButton(MainWindow& window, const QString& originPage, std::function<void()> reloadOrigin);
 
 }  // namespace kae::app

@@ -12,6 +12,7 @@
 
 #include "app/dialogs.h"
 #include "app/image_convert.h"
+#include "app/interface_texts_applier.h"
 #include "app/pages/button_page.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/position_panel.h"
@@ -160,25 +161,30 @@ void ButtonPage::pictureNameLeft() {
 }
 
 void ButtonPage::exportPictures() {
+    if (graphics::isEmptyPicture(states_[0])) return;  // nothing to export without a Normal picture
     QString stored = text("sav0", "not found");
     if (stored == "not found")
         stored = "Varnisk Button files (new format 3.xx: *.VBTN)|*.VBTN|Varnisk Button files (old format 2.xx: "
                  "*.BTN3)|*.BTN3|Bitmap files (*.bmp)|*.bmp|PNG files (*.png)|*.png";
+    int filter = -1;
     QString chosen = dialogs().chooseSaveFile(this, "Export", QString::fromStdString(state().themePath) + "button",
-                                              qtFilter(stored));
-    if (chosen.isEmpty() || graphics::isEmptyPicture(states_[0])) return;
-    // The chooser gives the name only: the format follows its extension, the
-    // button file when it has none of the four.
+                                              qtFilter(stored), &filter);
+    if (chosen.isEmpty()) return;
+    // The chosen filter decides the format and the extension appended; a
+    // chooser that does not tell its filter leaves it to the typed
+    // extension, the button file when it is none of the four.
     static const char* const kExtensions[4] = {".vbtn", ".btn3", ".bmp", ".png"};
-    int filter = 0;
-    for (int i = 0; i < 4; ++i)
-        if (theme::endsWithIgnoringCase(chosen.toStdString(), kExtensions[i])) filter = i;
     std::string path = chosen.toStdString();
+    if (filter < 0 || filter > 3) {
+        filter = 0;
+        for (int i = 0; i < 4; ++i)
+            if (theme::endsWithIgnoringCase(path, kExtensions[i])) filter = i;
+    }
     if (!theme::endsWithIgnoringCase(path, kExtensions[filter])) path += kExtensions[filter];
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path) +
-                               QString::fromStdString(i18n::messageText({state().programPath, state().language}, 9));
+                               QString::fromStdString(i18n::messageText(interfaceLanguageSource(state()), 9));
             if (!dialogs().askYesNo(this, question)) return;
         }
         if (filter == 0) {
@@ -212,7 +218,7 @@ void ButtonPage::chooseIcon() {
     if (inTheme || inIcons) {
         reference = bare;
     } else if (theme::endsWithIgnoringCase(full, ".ico")) {
-        if (dialogs().askYesNo(this, QString::fromStdString(i18n::messageText({state().programPath, state().language}, 8)))) {
+        if (dialogs().askYesNo(this, QString::fromStdString(i18n::messageText(interfaceLanguageSource(state()), 8)))) {
             std::error_code error;
             std::filesystem::copy_file(full, state().themePath + bare, std::filesystem::copy_options::overwrite_existing,
                                        error);

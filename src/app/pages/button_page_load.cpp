@@ -110,7 +110,7 @@ void ButtonPage::apply() {
 
 void ButtonPage::writeButtonKeys(ini::IniFile& file, const std::string& section) {
     std::vector<KeyBinding> rows = keyTable();
-    bool skipType = defaultButtonEditor_;
+    bool skipType = isDefaultButtonEditor();
     writeKeys(*this, rows, file, section, TextCodec(file, state()),
               [skipType](const KeyBinding& row) { return skipType && std::string_view(row.key) == "type"; });
 }
@@ -144,8 +144,10 @@ void ButtonPage::showState(int s) {
 
 void ButtonPage::refreshLabel() {
     int rotation = textRotation() == 1 ? 270 : textRotation() == 2 ? 90 : 0;
-    preview_->setLabel(labelText_->text(), font_.toQFont(), qColorFromRef(colours_[size_t(activeState())]),
-                       qColorFromRef(shadow_->colour()), rotation);
+    // A shadow in the transparent key colour is no shadow.
+    QColor shadow = shadow_->colour() == kKeyColorRef ? QColor() : qColorFromRef(shadow_->colour());
+    preview_->setLabel(labelText_->text(), font_.toQFont(), qColorFromRef(colours_[size_t(activeState())]), shadow,
+                       rotation);
 }
 
 void ButtonPage::refreshPicture() {

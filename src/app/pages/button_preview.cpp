@@ -88,8 +88,10 @@ void ButtonPreview::paintEvent(QPaintEvent*) {
             p.translate(labelRect_.width(), 0);
             p.rotate(90);
         }
-        p.setPen(shadow_);
-        p.drawText(1, metrics.ascent() + 1, text_);
+        if (shadow_.isValid()) {
+            p.setPen(shadow_);
+            p.drawText(1, metrics.ascent() + 1, text_);
+        }
         p.setPen(colour_);
         p.drawText(0, metrics.ascent(), text_);
         p.restore();
@@ -99,12 +101,13 @@ void ButtonPreview::paintEvent(QPaintEvent*) {
 void ButtonPreview::mousePressEvent(QMouseEvent* event) {
     if (!dragAllowed_ || event->button() != Qt::LeftButton) return;
     QPoint at = event->position().toPoint();
-    if (iconVisible_ && iconRect_.contains(at)) {
-        drag_ = Drag::Icon;
-        grab_ = at - iconRect_.topLeft();
-    } else if (!text_.isEmpty() && labelRect_.contains(at)) {
+    // The label is drawn over the icon, so where they overlap it is the label that is taken.
+    if (!text_.isEmpty() && labelRect_.contains(at)) {
         drag_ = Drag::Label;
         grab_ = at - labelRect_.topLeft();
+    } else if (iconVisible_ && iconRect_.contains(at)) {
+        drag_ = Drag::Icon;
+        grab_ = at - iconRect_.topLeft();
     }
 }
 

@@ -19,7 +19,8 @@ public:
 
     void setBackground(const QColor& colour);
     void setPicture(const QImage& picture);  // a null image shows none
-    // rotation: 0, or 270 for +90 degrees, 90 for -90 degrees (the escapement)
+    // rotation: 0, or 270 for +90 degrees, 90 for -90 degrees (the escapement);
+    // an invalid shadow colour draws no shadow
     void setLabel(const QString& text, const QFont& font, const QColor& colour, const QColor& shadow, int rotation);
     void setLabelColour(const QColor& colour);
     // The label's size as drawn, after rotation.

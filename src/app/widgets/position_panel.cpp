@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -36,9 +37,11 @@ QToolButton* toggle(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-QToolButton* stepButton(QWidget* parent, const QString& text) {
+QToolButton* stepButton(QWidget* parent, const QString& name, const QString& text, const QString& hint) {
     auto* b = new QToolButton(parent);
+    b->setObjectName(name);
     b->setText(text);
+    b->setAccessibleName(hint);
     b->setFixedSize(16, 11);
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -63,8 +66,10 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
         fields_[i] = edit;
         auto* label = new QLabel(spec.caption, this);
         label->setBuddy(edit);
-        auto* up = stepButton(this, QStringLiteral("▲"));
-        auto* down = stepButton(this, QStringLiteral("▼"));
+        // The spin buttons ("E_left_up", "E_left_down", ...); the arrow keys in the field step too.
+        auto* up = stepButton(this, QString(spec.name) + "_up", QStringLiteral("▲"), "Up");
+        auto* down = stepButton(this, QString(spec.name) + "_down", QStringLiteral("▼"), "Down");
+        edit->installEventFilter(this);
         auto* steps = new QVBoxLayout;
         steps->setSpacing(0);
         steps->addWidget(up);
@@ -102,7 +107,10 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     fullHeight_ = toggle(this, "bf100000", QStringLiteral("↕"), "Full height");
     cross->addWidget(fullWidth_, 0, 3);
     cross->addWidget(fullHeight_, 2, 3);
-    grid->addLayout(cross, 0, 6, 3, 1);
+    auto* alignLabel = new QLabel("Align:", this);
+    alignLabel->setBuddy(anchors_[0]);
+    grid->addWidget(alignLabel, 0, 6, 3, 1);
+    grid->addLayout(cross, 0, 7, 3, 1);
     for (QToolButton* b : anchors_) connect(b, &QToolButton::clicked, this, &PositionPanel::edited);
     for (QToolButton* b : {fullWidth_, fullHeight_}) {
         connect(b, &QToolButton::clicked, this, &PositionPanel::edited);
@@ -119,12 +127,25 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     connect(lock_, &QCheckBox::clicked, this, [this] { services_.markDirty(); });
     grid->addWidget(lock_, 2, 0, 1, 3);
     grid->addWidget(indentsButton_, 2, 3, 1, 3);
-    grid->setColumnStretch(7, 1);
+    grid->setColumnStretch(8, 1);
 
     indents_ = std::make_unique<IndentsWindow>(services_, nullptr);
 }
 
 PositionPanel::~PositionPanel() = default;
+
+bool PositionPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        for (QLineEdit* field : fields_)
+            if (watched == field && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                QString name = field->objectName() + (key == Qt::Key_Up ? "_up" : "_down");
+                if (auto* b = findChild<QToolButton*>(name)) b->click();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void PositionPanel::edited() {
     services_.markDirty();

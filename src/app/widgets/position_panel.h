@@ -36,6 +36,9 @@ public:
     IndentsWindow& indents() { return *indents_; }
     void openIndents();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void edited();
     void toggleStateChanged();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/dialogs.h"
+#include "app/interface_texts_applier.h"
 #include "core/error.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
@@ -21,7 +22,7 @@ const char* const kCaptions[4] = {"Left", "Top", "Right", "Bottom"};
 
 IndentsWindow::IndentsWindow(PageServices services, QWidget* blocked)
     : QWidget(nullptr, Qt::Window), services_(std::move(services)), blocked_(blocked) {
-    setObjectName("Indents");
+    setObjectName(texts::kIndentsWindowName);
     setWindowTitle("Indents");
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 4; ++i) {
@@ -73,6 +74,14 @@ void IndentsWindow::pressOk() {
 void IndentsWindow::pressCancel() { hide(); }
 
 void IndentsWindow::showEvent(QShowEvent* event) {
+    // The window is made by the page that shows it, so it takes the texts of
+    // the interface language each time it opens.
+    try {
+        applyInterfaceTexts(services_.state, {this});
+    } catch (const UserError&) {
+        // An unreadable language file leaves the built-in captions; the main
+        // window has said so at start.
+    }
     if (blocked_) blocked_->setEnabled(false);
     QWidget::showEvent(event);
 }

@@ -24,7 +24,4 @@ std::string fontSummary(std::string_view name, int size, FontStyle style);
 int normalIconSizeFromText(const std::string* stored);
 int stateIconSizeFromText(const std::string* stored, int normalSize);
 
-// Opacity is shown and stored within 0..100 percent.
-inline int clampOpacity(int value) { return value < 0 ? 0 : value > 100 ? 100 : value; }
-
 }  // namespace kae::theme

@@ -1,0 +1,101 @@
+#pragma once
+// One editor on a theme folder of its own, offscreen, with dialogs answered
+// by script: the tests of the property pages drive it by control names.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/pages/page_registry.h"
+#include "core/ini/ini_file.h"
+#include "core/theme/command_line.h"
+#include "core/theme/startup.h"
+#include "scripted_dialogs.h"
+
+namespace kae::test {
+
+class PageEditor {
+    QTemporaryDir dir_;  // first made, last removed
+    std::string theme_;
+
+public:
+    // A theme whose desktop0.ini holds "[desktop0]" and then `sections`; the
+    // registry is a file of the test's own folder.
+    explicit PageEditor(const std::string& sections) {
+        theme_ = dir_.path().toStdString() + "/theme/";
+        std::filesystem::create_directories(theme_);
+        std::filesystem::create_directories(outside());
+        qputenv("VARNISK_REGISTRY", (dir_.path() + "/registry.reg").toUtf8());
+        writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\n" + sections);
+        state.programPath = KAE_SOURCE_DIR "/data/";
+        theme::StartPlan plan =
+            theme::planStart(theme::parseCommandLine({theme_, "0", "0", "0"}), "", "/", state);
+        window = std::make_unique<app::MainWindow>(state, dialogs, plan);
+        app::registerPages(*window);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) qWarning("the editor window is not active");
+    }
+
+    // Clicks the node of the object tree that reads `text`.
+    void choose(const char* text) {
+        for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0) == text) {
+                    tree->setCurrentItem(*it);
+                    tree->scrollToItem(*it);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+                    return;
+                }
+        qFatal("no node %s", text);
+    }
+
+    template <class T = QLineEdit>
+    T* control(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    // Types into a field as the user does, then leaves it.
+    void type(const char* name, const QString& text) const {
+        auto* e = control(name);
+        e->setFocus();
+        e->selectAll();
+        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
+        else QTest::keyClicks(e, text);
+        e->clearFocus();
+    }
+
+    // The theme folder (ending in '/'), and a folder outside it.
+    const std::string& theme() const { return theme_; }
+    std::string outside() const { return dir_.path().toStdString() + "/elsewhere/"; }
+
+    void writeFile(const std::string& name, const std::string& bytes) const { writeAt(theme_ + name, bytes); }
+    static void writeAt(const std::string& path, const std::vector<uint8_t>& bytes) {
+        writeAt(path, std::string(bytes.begin(), bytes.end()));
+    }
+    static void writeAt(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string readAt(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string value(const char* section, const char* key, const char* file = "desktop0.ini") const {
+        return ini::IniFile(theme_ + file).readString(section, key, "<absent>");
+    }
+
+    EditorState state;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<app::MainWindow> window;
+};
+
+}  // namespace kae::test
