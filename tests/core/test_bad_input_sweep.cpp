@@ -150,21 +150,21 @@ std::vector<Damage> ihdrDamage(const std::string& where, size_t from) {
 // ---- the readers ---------------------------------------------------------
 
 Bytes smallPng() {
-    test::PngSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.pixel = [](int x, int y) { return Rgba{uint8_t(x * 40), uint8_t(y * 70), uint8_t(x ^ y), uint8_t(255 - x * 9)}; };
-    return test::makePng(spec);
+    test::PngSpec recipe;
+    recipe.width = 5;
+    recipe.height = 3;
+    recipe.pixel = [](int x, int y) { return Rgba{uint8_t(x * 40), uint8_t(y * 70), uint8_t(x ^ y), uint8_t(255 - x * 9)}; };
+    return test::makePng(recipe);
 }
 
 Reader bmpReader() {
-    test::BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitCount = 8;
-    spec.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
-    spec.pixelData = test::bmpRows({{0, 1, 2}, {3, 2, 1}});
-    return {"picture.bmp", test::makeBmp(spec),
+    test::BmpSpec recipe;
+    recipe.width = 3;
+    recipe.height = 2;
+    recipe.bitCount = 8;
+    recipe.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
+    recipe.pixelData = test::bmpRows({{0, 1, 2}, {3, 2, 1}});
+    return {"picture.bmp", test::makeBmp(recipe),
             [](const Bytes& b, const std::string& name) {
                 size_t used = 0;
                 Image image = formats::decodeBmp(b.data(), b.size(), name, &used);
@@ -200,11 +200,11 @@ Reader pngReader() {
 }
 
 Reader jpegReader() {
-    test::JpegSpec spec;
-    spec.width = 16;
-    spec.height = 8;
-    spec.quality = 90;
-    spec.pixel = [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 30), uint8_t(x * y), 255}; };
+    test::JpegSpec recipe;
+    recipe.width = 16;
+    recipe.height = 8;
+    recipe.quality = 90;
+    recipe.pixel = [](int x, int y) { return Rgba{uint8_t(x * 16), uint8_t(y * 30), uint8_t(x * y), 255}; };
     // Marker segments before the scan: FF, code, big-endian length.
     auto marker = [](const Bytes& b, uint8_t code) {
         for (size_t at = 2; at + 4 <= b.size() && b[at] == 0xff;) {
@@ -217,7 +217,7 @@ Reader jpegReader() {
     auto at = [marker](uint8_t code, size_t offset, uint8_t value) {
         return [=](Bytes& b) { b.at(marker(b, code) + offset) = value; };
     };
-    return {"picture.jpg", test::makeJpeg(spec),
+    return {"picture.jpg", test::makeJpeg(recipe),
             [](const Bytes& b, const std::string& name) { return digest(formats::decodeJpeg(b.data(), b.size(), name)); },
             // A cut that takes no more than the end-of-image marker may leave every row decodable.
             Outcome::RefusedOrIntact, Outcome::NoCrash,
@@ -331,10 +331,10 @@ std::string readModule(const Bytes& b, const std::string& name) {
 }
 
 test::ModuleSpec moduleSpec() {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(test::named("APP"), 1, {16, 24}, {10, 20, 30, 255});
-    spec.addSolidGroup(test::numbered(7), 5, {16}, {90, 80, 70, 128});
-    return spec;
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(test::named("APP"), 1, {16, 24}, {10, 20, 30, 255});
+    recipe.addSolidGroup(test::numbered(7), 5, {16}, {90, 80, 70, 128});
+    return recipe;
 }
 
 Reader peReader() {

@@ -17,7 +17,7 @@ constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 25
 
 struct DecodeCase {
     const char* what;
-    BmpSpec spec;
+    BmpSpec recipe;
     std::vector<std::vector<Rgba>> expected;  // top row first
 };
 
@@ -77,11 +77,11 @@ void expectPixels(const Image& image, const std::vector<std::vector<Rgba>>& expe
 TEST(Bmp, DecodesEveryDepthAndCompression) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = test::makeBmp(c.spec);
+        std::vector<uint8_t> bytes = test::makeBmp(c.recipe);
         size_t consumed = 0;
         Image image = decodeBmp(bytes.data(), bytes.size(), "case.bmp", &consumed);
         EXPECT_EQ(consumed, bytes.size());
-        EXPECT_EQ(image.bmpBitDepth, c.spec.bitCount);
+        EXPECT_EQ(image.bmpBitDepth, c.recipe.bitCount);
         EXPECT_EQ(image.source, ImageSource::Bmp);
         expectPixels(image, c.expected);
     }

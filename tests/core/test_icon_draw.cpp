@@ -79,12 +79,12 @@ TEST(IconChoice, TwoImagesOfOneWidthPickTheLargerInAnIcoAndTheLaterInAModule) {
     ico = drawIco(test::makeIco({icoImage(deep, 32, 32, 32), icoImage(shallow, 32, 32, 4)}), 32);
     EXPECT_EQ(ico.at(3, 3), kGreen);
 
-    test::ModuleSpec spec;
+    test::ModuleSpec recipe;
     test::IconPixels p4, p32;
     p4.width = p4.height = p32.width = p32.height = 32;
     p4.bitCount = 4;
-    spec.addGroup(test::numbered(1), 1, {{deep, p32}, {shallow, p4}});
-    std::vector<uint8_t> module = test::makePe(spec, false);
+    recipe.addGroup(test::numbered(1), 1, {{deep, p32}, {shallow, p4}});
+    std::vector<uint8_t> module = test::makePe(recipe, false);
     Image canvas(32, 32, kBackground);
     ASSERT_TRUE(drawModuleIcon(module, "m.dll", 0, 32, canvas, 0, 0).drawn);
     EXPECT_EQ(canvas.at(3, 3), kRed);  // the later entry, though smaller
@@ -120,10 +120,10 @@ TEST(IconDraw, AlphaBlendsWithTheShellsFormulas) {
 }
 
 TEST(IconDraw, ThirtyTwoBitRowsAreBottomUpAndScaledWithAlpha) {
-    test::IconPixels spec;
-    spec.width = spec.height = 16;
-    spec.pixel = [](int x, int y) { return y < 8 ? (x < 8 ? kRed : Rgba{0, 0, 0, 0}) : kBlue; };
-    std::vector<uint8_t> file = test::makeIco({icoImage(test::makeIconImage(spec), 16, 16, 32)});
+    test::IconPixels recipe;
+    recipe.width = recipe.height = 16;
+    recipe.pixel = [](int x, int y) { return y < 8 ? (x < 8 ? kRed : Rgba{0, 0, 0, 0}) : kBlue; };
+    std::vector<uint8_t> file = test::makeIco({icoImage(test::makeIconImage(recipe), 16, 16, 32)});
     Image same = drawIco(file, 16);
     EXPECT_EQ(same.at(0, 0), kRed);
     EXPECT_EQ(same.at(15, 0), kBackground);
@@ -141,19 +141,19 @@ TEST(IconDraw, OtherDepthsUseTheAndMaskAndXorColours) {
     // Left half: mask 1, colour 0 (background shows); right half: mask 0,
     // colour red; bottom-left corner: mask 1 with a colour (background XOR colour).
     for (int bits : {1, 4, 8, 16, 24}) {
-        test::IconPixels spec;
-        spec.width = spec.height = 16;
-        spec.bitCount = bits;
+        test::IconPixels recipe;
+        recipe.width = recipe.height = 16;
+        recipe.bitCount = bits;
         bool palette = bits <= 8;
         if (palette) {
-            spec.palette = {{0, 0, 0, 0}, kRed};
-            spec.colorsUsed = bits == 8 ? 2 : 0;  // an 8-bit image with a short palette
-            if (bits != 8) spec.palette.resize(size_t(1) << bits);
+            recipe.palette = {{0, 0, 0, 0}, kRed};
+            recipe.colorsUsed = bits == 8 ? 2 : 0;  // an 8-bit image with a short palette
+            if (bits != 8) recipe.palette.resize(size_t(1) << bits);
         }
         Rgba red = palette ? Rgba{1, 0, 0, 0} : kRed, none{};
-        spec.pixel = [=](int x, int y) { return (x >= 8 || (x < 2 && y >= 14)) ? red : none; };
-        spec.keep = [](int x, int) { return x < 8; };
-        std::vector<uint8_t> file = test::makeIco({icoImage(test::makeIconImage(spec), 16, 16, bits)});
+        recipe.pixel = [=](int x, int y) { return (x >= 8 || (x < 2 && y >= 14)) ? red : none; };
+        recipe.keep = [](int x, int) { return x < 8; };
+        std::vector<uint8_t> file = test::makeIco({icoImage(test::makeIconImage(recipe), 16, 16, bits)});
         for (int size : {16, 32}) {
             Image canvas = drawIco(file, size);
             int unit = size / 16;
@@ -217,11 +217,11 @@ TEST(IconDraw, DamagedImagesAreRefused) {
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_THROW(decodeIconImage(bytes, "i.ico"), FormatError) << what;
-        test::ModuleSpec spec;
+        test::ModuleSpec recipe;
         test::IconPixels p;
-        spec.addGroup(test::numbered(1), 1, {{bytes, p}});
+        recipe.addGroup(test::numbered(1), 1, {{bytes, p}});
         Image canvas(16, 16, kBackground);
-        EXPECT_FALSE(drawModuleIcon(test::makePe(spec, false), "m.dll", 0, 16, canvas, 0, 0).drawn) << what;
+        EXPECT_FALSE(drawModuleIcon(test::makePe(recipe, false), "m.dll", 0, 16, canvas, 0, 0).drawn) << what;
         EXPECT_EQ(canvas.at(0, 0), kBackground);
     }
     // A 32-bit image needs no mask.
@@ -260,10 +260,10 @@ TEST_F(IconFiles, OffersTheSizesOfAnIcoInItsOwnOrder) {
 
 TEST_F(IconFiles, DrawIconOpensIcoFilesAndModulesByExtension) {
     std::string ico = write("a.ICO", icoOfSolids({{16, kRed}}));
-    test::ModuleSpec spec;
-    spec.addSolidGroup(test::named("A"), 1, {16}, kGreen);
-    spec.addSolidGroup(test::named("B"), 2, {16}, kBlue);
-    std::string dll = write("m.dll", test::makePe(spec, true));
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(test::named("A"), 1, {16}, kGreen);
+    recipe.addSolidGroup(test::named("B"), 2, {16}, kBlue);
+    std::string dll = write("m.dll", test::makePe(recipe, true));
 
     Image canvas(16, 16, kBackground);
     EXPECT_TRUE(drawIcon(ico, 9, 16, canvas, 0, 0).drawn);  // the number does not matter for .ico
@@ -281,14 +281,14 @@ TEST_F(IconFiles, DrawIconOpensIcoFilesAndModulesByExtension) {
 }
 
 TEST_F(IconFiles, MenuIconsComeFromIcoAndIclFilesOnly) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(test::numbered(1), 1, {16}, kRed);
-    spec.addSolidGroup(test::numbered(2), 2, {16}, kGreen);
-    spec.addSolidGroup(test::numbered(3), 3, {16}, kBlue);
-    write("theme/icons32.icl", test::makeNe(spec));
-    write("theme/same.dll", test::makePe(spec, false));
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(test::numbered(1), 1, {16}, kRed);
+    recipe.addSolidGroup(test::numbered(2), 2, {16}, kGreen);
+    recipe.addSolidGroup(test::numbered(3), 3, {16}, kBlue);
+    write("theme/icons32.icl", test::makeNe(recipe));
+    write("theme/same.dll", test::makePe(recipe, false));
     write("theme/one.ico", icoOfSolids({{32, kBlue}, {16, kGreen}}));
-    write("program/varnisk.exe", test::makePe(spec, false));
+    write("program/varnisk.exe", test::makePe(recipe, false));
     theme::IconSearchFolders folders;
     folders.themePath = root.folder() + "theme/";
     folders.programPath = root.folder() + "program/";

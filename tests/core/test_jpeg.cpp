@@ -46,13 +46,13 @@ TEST(Jpeg, DecodesGreyColourProgressiveAndCmyk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::JpegSpec spec;
-        spec.width = 16;
-        spec.height = 16;
-        spec.components = c.components;
-        spec.progressive = c.progressive;
-        spec.pixel = c.input;
-        std::vector<uint8_t> bytes = test::makeJpeg(spec);
+        test::JpegSpec recipe;
+        recipe.width = 16;
+        recipe.height = 16;
+        recipe.components = c.components;
+        recipe.progressive = c.progressive;
+        recipe.pixel = c.input;
+        std::vector<uint8_t> bytes = test::makeJpeg(recipe);
         Image image = decodeJpeg(bytes.data(), bytes.size(), "photo.jpg");
         ASSERT_EQ(image.width, 16);
         ASSERT_EQ(image.height, 16);
@@ -65,13 +65,13 @@ TEST(Jpeg, DecodesGreyColourProgressiveAndCmyk) {
 }
 
 TEST(Jpeg, DamagedFilesAreRefusedWithTheFileName) {
-    test::JpegSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.pixel = [](int x, int y) { return Rgba{uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 0}; };
-    std::vector<uint8_t> good = test::makeJpeg(spec);
-    spec.progressive = true;
-    std::vector<uint8_t> progressive = test::makeJpeg(spec);
+    test::JpegSpec recipe;
+    recipe.width = 64;
+    recipe.height = 64;
+    recipe.pixel = [](int x, int y) { return Rgba{uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 0}; };
+    std::vector<uint8_t> good = test::makeJpeg(recipe);
+    recipe.progressive = true;
+    std::vector<uint8_t> progressive = test::makeJpeg(recipe);
     test::JpegSpec wide;
     wide.width = 20000;
     std::vector<uint8_t> tooWide = test::makeJpeg(wide);

@@ -30,9 +30,9 @@ protected:
     void SetUp() override { root.write("program/varnisk.exe", test::asText(builtInModule())); }
 
     static std::vector<uint8_t> builtInModule() {
-        test::ModuleSpec spec;
-        spec.addSolidGroup(test::numbered(1), 1, {16, 32}, {0, 0, 255, 255});
-        return test::makePe(spec, false);
+        test::ModuleSpec recipe;
+        recipe.addSolidGroup(test::numbered(1), 1, {16, 32}, {0, 0, 255, 255});
+        return test::makePe(recipe, false);
     }
 
     // Runs the tool with the editor's folder and Wine prefix inside the temporary folder.
@@ -81,15 +81,15 @@ TEST_F(KaeThemeIcons, ListsTheImagesOfAnIco) {
 }
 
 TEST_F(KaeThemeIcons, ListsTheGroupsOfModulesInStoredOrder) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(test::named("MAINICON"), 1, {16, 32});
-    spec.addSolidGroup(test::numbered(3), 3, {48});
-    spec.groups[1].entries[0].byteSize = 0;  // printed as stored
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(test::named("MAINICON"), 1, {16, 32});
+    recipe.addSolidGroup(test::numbered(3), 3, {48});
+    recipe.groups[1].entries[0].byteSize = 0;  // printed as stored
     std::string expected = "group 0 MAINICON 2\n  16 16 0 32 1128 1\n  32 32 0 32 4264 2\n"
                            "group 1 #3 1\n  48 48 0 32 0 3\n";
-    for (const auto& [name, bytes] : {std::pair{"m.dll", test::makePe(spec, false)},
-                                      std::pair{"m64.exe", test::makePe(spec, true)},
-                                      std::pair{"lib.icl", test::makeNe(spec)}}) {
+    for (const auto& [name, bytes] : {std::pair{"m.dll", test::makePe(recipe, false)},
+                                      std::pair{"m64.exe", test::makePe(recipe, true)},
+                                      std::pair{"lib.icl", test::makeNe(recipe)}}) {
         Outcome o = run({"icons", root.write(name, test::asText(bytes))});
         EXPECT_EQ(o.status, 0) << name << ": " << o.err;
         EXPECT_EQ(o.out, expected) << name;
@@ -111,10 +111,10 @@ TEST_F(KaeThemeIcons, ErrorsGoToStandardErrorWithAFailingStatus) {
 }
 
 TEST_F(KaeThemeIcons, DrawsAReferenceOntoThePreviewColour) {
-    test::IconPixels spec;
-    spec.width = spec.height = 32;
-    spec.pixel = [](int x, int) { return x < 16 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0}; };
-    root.write("theme/Star.ico", test::asText(test::makeIco({test::icoImage(test::makeIconImage(spec), 32, 32, 32)})));
+    test::IconPixels recipe;
+    recipe.width = recipe.height = 32;
+    recipe.pixel = [](int x, int) { return x < 16 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0}; };
+    root.write("theme/Star.ico", test::asText(test::makeIco({test::icoImage(test::makeIconImage(recipe), 32, 32, 32)})));
     std::string out = root.folder() + "star.png";
 
     Outcome o = run({"icon", "star.ico", "32", out, "--theme", root.folder() + "theme", "--background", "0x336699"});

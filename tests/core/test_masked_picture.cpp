@@ -37,13 +37,13 @@ TEST(MaskedPicture, PicturesWithoutAlphaChannelStayOpaque) {
     // but only colour type 6 makes a mask.
     for (int colorType : {0, 2, 3, 4}) {
         SCOPED_TRACE(colorType);
-        test::PngSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.colorType = colorType;
-        spec.paletteAlpha = true;
-        spec.pixel = [](int x, int y) { return Rgba{uint8_t(x * 60), uint8_t(y * 9), 3, uint8_t(x * 10)}; };
-        std::vector<uint8_t> bytes = test::makePng(spec);
+        test::PngSpec recipe;
+        recipe.width = 4;
+        recipe.height = 2;
+        recipe.colorType = colorType;
+        recipe.paletteAlpha = true;
+        recipe.pixel = [](int x, int y) { return Rgba{uint8_t(x * 60), uint8_t(y * 9), 3, uint8_t(x * 10)}; };
+        std::vector<uint8_t> bytes = test::makePng(recipe);
         Image png = formats::decodePng(bytes.data(), bytes.size(), "p.png");
         MaskedPicture masked = splitPngToMasked(png);
         for (const Rgba& m : masked.mask.pixels) EXPECT_EQ(m, (Rgba{0, 0, 0, 255}));

@@ -22,12 +22,12 @@ std::vector<std::string> groupNames(const formats::ModuleIcons& icons) {
 
 test::ModuleSpec mixedLibrary() {
     // No ordering rule: numbered and named groups as the table lists them.
-    test::ModuleSpec spec;
-    spec.addSolidGroup(numbered(20), 1, {16, 32}, {255, 0, 0, 255});
-    spec.addSolidGroup(named("ZEBRA"), 3, {32}, {0, 255, 0, 255});
-    spec.addSolidGroup(numbered(3), 4, {48}, {0, 0, 255, 255});
-    spec.addSolidGroup(named("APPLE"), 5, {16}, {9, 9, 9, 255});
-    return spec;
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(numbered(20), 1, {16, 32}, {255, 0, 0, 255});
+    recipe.addSolidGroup(named("ZEBRA"), 3, {32}, {0, 255, 0, 255});
+    recipe.addSolidGroup(numbered(3), 4, {48}, {0, 0, 255, 255});
+    recipe.addSolidGroup(named("APPLE"), 5, {16}, {9, 9, 9, 255});
+    return recipe;
 }
 
 class NeIcons : public ::testing::TestWithParam<uint16_t> {};
@@ -62,9 +62,9 @@ TEST(NeIconLibrary, AnEmptyResourceTableHasNoGroups) {
 }
 
 TEST(NeIconLibrary, AGroupNamingAMissingIconDrawsNothing) {
-    test::ModuleSpec spec;
-    spec.groups.push_back({numbered(1), 0, {test::entryFor(32, 32, 32, 4264, 77)}});
-    std::vector<uint8_t> file = test::makeNe(spec);
+    test::ModuleSpec recipe;
+    recipe.groups.push_back({numbered(1), 0, {test::entryFor(32, 32, 32, 4264, 77)}});
+    std::vector<uint8_t> file = test::makeNe(recipe);
     Image canvas(32, 32);
     graphics::IconDrawResult result = graphics::drawModuleIcon(file, "lib.icl", 0, 32, canvas, 0, 0);
     EXPECT_FALSE(result.drawn);

@@ -35,20 +35,20 @@ void set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 class PeIcons : public ::testing::TestWithParam<bool> {
 protected:
-    std::vector<uint8_t> module(const test::ModuleSpec& spec) const { return test::makePe(spec, GetParam()); }
+    std::vector<uint8_t> module(const test::ModuleSpec& recipe) const { return test::makePe(recipe, GetParam()); }
 };
 
 TEST_P(PeIcons, ListsGroupsInStoredOrderWithTheirEntries) {
     // As linkers store them: names by UTF-16 code units, then numbers ascending.
-    test::ModuleSpec spec;
-    spec.addSolidGroup(named("#7"), 1, {16});
-    spec.addSolidGroup(named("Mixed"), 2, {16, 32});
-    spec.addSolidGroup(named("ZAPP"), 4, {48});
-    spec.addSolidGroup(named("apple"), 5, {16});
-    spec.addSolidGroup(numbered(1), 6, {16, 32, 48});
-    spec.addSolidGroup(numbered(3), 9, {16});
-    spec.addSolidGroup(numbered(100), 10, {32});
-    std::vector<uint8_t> file = module(spec);
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(named("#7"), 1, {16});
+    recipe.addSolidGroup(named("Mixed"), 2, {16, 32});
+    recipe.addSolidGroup(named("ZAPP"), 4, {48});
+    recipe.addSolidGroup(named("apple"), 5, {16});
+    recipe.addSolidGroup(numbered(1), 6, {16, 32, 48});
+    recipe.addSolidGroup(numbered(3), 9, {16});
+    recipe.addSolidGroup(numbered(100), 10, {32});
+    std::vector<uint8_t> file = module(recipe);
 
     formats::ModuleIcons icons = formats::readModuleIcons(file, "m.dll");
     EXPECT_EQ(groupNames(icons),
@@ -64,24 +64,24 @@ TEST_P(PeIcons, ListsGroupsInStoredOrderWithTheirEntries) {
 }
 
 TEST_P(PeIcons, AnUnsortedDirectoryIsListedAsStored) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(numbered(9), 1, {16});
-    spec.addSolidGroup(named("B"), 2, {16});
-    spec.addSolidGroup(numbered(2), 3, {16});
-    spec.addSolidGroup(named("A"), 4, {16});
-    EXPECT_EQ(groupNames(formats::readModuleIcons(module(spec), "m.dll")),
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(numbered(9), 1, {16});
+    recipe.addSolidGroup(named("B"), 2, {16});
+    recipe.addSolidGroup(numbered(2), 3, {16});
+    recipe.addSolidGroup(named("A"), 4, {16});
+    EXPECT_EQ(groupNames(formats::readModuleIcons(module(recipe), "m.dll")),
               (std::vector<std::string>{"#9", "B", "#2", "A"}));
 }
 
 TEST_P(PeIcons, AGroupInTwoLanguagesCountsOnceAndUsesItsOwnLanguage) {
-    test::ModuleSpec spec;
+    test::ModuleSpec recipe;
     test::ModuleGroup german{numbered(1), 0x407, {test::entryFor(16, 16, 32, 1128, 1)}};
     test::ModuleGroup english{numbered(1), 0x409, {test::entryFor(16, 16, 32, 1128, 1)}};
-    spec.groups = {german, english};
-    spec.addSolidGroup(numbered(2), 2, {16});
-    spec.icons.insert(spec.icons.begin(), {1, 0x409, test::solidIconImage(16, 16, 32, {0, 0, 255, 255})});
-    spec.icons.push_back({1, 0x407, test::solidIconImage(16, 16, 32, {255, 0, 0, 255})});
-    std::vector<uint8_t> file = module(spec);
+    recipe.groups = {german, english};
+    recipe.addSolidGroup(numbered(2), 2, {16});
+    recipe.icons.insert(recipe.icons.begin(), {1, 0x409, test::solidIconImage(16, 16, 32, {0, 0, 255, 255})});
+    recipe.icons.push_back({1, 0x407, test::solidIconImage(16, 16, 32, {255, 0, 0, 255})});
+    std::vector<uint8_t> file = module(recipe);
 
     formats::ModuleIcons icons = formats::readModuleIcons(file, "m.dll");
     EXPECT_EQ(groupNames(icons), (std::vector<std::string>{"#1", "#2"}));
@@ -100,12 +100,12 @@ TEST_P(PeIcons, AModuleWithoutResourcesHasNoGroups) {
 }
 
 TEST_P(PeIcons, GroupDataOutsideTheFileKeepsTheNumbersOfLaterGroups) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(numbered(1), 1, {16});
-    spec.addSolidGroup(numbered(2), 2, {32});
-    std::vector<uint8_t> file = module(spec);
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(numbered(1), 1, {16});
+    recipe.addSolidGroup(numbered(2), 2, {32});
+    std::vector<uint8_t> file = module(recipe);
     // Point the first group's data entry at an address no section holds.
-    std::vector<uint8_t> firstGroup = test::groupIconBytes(spec.groups[0].entries);
+    std::vector<uint8_t> firstGroup = test::groupIconBytes(recipe.groups[0].entries);
     uint32_t rva = uint32_t(0x1000 + find(file, firstGroup) - test::kPeResourceOffset);
     std::vector<uint8_t> rvaBytes = {uint8_t(rva), uint8_t(rva >> 8), uint8_t(rva >> 16), uint8_t(rva >> 24)};
     set32(file, find(file, rvaBytes), 0x00f00000);
@@ -119,14 +119,14 @@ TEST_P(PeIcons, GroupDataOutsideTheFileKeepsTheNumbersOfLaterGroups) {
 }
 
 TEST_P(PeIcons, ADirectoryLoopEndsTheWalk) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(numbered(1), 1, {16});
-    std::vector<uint8_t> file = module(spec);
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(numbered(1), 1, {16});
+    std::vector<uint8_t> file = module(recipe);
     // The root lists type 3, then type 14; send type 14 back to the root.
     set32(file, test::kPeResourceOffset + 16 + 8 + 4, 0x80000000u);
     EXPECT_TRUE(formats::readModuleIcons(file, "m.dll").groups.empty());
     // And the group's language level back to its own name level.
-    file = module(spec);
+    file = module(recipe);
     size_t typeDir = test::kPeResourceOffset + (file[test::kPeResourceOffset + 16 + 8 + 4] |
                                                 (file[test::kPeResourceOffset + 16 + 8 + 5] << 8));
     uint32_t self = uint32_t(typeDir - test::kPeResourceOffset) | 0x80000000u;
@@ -135,9 +135,9 @@ TEST_P(PeIcons, ADirectoryLoopEndsTheWalk) {
 }
 
 TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(named("APP"), 1, {16, 32});
-    const std::vector<uint8_t> good = module(spec);
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(named("APP"), 1, {16, 32});
+    const std::vector<uint8_t> good = module(recipe);
     auto with = [&](auto change) {
         std::vector<uint8_t> b = good;
         change(b);
@@ -171,9 +171,9 @@ TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
 }
 
 TEST_P(PeIcons, EveryTruncationFailsCleanly) {
-    test::ModuleSpec spec;
-    spec.addSolidGroup(named("APP"), 1, {16});
-    std::vector<uint8_t> good = module(spec);
+    test::ModuleSpec recipe;
+    recipe.addSolidGroup(named("APP"), 1, {16});
+    std::vector<uint8_t> good = module(recipe);
     for (size_t length = 0; length < good.size(); length += 7) {
         std::vector<uint8_t> cut(good.begin(), good.begin() + long(length));
         Image canvas(16, 16);

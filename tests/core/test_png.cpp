@@ -68,23 +68,23 @@ TEST(Png, EveryColourTypeAndDepthBecomesRgba) {
     for (const Case& c : cases) {
         SCOPED_TRACE("colour type " + std::to_string(c.colorType) + ", depth " + std::to_string(c.bitDepth));
         int maxSample = c.bitDepth >= 8 ? 255 : (1 << c.bitDepth) - 1;
-        test::PngSpec spec;
-        spec.width = 11;
-        spec.height = 9;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
-        spec.interlaced = c.interlaced;
-        spec.paletteAlpha = c.paletteAlpha;
-        spec.pixel = [&](int x, int y) {
+        test::PngSpec recipe;
+        recipe.width = 11;
+        recipe.height = 9;
+        recipe.colorType = c.colorType;
+        recipe.bitDepth = c.bitDepth;
+        recipe.interlaced = c.interlaced;
+        recipe.paletteAlpha = c.paletteAlpha;
+        recipe.pixel = [&](int x, int y) {
             return Rgba{uint8_t((x + y * 3) % (maxSample + 1)), uint8_t(x * 20), uint8_t(y * 25), uint8_t(x * 9 + y)};
         };
-        std::vector<uint8_t> bytes = test::makePng(spec);
+        std::vector<uint8_t> bytes = test::makePng(recipe);
         Image decoded = decodePng(bytes.data(), bytes.size(), "types.png");
         ASSERT_EQ(decoded.width, 11);
         EXPECT_EQ(decoded.pngColorType, c.remembered);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 11; ++x) {
-                Rgba in = spec.pixel(x, y);
+                Rgba in = recipe.pixel(x, y);
                 uint8_t grey = c.bitDepth >= 8 ? in.r : uint8_t(in.r * 255 / maxSample);
                 Rgba expected;
                 switch (c.colorType) {

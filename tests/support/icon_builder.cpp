@@ -32,23 +32,23 @@ void padTo(std::vector<uint8_t>& out, size_t alignment) {
 
 }  // namespace
 
-std::vector<uint8_t> makeIconImage(const IconPixels& spec) {
+std::vector<uint8_t> makeIconImage(const IconPixels& recipe) {
     std::vector<uint8_t> out;
-    bool palette = spec.bitCount <= 8;
+    bool palette = recipe.bitCount <= 8;
     put32(out, 40);
-    put32(out, uint32_t(spec.width));
-    put32(out, uint32_t(spec.height * 2));
+    put32(out, uint32_t(recipe.width));
+    put32(out, uint32_t(recipe.height * 2));
     put16(out, 1);
-    put16(out, uint32_t(spec.bitCount));
+    put16(out, uint32_t(recipe.bitCount));
     put32(out, 0);  // BI_RGB
     put32(out, 0);
     put32(out, 0);
     put32(out, 0);
-    put32(out, spec.colorsUsed);
+    put32(out, recipe.colorsUsed);
     put32(out, 0);
     if (palette) {
-        std::vector<Rgba> colours = spec.palette;
-        if (colours.empty()) colours.resize(size_t(1) << spec.bitCount);
+        std::vector<Rgba> colours = recipe.palette;
+        if (colours.empty()) colours.resize(size_t(1) << recipe.bitCount);
         for (const Rgba& c : colours) {
             out.push_back(c.b);
             out.push_back(c.g);
@@ -56,15 +56,15 @@ std::vector<uint8_t> makeIconImage(const IconPixels& spec) {
             out.push_back(0);
         }
     }
-    auto pixel = [&](int x, int y) { return spec.pixel ? spec.pixel(x, y) : Rgba{}; };
-    for (int y = spec.height - 1; y >= 0; --y) {  // bottom-up
-        std::vector<uint8_t> row((size_t(spec.width) * size_t(spec.bitCount) + 31) / 32 * 4, 0);
-        for (int x = 0; x < spec.width; ++x) {
+    auto pixel = [&](int x, int y) { return recipe.pixel ? recipe.pixel(x, y) : Rgba{}; };
+    for (int y = recipe.height - 1; y >= 0; --y) {  // bottom-up
+        std::vector<uint8_t> row((size_t(recipe.width) * size_t(recipe.bitCount) + 31) / 32 * 4, 0);
+        for (int x = 0; x < recipe.width; ++x) {
             Rgba p = pixel(x, y);
-            switch (spec.bitCount) {
+            switch (recipe.bitCount) {
             case 1: case 4: case 8: {
-                size_t bit = size_t(x) * size_t(spec.bitCount);
-                row[bit / 8] |= uint8_t(p.r << (8 - spec.bitCount - bit % 8));
+                size_t bit = size_t(x) * size_t(recipe.bitCount);
+                row[bit / 8] |= uint8_t(p.r << (8 - recipe.bitCount - bit % 8));
                 break;
             }
             case 16: {
@@ -86,28 +86,28 @@ std::vector<uint8_t> makeIconImage(const IconPixels& spec) {
         }
         out.insert(out.end(), row.begin(), row.end());
     }
-    for (int y = spec.height - 1; y >= 0; --y) {
-        std::vector<uint8_t> row((size_t(spec.width) + 31) / 32 * 4, 0);
-        for (int x = 0; x < spec.width; ++x)
-            if (spec.keep && spec.keep(x, y)) row[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    for (int y = recipe.height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row((size_t(recipe.width) + 31) / 32 * 4, 0);
+        for (int x = 0; x < recipe.width; ++x)
+            if (recipe.keep && recipe.keep(x, y)) row[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
 }
 
 std::vector<uint8_t> solidIconImage(int width, int height, int bitCount, Rgba colour) {
-    IconPixels spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
+    IconPixels recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.bitCount = bitCount;
     if (bitCount <= 8) {
-        spec.palette.resize(size_t(1) << bitCount);
-        spec.palette[1] = colour;
-        spec.pixel = [](int, int) { return Rgba{1, 0, 0, 0}; };
+        recipe.palette.resize(size_t(1) << bitCount);
+        recipe.palette[1] = colour;
+        recipe.pixel = [](int, int) { return Rgba{1, 0, 0, 0}; };
     } else {
-        spec.pixel = [colour](int, int) { return colour; };
+        recipe.pixel = [colour](int, int) { return colour; };
     }
-    return makeIconImage(spec);
+    return makeIconImage(recipe);
 }
 
 std::vector<uint8_t> pngIconImage(int width, int height, Rgba colour) {
@@ -173,8 +173,8 @@ void ModuleSpec::addGroup(formats::ResourceName name, uint16_t firstNumber,
     ModuleGroup group;
     group.name = std::move(name);
     uint16_t number = firstNumber;
-    for (const auto& [bytes, spec] : images) {
-        group.entries.push_back(entryFor(spec.width, spec.height, spec.bitCount, bytes.size(), number));
+    for (const auto& [bytes, recipe] : images) {
+        group.entries.push_back(entryFor(recipe.width, recipe.height, recipe.bitCount, bytes.size(), number));
         icons.push_back({number, group.language, bytes});
         ++number;
     }
@@ -185,9 +185,9 @@ void ModuleSpec::addSolidGroup(formats::ResourceName name, uint16_t firstNumber,
                                Rgba colour) {
     std::vector<std::pair<std::vector<uint8_t>, IconPixels>> images;
     for (int w : widths) {
-        IconPixels spec;
-        spec.width = spec.height = w;
-        images.push_back({solidIconImage(w, w, 32, colour), spec});
+        IconPixels recipe;
+        recipe.width = recipe.height = w;
+        images.push_back({solidIconImage(w, w, 32, colour), recipe});
     }
     addGroup(std::move(name), firstNumber, images);
 }
@@ -220,17 +220,17 @@ struct Resource {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<Resource> resourcesOf(const ModuleSpec& spec) {
+std::vector<Resource> resourcesOf(const ModuleSpec& recipe) {
     std::vector<Resource> all;
-    for (const ModuleIcon& icon : spec.icons) all.push_back({3, numbered(icon.number), icon.language, icon.image});
-    for (const ModuleGroup& g : spec.groups) all.push_back({14, g.name, g.language, groupIconBytes(g.entries)});
+    for (const ModuleIcon& icon : recipe.icons) all.push_back({3, numbered(icon.number), icon.language, icon.image});
+    for (const ModuleGroup& g : recipe.groups) all.push_back({14, g.name, g.language, groupIconBytes(g.entries)});
     return all;
 }
 
 // The PE resource section: root -> type -> name -> language -> data entry,
 // names in the order first given, laid out one level after the other.
-std::vector<uint8_t> peResourceSection(const ModuleSpec& spec, uint32_t sectionRva) {
-    std::vector<Resource> all = resourcesOf(spec);
+std::vector<uint8_t> peResourceSection(const ModuleSpec& recipe, uint32_t sectionRva) {
+    std::vector<Resource> all = resourcesOf(recipe);
     struct Name {
         formats::ResourceName name;
         std::vector<size_t> resources;
@@ -307,9 +307,9 @@ std::vector<uint8_t> peResourceSection(const ModuleSpec& spec, uint32_t sectionR
 
 }  // namespace
 
-std::vector<uint8_t> makePe(const ModuleSpec& spec, bool pe64) {
+std::vector<uint8_t> makePe(const ModuleSpec& recipe, bool pe64) {
     const uint32_t sectionRva = 0x1000;
-    std::vector<uint8_t> resources = peResourceSection(spec, sectionRva);
+    std::vector<uint8_t> resources = peResourceSection(recipe, sectionRva);
     std::vector<uint8_t> out(0x40, 0);
     out[0] = 'M', out[1] = 'Z';
     set32(out, 0x3c, 0x40);
@@ -343,8 +343,8 @@ std::vector<uint8_t> makePe(const ModuleSpec& spec, bool pe64) {
     return out;
 }
 
-std::vector<uint8_t> makeNe(const ModuleSpec& spec, uint16_t alignShift) {
-    std::vector<Resource> all = resourcesOf(spec);
+std::vector<uint8_t> makeNe(const ModuleSpec& recipe, uint16_t alignShift) {
+    std::vector<Resource> all = resourcesOf(recipe);
     // The resource table: shift, one block for icons and one for groups, the
     // terminating 0, then the names.
     std::vector<uint16_t> typeOrder;
@@ -414,26 +414,26 @@ std::vector<uint8_t> makeNe(const ModuleSpec& spec, uint16_t alignShift) {
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const std::string& kind) {
     auto gradient = [](int width, int bitCount) {
-        IconPixels spec;
-        spec.width = spec.height = width;
-        spec.bitCount = bitCount;
+        IconPixels recipe;
+        recipe.width = recipe.height = width;
+        recipe.bitCount = bitCount;
         if (bitCount <= 8) {
-            spec.palette.resize(size_t(1) << std::min(bitCount, 4));
-            for (size_t i = 0; i < spec.palette.size(); ++i) spec.palette[i] = {uint8_t(i * 16), uint8_t(255 - i * 16), 9, 0};
-            spec.colorsUsed = uint32_t(spec.palette.size());
-            spec.pixel = [bitCount](int x, int y) { return Rgba{uint8_t((x + y) % (bitCount == 1 ? 2 : 16)), 0, 0, 0}; };
+            recipe.palette.resize(size_t(1) << std::min(bitCount, 4));
+            for (size_t i = 0; i < recipe.palette.size(); ++i) recipe.palette[i] = {uint8_t(i * 16), uint8_t(255 - i * 16), 9, 0};
+            recipe.colorsUsed = uint32_t(recipe.palette.size());
+            recipe.pixel = [bitCount](int x, int y) { return Rgba{uint8_t((x + y) % (bitCount == 1 ? 2 : 16)), 0, 0, 0}; };
         } else {
-            spec.pixel = [](int x, int y) { return Rgba{uint8_t(x * 30), uint8_t(y * 30), 128, uint8_t(x * 16 + y)}; };
+            recipe.pixel = [](int x, int y) { return Rgba{uint8_t(x * 30), uint8_t(y * 30), 128, uint8_t(x * 16 + y)}; };
         }
-        spec.keep = [](int x, int y) { return (x ^ y) & 1; };
-        return std::make_pair(makeIconImage(spec), spec);
+        recipe.keep = [](int x, int y) { return (x ^ y) & 1; };
+        return std::make_pair(makeIconImage(recipe), recipe);
     };
     auto ico = [&](const std::vector<std::pair<int, int>>& images) {
         std::vector<IcoImage> list;
         for (auto [w, bits] : images) list.push_back(icoImage(gradient(w, bits).first, w, w, bits));
         return makeIco(list);
     };
-    auto spec = [&](bool names) {
+    auto recipe = [&](bool names) {
         ModuleSpec m;
         m.addGroup(names ? named("MAINICON") : numbered(1), 1, {gradient(8, 32), gradient(16, 4)});
         m.addGroup(numbered(2), 3, {gradient(8, 1), gradient(8, 24)});
@@ -448,16 +448,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const s
                                      icoImage(gradient(8, 32).first, 8, 8, 32)};
         seeds.push_back({"png.ico", makeIco(png)});
     } else if (kind == "pe") {
-        seeds.push_back({"named32.dll", makePe(spec(true), false)});
-        seeds.push_back({"numbered64.exe", makePe(spec(false), true)});
-        ModuleSpec languages = spec(false);
+        seeds.push_back({"named32.dll", makePe(recipe(true), false)});
+        seeds.push_back({"numbered64.exe", makePe(recipe(false), true)});
+        ModuleSpec languages = recipe(false);
         languages.groups.push_back({numbered(1), 0x407, languages.groups[0].entries});
         languages.icons.push_back({1, 0x407, gradient(8, 4).first});
         seeds.push_back({"languages.dll", makePe(languages, false)});
     } else if (kind == "ne") {
-        seeds.push_back({"shift4.icl", makeNe(spec(true), 4)});
-        seeds.push_back({"shift0.icl", makeNe(spec(false), 0)});
-        seeds.push_back({"shift9.icl", makeNe(spec(true), 9)});
+        seeds.push_back({"shift4.icl", makeNe(recipe(true), 4)});
+        seeds.push_back({"shift0.icl", makeNe(recipe(false), 0)});
+        seeds.push_back({"shift9.icl", makeNe(recipe(true), 9)});
     }
     return seeds;
 }

@@ -24,7 +24,7 @@ struct IconPixels {
     std::vector<Rgba> palette;               // written as given (may be short)
     uint32_t colorsUsed = 0;                 // the header's biClrUsed
 };
-std::vector<uint8_t> makeIconImage(const IconPixels& spec);
+std::vector<uint8_t> makeIconImage(const IconPixels& recipe);
 // One colour all over (alpha as given for 32 bits), mask all 0.
 std::vector<uint8_t> solidIconImage(int width, int height, int bitCount, Rgba colour);
 // A PNG entry of one colour.
@@ -73,11 +73,11 @@ std::vector<uint8_t> groupIconBytes(const std::vector<formats::IconDirEntry>& en
 // The resource directory of a PE fixture starts at this file offset; its
 // root lists type 3 (when there are icons) before type 14.
 inline constexpr size_t kPeResourceOffset = 0x200;
-std::vector<uint8_t> makePe(const ModuleSpec& spec, bool pe64);
+std::vector<uint8_t> makePe(const ModuleSpec& recipe, bool pe64);
 
 // The resource table of an NE fixture starts at this file offset.
 inline constexpr size_t kNeResourceTable = 0x80;
-std::vector<uint8_t> makeNe(const ModuleSpec& spec, uint16_t alignShift = 4);
+std::vector<uint8_t> makeNe(const ModuleSpec& recipe, uint16_t alignShift = 4);
 
 // Small seed inputs for the fuzz targets ("ico", "pe" or "ne"), by file name.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const std::string& kind);

@@ -42,7 +42,7 @@ int channelsOf(int colorType) {
 }
 }  // namespace
 
-std::vector<uint8_t> makePng(const PngSpec& spec) {
+std::vector<uint8_t> makePng(const PngSpec& recipe) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -51,8 +51,8 @@ std::vector<uint8_t> makePng(const PngSpec& spec) {
         throw std::runtime_error("test PNG could not be made");
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(recipe.width), png_uint_32(recipe.height), recipe.bitDepth, recipe.colorType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette(256);
     std::vector<png_byte> alpha(256);
@@ -60,22 +60,22 @@ std::vector<uint8_t> makePng(const PngSpec& spec) {
         palette[size_t(i)] = png_color{png_byte(i), png_byte(255 - i), png_byte(i / 2)};
         alpha[size_t(i)] = png_byte(255 - i);
     }
-    if (spec.colorType == 3) {
-        png_set_PLTE(png, info, palette.data(), 1 << std::min(spec.bitDepth, 8));
-        if (spec.paletteAlpha) png_set_tRNS(png, info, alpha.data(), 1 << std::min(spec.bitDepth, 8), nullptr);
+    if (recipe.colorType == 3) {
+        png_set_PLTE(png, info, palette.data(), 1 << std::min(recipe.bitDepth, 8));
+        if (recipe.paletteAlpha) png_set_tRNS(png, info, alpha.data(), 1 << std::min(recipe.bitDepth, 8), nullptr);
     }
     png_write_info(png, info);
-    if (spec.bitDepth < 8) png_set_packing(png);
+    if (recipe.bitDepth < 8) png_set_packing(png);
 
-    int channels = channelsOf(spec.colorType);
-    int sampleBytes = spec.bitDepth == 16 ? 2 : 1;
-    std::vector<std::vector<uint8_t>> rows(size_t(spec.height),
-                                           std::vector<uint8_t>(size_t(spec.width * channels * sampleBytes)));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            Rgba p = spec.pixel ? spec.pixel(x, y) : Rgba{};
+    int channels = channelsOf(recipe.colorType);
+    int sampleBytes = recipe.bitDepth == 16 ? 2 : 1;
+    std::vector<std::vector<uint8_t>> rows(size_t(recipe.height),
+                                           std::vector<uint8_t>(size_t(recipe.width * channels * sampleBytes)));
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x) {
+            Rgba p = recipe.pixel ? recipe.pixel(x, y) : Rgba{};
             uint8_t samples[4];
-            switch (spec.colorType) {
+            switch (recipe.colorType) {
                 case 0: case 3: samples[0] = p.r; break;
                 case 4: samples[0] = p.r; samples[1] = p.a; break;
                 case 2: samples[0] = p.r; samples[1] = p.g; samples[2] = p.b; break;
@@ -96,7 +96,7 @@ std::vector<uint8_t> makePng(const PngSpec& spec) {
     return out;
 }
 
-std::vector<uint8_t> makeJpeg(const JpegSpec& spec) {
+std::vector<uint8_t> makeJpeg(const JpegSpec& recipe) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);  // our own fixtures: the default exit is acceptable here
@@ -104,21 +104,21 @@ std::vector<uint8_t> makeJpeg(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
     jpeg_mem_dest(&cinfo, &buffer, &length);
-    cinfo.image_width = JDIMENSION(spec.width);
-    cinfo.image_height = JDIMENSION(spec.height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : spec.components == 4 ? JCS_CMYK : JCS_RGB;
+    cinfo.image_width = JDIMENSION(recipe.width);
+    cinfo.image_height = JDIMENSION(recipe.height);
+    cinfo.input_components = recipe.components;
+    cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : recipe.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    jpeg_set_quality(&cinfo, recipe.quality, TRUE);
+    if (recipe.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(spec.width * spec.components));
+    std::vector<uint8_t> row(size_t(recipe.width * recipe.components));
     while (cinfo.next_scanline < cinfo.image_height) {
         int y = int(cinfo.next_scanline);
-        for (int x = 0; x < spec.width; ++x) {
-            Rgba p = spec.pixel ? spec.pixel(x, y) : Rgba{};
+        for (int x = 0; x < recipe.width; ++x) {
+            Rgba p = recipe.pixel ? recipe.pixel(x, y) : Rgba{};
             uint8_t samples[4] = {p.r, p.g, p.b, p.a};
-            for (int c = 0; c < spec.components; ++c) row[size_t(x * spec.components + c)] = samples[c];
+            for (int c = 0; c < recipe.components; ++c) row[size_t(x * recipe.components + c)] = samples[c];
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -138,36 +138,36 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-std::vector<uint8_t> makeBmp(const BmpSpec& spec) {
-    bool maskBlock = spec.compression == 3 && !spec.masksInHeader;
-    uint32_t infoSize = spec.masksInHeader ? 56 : 40;
-    uint32_t maskBytes = maskBlock ? uint32_t(spec.masks.size() * 4) : 0;
-    uint32_t offset = 14 + infoSize + maskBytes + uint32_t(spec.palette.size() * 4);
-    uint32_t fileSize = offset + uint32_t(spec.pixelData.size());
+std::vector<uint8_t> makeBmp(const BmpSpec& recipe) {
+    bool maskBlock = recipe.compression == 3 && !recipe.masksInHeader;
+    uint32_t infoSize = recipe.masksInHeader ? 56 : 40;
+    uint32_t maskBytes = maskBlock ? uint32_t(recipe.masks.size() * 4) : 0;
+    uint32_t offset = 14 + infoSize + maskBytes + uint32_t(recipe.palette.size() * 4);
+    uint32_t fileSize = offset + uint32_t(recipe.pixelData.size());
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    putLe32(out, fileSize + uint32_t(spec.fileSizeDelta));
+    putLe32(out, fileSize + uint32_t(recipe.fileSizeDelta));
     putLe32(out, 0);
     putLe32(out, offset);
     putLe32(out, infoSize);
-    putLe32(out, uint32_t(spec.width));
-    putLe32(out, uint32_t(spec.height));
+    putLe32(out, uint32_t(recipe.width));
+    putLe32(out, uint32_t(recipe.height));
     putLe16(out, 1);
-    putLe16(out, spec.bitCount);
-    putLe32(out, spec.compression);
-    putLe32(out, uint32_t(spec.pixelData.size()));
+    putLe16(out, recipe.bitCount);
+    putLe32(out, recipe.compression);
+    putLe32(out, uint32_t(recipe.pixelData.size()));
     putLe32(out, 2835);
     putLe32(out, 2835);
-    putLe32(out, uint32_t(spec.palette.size()));
+    putLe32(out, uint32_t(recipe.palette.size()));
     putLe32(out, 0);
-    if (spec.masksInHeader) {
-        for (size_t i = 0; i < 4; ++i) putLe32(out, i < spec.masks.size() ? spec.masks[i] : 0);
+    if (recipe.masksInHeader) {
+        for (size_t i = 0; i < 4; ++i) putLe32(out, i < recipe.masks.size() ? recipe.masks[i] : 0);
     } else if (maskBlock) {
-        for (uint32_t m : spec.masks) putLe32(out, m);
+        for (uint32_t m : recipe.masks) putLe32(out, m);
     }
-    for (uint32_t c : spec.palette) putLe32(out, c);
-    out.insert(out.end(), spec.pixelData.begin(), spec.pixelData.end());
+    for (uint32_t c : recipe.palette) putLe32(out, c);
+    out.insert(out.end(), recipe.pixelData.begin(), recipe.pixelData.end());
     return out;
 }
 

@@ -30,7 +30,7 @@ struct PngSpec {
     bool paletteAlpha = false;
     std::function<Rgba(int x, int y)> pixel;  // samples scaled to the bit depth
 };
-std::vector<uint8_t> makePng(const PngSpec& spec);
+std::vector<uint8_t> makePng(const PngSpec& recipe);
 
 // A JPEG through libjpeg's compressor at the given quality: components 1
 // (grey, from .r), 3 (RGB) or 4 (CMYK samples r, g, b, a as C, M, Y, K, with
@@ -42,7 +42,7 @@ struct JpegSpec {
     int quality = 100;
     std::function<Rgba(int x, int y)> pixel;
 };
-std::vector<uint8_t> makeJpeg(const JpegSpec& spec);
+std::vector<uint8_t> makeJpeg(const JpegSpec& recipe);
 
 // A BMP file: BITMAPFILEHEADER + a BITMAPINFOHEADER (40 bytes, or 56 with the
 // four masks of a v3 header) + palette + the pixel bytes as given.
@@ -56,7 +56,7 @@ struct BmpSpec {
     std::vector<uint8_t> pixelData;
     int32_t fileSizeDelta = 0;  // added to the file size field (to fake damaged headers)
 };
-std::vector<uint8_t> makeBmp(const BmpSpec& spec);
+std::vector<uint8_t> makeBmp(const BmpSpec& recipe);
 
 // Pads each row of bytes to four bytes, bottom row first when bottomUp.
 std::vector<uint8_t> bmpRows(const std::vector<std::vector<uint8_t>>& topDownRows, bool bottomUp = true);

@@ -59,24 +59,24 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
-        const FieldSpec& spec = kFields[i];
+        const FieldSpec& recipe = kFields[i];
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(spec.name);
+        edit->setObjectName(recipe.name);
         edit->setMaximumWidth(56);
         fields_[i] = edit;
-        auto* label = new QLabel(spec.caption, this);
+        auto* label = new QLabel(recipe.caption, this);
         label->setBuddy(edit);
         // The spin buttons ("E_left_up", "E_left_down", ...); the arrow keys in the field step too.
-        auto* up = stepButton(this, QString(spec.name) + "_up", QStringLiteral("▲"), "Up");
-        auto* down = stepButton(this, QString(spec.name) + "_down", QStringLiteral("▼"), "Down");
+        auto* up = stepButton(this, QString(recipe.name) + "_up", QStringLiteral("▲"), "Up");
+        auto* down = stepButton(this, QString(recipe.name) + "_down", QStringLiteral("▼"), "Down");
         edit->installEventFilter(this);
         auto* steps = new QVBoxLayout;
         steps->setSpacing(0);
         steps->addWidget(up);
         steps->addWidget(down);
-        auto step = [edit, spec](int by) {
+        auto step = [edit, recipe](int by) {
             int v = theme::parseInteger(edit->text().toStdString()).value_or(0) + by;
-            edit->setText(QString::number(std::clamp(v, spec.low, spec.high)));
+            edit->setText(QString::number(std::clamp(v, recipe.low, recipe.high)));
         };
         connect(up, &QToolButton::clicked, this, [step] { step(1); });
         connect(down, &QToolButton::clicked, this, [step] { step(-1); });
