@@ -33,6 +33,7 @@ TEST(SectionScan, AgreesWithTheDocument) {
         "\xFF\xFE[\0u\0]\0\r\0\n\0t\0y\0p\0e\0=\0" "3\0",
         "x[y]\r\n[z]]\r\ntype=1\r\n",
         "[dup]\r\n[other]\r\ntype=2\r\n[DUP]\r\ntype=8\r\n",
+        "[x@]\r\ntype=1\r\n[x`]\r\ntype=2\r\n[a long section name]\r\ntype=3\r\n[A LONG SECTION NAME]\r\n",
     };
     for (const char* raw : inputs) {
         // The UTF-16 text holds NULs: its length is that of the literal, less its own NUL.

@@ -1,6 +1,7 @@
 #include "core/ini/section_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -10,6 +11,24 @@
 namespace kae::ini {
 
 namespace {
+
+// A hash of a name that names equal without case share: eight bytes at a
+// time, each with 0x20 set, which lower-cases letters (other bytes may then
+// meet, which only costs a comparison).
+size_t quickFoldedHash(std::string_view name) {
+    uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        hash = (hash ^ (word | 0x2020202020202020ull)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    uint64_t rest = 0;
+    for (size_t shift = 0; i < name.size(); ++i, shift += 8) rest |= uint64_t(uint8_t(name[i]) | 0x20) << shift;
+    hash = (hash ^ rest) * 0x9E3779B97F4A7C15ull;
+    return size_t(hash ^ (hash >> 32));
+}
 
 // The first section of each name, in an open-addressing table that grows by
 // doubling: one entry a section and no allocation per name.
@@ -26,7 +45,7 @@ public:
     size_t find(std::string_view name, size_t index, const std::vector<std::string_view>& names) {
         if ((count_ + 1) * 2 > slots_.size()) grow(names);
         size_t mask = slots_.size() - 1;
-        for (size_t i = foldedHash(name) & mask;; i = (i + 1) & mask) {
+        for (size_t i = quickFoldedHash(name) & mask;; i = (i + 1) & mask) {
             if (slots_[i] == kEmpty) {
                 slots_[i] = index;
                 ++count_;
@@ -44,7 +63,7 @@ private:
         size_t mask = slots_.size() - 1;
         for (size_t index : old) {
             if (index == kEmpty) continue;
-            size_t i = foldedHash(names[index]) & mask;
+            size_t i = quickFoldedHash(names[index]) & mask;
             while (slots_[i] != kEmpty) i = (i + 1) & mask;
             slots_[i] = index;
         }

@@ -57,6 +57,9 @@ int typeCode(const std::optional<std::string_view>& value) {
 
 void addNodesOfFile(ObjectTree& tree, const ini::SectionValues& file, const std::string& fileName,
                     const std::string& currentFile, int& objectSelector, int& selectAfterBuild) {
+    std::vector<int> types;
+    types.reserve(file.sections.size());
+    for (const std::optional<std::string_view>& value : file.values) types.push_back(typeCode(value));
     if (objectSelector == 1000 || objectSelector == 2000) objectSelector = 0;
     const bool isCurrent = equalsIgnoringCase(fileName, currentFile);
 
@@ -64,7 +67,7 @@ void addNodesOfFile(ObjectTree& tree, const ini::SectionValues& file, const std:
     int parent = -1;
     std::string parentText;
     for (size_t i = 0; i < file.sections.size(); ++i) {
-        int type = typeCode(file.values[i]);
+        int type = types[i];
         if (type != 0 && type != 10) continue;
         const std::string section(file.sections[i]);
         tree.nodes.push_back({0, type == 0 ? image::Desktop : image::Form, section});
@@ -81,7 +84,7 @@ void addNodesOfFile(ObjectTree& tree, const ini::SectionValues& file, const std:
     int firstGroupCount = 0;
     int secondGroupCount = 0;
     for (size_t i = 0; i < file.sections.size(); ++i) {
-        int type = typeCode(file.values[i]);
+        int type = types[i];
         const ChildKind& kind = childKindOfType(type);
         if (kind.image == 0) continue;
         TreeNode& node = tree.nodes.emplace_back();
