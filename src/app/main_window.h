@@ -37,6 +37,8 @@ public:
     static constexpr int kFullWidth = 792;
     static constexpr int kCompactWidth = 606;
     static constexpr int kLayoutThreshold = 750;
+    // Tree items hold the absolute index of their node under this role.
+    static constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
     // `shell` is the link to the running shell; null makes one on the session bus.
     MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, ShellLink* shell = nullptr,

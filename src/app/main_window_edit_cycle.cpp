@@ -1,0 +1,199 @@
+// The edit cycle of the main window: a chosen node is loaded into its page,
+// the active page is written back, and the shell is told what changed.
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "app/dialogs.h"
+#include "app/interface_texts.h"
+#include "app/interface_texts_applier.h"
+#include "app/main_window.h"
+#include "app/property_page.h"
+#include "app/shell_link.h"
+#include "app/shell_messages.h"
+#include "core/error.h"
+#include "core/i18n/language.h"
+#include "core/theme/catalogue.h"
+#include "core/theme/edit_cycle.h"
+#include "core/theme/object_tree.h"
+#include "core/theme/theme_files.h"
+
+namespace kae::app {
+
+namespace {
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+constexpr int kRoleIndex = MainWindow::kNodeIndexRole;
+}  // namespace
+
+void MainWindow::registerPage(PropertyPage* page) {
+    for (int i = 0; i < notebook_->count(); ++i) {
+        QWidget* standIn = notebook_->widget(i);
+        if (standIn->objectName().compare(page->objectName(), Qt::CaseInsensitive) != 0) continue;
+        bool current = notebook_->currentIndex() == i;
+        notebook_->removeWidget(standIn);
+        standIn->deleteLater();
+        notebook_->insertWidget(i, page);
+        if (current) notebook_->setCurrentIndex(i);
+        pages_.insert(page->objectName().toLower(), page);
+        return;
+    }
+}
+
+PropertyPage* MainWindow::page(const QString& name) const { return pages_.value(name.toLower(), nullptr); }
+
+PageServices MainWindow::pageServices() { return PageServices{state_, dialogs_, [this] { setDirty(true); }}; }
+
+void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
+    QString pageName = qs(theme::loaderForNode(load.image, load.fromThemeWideTree).page);
+    if (pageName.isEmpty()) return;  // a kind without a page loads nothing
+    header_->show();
+    notebook_->show();
+    showPage(pageName);
+    QString header = load.fromThemeWideTree ? "   " + caption : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
+    if (PropertyPage* p = page(pageName)) {
+        try {
+            p->load(load);
+        } catch (const UserError& e) {
+            dialogs_.showError(this, QString::fromStdString(e.what()));
+        }
+    } else {
+        // Nothing is loaded, so nothing is written back either.
+        state_.currentSection = load.nodeText;
+        state_.ownerFile = load.ownerFile;
+        state_.currentElement = load.element.empty() ? load.nodeText : load.element;
+        header += QStringLiteral("   (this page is not available yet)");
+    }
+    header_->setText(header);
+    setDirty(false);
+}
+
+void MainWindow::loadObjectNode(int index) {
+    if (index < 0 || index >= int(trees_.objects.nodes.size())) return;
+    const theme::TreeNode& node = trees_.objects.nodes[size_t(index)];
+    PageLoad load;
+    load.image = node.image;
+    load.nodeText = node.text;
+    load.ownerFile = theme::ownerOfNode(trees_.objects.nodes, index);
+    load.element = theme::loaderForNode(node.image, false).element;
+    if (theme::loaderForNode(node.image, false).objectLoader) {
+        state_.currentSection = node.text;
+        state_.currentElement = node.text;
+        state_.ownerFile = load.ownerFile;
+    }
+    QString caption = node.image == theme::image::Flash ? QString("Flash")
+                      : node.image == theme::image::Timer ? QString("Timer")
+                                                          : nodeCaption(state_, node.image);
+    loadNode(load, caption);
+}
+
+void MainWindow::loadThemeWideNode(int index) {
+    if (index < 0 || index >= int(trees_.themeWide.nodes.size())) return;
+    const theme::TreeNode& node = trees_.themeWide.nodes[size_t(index)];
+    PageLoad load;
+    load.image = node.image;
+    load.fromThemeWideTree = true;
+    load.nodeText = node.text;
+    load.element = theme::loaderForNode(node.image, true).element;
+    state_.currentElement = load.element;
+    loadNode(load, qs(node.text));
+}
+
+void MainWindow::chooseNode(QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item) return;
+    if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
+    else themeTree_->setCurrentItem(nullptr);
+    if (!applyIfDirty()) return;
+    for (PropertyPage* p : pages_) p->clearSubEditorMarks();
+    int index = item->data(0, kRoleIndex).toInt();
+    if (tree == themeTree_) loadThemeWideNode(index);
+    else loadObjectNode(index);
+}
+
+void MainWindow::applyPage() {
+    theme::stampThemeVersion(state_.themePath);
+    QString pageName = activePage();
+    PropertyPage* p = page(pageName);
+    theme::ApplyRoute route =
+        theme::applyRoute(pageName.toStdString(), state_.currentElement, p && p->showsMenuFileGrid());
+    if (route.askBeforeWriting &&
+        !dialogs_.askYesNo(this, qs(i18n::messageText(interfaceLanguageSource(state_), 1))))
+        return;
+    if (route.raisesReloadLevel && state_.reloadLevel == 0) state_.reloadLevel = 1;
+    if (!p) return;
+    p->apply();
+    if (route.resetsReloadLevel) state_.reloadLevel = 0;
+    if (route.themeWide) state_.themeWideChanged = true;
+}
+
+bool MainWindow::applyShowingErrors() {
+    try {
+        applyPage();
+        return true;
+    } catch (const UserError& e) {
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+bool MainWindow::applyIfDirty() { return !isDirty() || applyShowingErrors(); }
+
+void MainWindow::notifyShell(int code) {
+    if (shell_) shell_->postNotification(code);
+}
+
+void MainWindow::pressClose() {
+    if (!applyIfDirty()) return;
+    if (shell_ && shell_->shellRunning())
+        for (int code : theme::closeNotifications(state_.themeWideChanged, state_.reloadLevel)) notifyShell(code);
+    close();
+}
+
+void MainWindow::pressRestore() {
+    if (!isFullLayout()) {
+        close();  // the Cancel role of the compact layout: nothing is applied, nothing is told
+        return;
+    }
+    bool themeWideShown = themeTree_->isVisible();
+    buildTrees();
+    setDirty(false);
+    if (themeWideShown) showThemeWideTree();
+}
+
+void MainWindow::pressRedraw() {
+    if (!applyShowingErrors()) return;
+    notifyShell(theme::redrawNotification(state_.themeWideChanged));
+}
+
+void MainWindow::closeByShell() { close(); }
+
+void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
+    state_.desktopNumber = int(desktop);
+    state_.objectSelector = int(selectorOrMode);
+    state_.startMode = 0;
+    if (desktop != shell::kShowStartMode) {
+        // The object is looked up in the file of the desktop or form the shell names.
+        state_.currentFile = theme::currentFileForDesktop(state_.desktopNumber);
+        buildTrees();
+        return;
+    }
+    theme::StartModeAction action = theme::startModeAction(int(selectorOrMode));
+    if (action.hideTrees) {
+        showPage(qs(action.page));
+        if (!action.element.empty()) state_.currentElement = action.element;
+    } else if (action.createKind >= 0) {
+        state_.objectSelector = 0;
+    }
+    buildTrees();
+}
+
+void MainWindow::openListRowByShell(qint64 row) {
+    if (activePage().compare("List", Qt::CaseInsensitive) != 0) return;
+    PropertyPage* p = page("List");
+    if (!p) return;
+    if (!applyIfDirty()) return;
+    p->openListRow(int(row));
+}
+
+}  // namespace kae::app
