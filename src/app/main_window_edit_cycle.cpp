@@ -178,8 +178,10 @@ void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
         buildTrees();
         return;
     }
+    // Modes 2 to 9 open their theme-wide page; the creation modes clear the
+    // selector first; any other value only rebuilds the trees.
     theme::StartModeAction action = theme::startModeAction(int(selectorOrMode));
-    if (action.hideTrees) {
+    if (selectorOrMode >= 2 && selectorOrMode <= 9) {
         showPage(qs(action.page));
         if (!action.element.empty()) state_.currentElement = action.element;
     } else if (action.createKind >= 0) {
