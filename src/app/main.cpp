@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
         dialogs.showError(nullptr, QString::fromStdString(e.what()));
         return 1;
     }
+    if (!QFileInfo(QString::fromStdString(state.themePath)).isDir()) {
+        QString message = QString("The theme folder %1 does not exist.").arg(QString::fromStdString(state.themePath));
+        std::fprintf(stderr, "kae: %s\n", message.toLocal8Bit().constData());
+        dialogs.showError(nullptr, message);
+        return 1;
+    }
 
     kae::app::MainWindow window(state, dialogs, plan);
     kae::app::registerPages(window);
