@@ -2,26 +2,19 @@
 // output, exit status and the PNG written.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 
 #include "core/formats/file_io.h"
 #include "core/formats/png.h"
 #include "support/icon_builder.h"
+#include "support/run_tool.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace kae {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = test::ToolRun;
 
 class KaeThemeIcons : public ::testing::Test {
 protected:
@@ -37,35 +30,9 @@ protected:
 
     // Runs the tool with the editor's folder and Wine prefix inside the temporary folder.
     Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), KAE_THEME_TOOL);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"VARNISK_PROGRAM_DIR=" + root.folder() + "program",
-                                        "WINEPREFIX=" + root.folder() + "wine",
-                                        "VARNISK_REGISTRY=" + root.folder() + "registry.reg"};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "VARNISK_", 8) && std::strncmp(*e, "WINEPREFIX=", 11)) env.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        std::string outPath = root.folder() + "stdout.txt", errPath = root.folder() + "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        Outcome outcome;
-        pid_t pid = -1;
-        if (posix_spawn(&pid, KAE_THEME_TOOL, &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        outcome.out = root.read("stdout.txt");
-        outcome.err = root.read("stderr.txt");
-        return outcome;
+        return test::runKaeTheme(root, args,
+                                 {"VARNISK_PROGRAM_DIR=" + root.folder() + "program", "WINEPREFIX=" + root.folder() + "wine",
+                                  "VARNISK_REGISTRY=" + root.folder() + "registry.reg"});
     }
 };
 

@@ -12,39 +12,16 @@
 #include "core/formats/vbtn.h"
 #include "core/graphics/empty_picture.h"
 #include "support/picture_builder.h"
+#include "support/run_tool.h"
 
 using namespace kae;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::ToolRun;
 
 ToolRun runTool(const test::ScratchFolder& folder, const std::vector<std::string>& args) {
-    std::string command = shellQuoted(KAE_THEME_TOOL);
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    std::string errFile = folder.file("stderr.txt").string();
-    command += " 2>" + shellQuoted(errFile);
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
-    return run;
+    return test::runKaeTheme(folder, args);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/picture_builder.h"
+#include "support/run_tool.h"
 
 extern char** environ;
 
@@ -22,33 +23,12 @@ using kae::test::writeFile;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = kae::test::ToolRun;
 
-// Runs the tool with its output going to files of the scratch folder.
+// Runs `kae-theme ini` with the arguments.
 Outcome runTool(const kae::test::ScratchFolder& scratch, std::vector<std::string> args) {
-    args.insert(args.begin(), {KAE_THEME_TOOL, "ini"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string outPath = scratch.file("stdout.txt").string(), errPath = scratch.file("stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    Outcome outcome;
-    if (posix_spawn(&pid, KAE_THEME_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.out = readFile(outPath);
-    outcome.err = readFile(errPath);
-    return outcome;
+    args.insert(args.begin(), "ini");
+    return kae::test::runKaeTheme(scratch, args);
 }
 
 const std::string kTheme =
