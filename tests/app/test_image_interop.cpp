@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/image_convert.h"
+#include "support/picture_builder.h"
 #include "core/formats/bmp.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
@@ -16,14 +17,7 @@ using kae::Rgba;
 namespace {
 
 // Every pixel different, alpha through its whole range.
-Image pattern(int width, int height, bool opaque) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.at(x, y) = Rgba{uint8_t(x * 7 + y), uint8_t(y * 5 + 3), uint8_t(x ^ y),
-                                  opaque ? uint8_t(255) : uint8_t(x * 37 + y * 11)};
-    return image;
-}
+Image pattern(int width, int height, bool opaque) { return kae::test::patternImage(width, height, opaque); }
 
 QByteArray bytesOf(const std::vector<uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));

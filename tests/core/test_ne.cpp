@@ -79,20 +79,13 @@ TEST(NeIconLibrary, DamagedTablesAreRefused) {
         std::copy(bytes.begin(), bytes.end(), b.begin() + long(at));
         return b;
     };
-    std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+    test::DamagedModules cases = {
         {"alignment shift of 40", with(table, {40, 0})},
         {"type count that does not fit", with(table + 4, {0xff, 0xff})},
         {"name offset past the end", with(table + 2 + 8 + 6, {0x00, 0x7f})},
         {"no terminating type", std::vector<uint8_t>(good.begin(), good.begin() + long(table) + 2 + 8 + 12 * 5 + 4)},
     };
-    for (const auto& [what, bytes] : cases) {
-        try {
-            formats::readModuleIcons(bytes, "bad.icl");
-            ADD_FAILURE() << what << ": no error";
-        } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("bad.icl"), std::string::npos) << what;
-        }
-    }
+    test::expectModuleErrors(cases, "bad.icl");
 }
 
 TEST(NeIconLibrary, IconDataPastTheEndIsMissingNotRead) {

@@ -145,7 +145,7 @@ TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
     };
     size_t optional = 0x40 + 24;
     size_t directories = optional + (GetParam() ? 112 : 96);
-    std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+    test::DamagedModules cases = {
         {"unknown optional header", with([&](auto& b) { b[optional] = 0x07; })},
         {"section table past the end", with([&](auto& b) { b[0x40 + 6] = 0xff; b[0x40 + 7] = 0xff; })},
         {"resource directory in no section", with([&](auto& b) { set32(b, directories + 16, 0x900000); })},
@@ -160,14 +160,7 @@ TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
          }()},
         {"truncated in the directory", std::vector<uint8_t>(good.begin(), good.begin() + test::kPeResourceOffset + 20)},
     };
-    for (const auto& [what, bytes] : cases) {
-        try {
-            formats::readModuleIcons(bytes, "bad.dll");
-            ADD_FAILURE() << what << ": no error";
-        } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("bad.dll"), std::string::npos) << what;
-        }
-    }
+    test::expectModuleErrors(cases, "bad.dll");
 }
 
 TEST_P(PeIcons, EveryTruncationFailsCleanly) {

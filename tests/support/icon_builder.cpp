@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/formats/ico.h"
 #include "core/formats/png.h"
 
 namespace kae::test {
@@ -460,6 +464,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const s
         seeds.push_back({"shift9.icl", makeNe(recipe(true), 9)});
     }
     return seeds;
+}
+
+void expectModuleErrors(const DamagedModules& cases, const std::string& fileName) {
+    for (const auto& [what, bytes] : cases) {
+        try {
+            formats::readModuleIcons(bytes, fileName);
+            ADD_FAILURE() << what << ": no error";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(fileName), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace kae::test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/formats/ico.h"
@@ -84,5 +85,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const s
 
 // The bytes as the text that TempFolder::write takes.
 inline std::string asText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Each damaged module must give a FormatError whose text names the file.
+using DamagedModules = std::vector<std::pair<const char*, std::vector<uint8_t>>>;
+void expectModuleErrors(const DamagedModules& cases, const std::string& fileName);
 
 }  // namespace kae::test
