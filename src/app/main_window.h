@@ -127,6 +127,8 @@ private:
     std::unique_ptr<ShellLink> ownShell_;
     ShellLink* shell_ = nullptr;
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
+    class FillingPage;
+    int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
 
     QWidget* treePanel_ = nullptr;
     QToolButton* objectTreeButton_ = nullptr;

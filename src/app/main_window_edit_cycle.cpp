@@ -9,6 +9,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
+#include "app/pages/button_page.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/shell_messages.h"
@@ -42,7 +43,34 @@ void MainWindow::registerPage(PropertyPage* page) {
 
 PropertyPage* MainWindow::page(const QString& name) const { return pages_.value(name.toLower(), nullptr); }
 
-PageServices MainWindow::pageServices() { return PageServices{state_, dialogs_, [this] { setDirty(true); }}; }
+PageServices MainWindow::pageServices() {
+    PageServices services{state_, dialogs_, [this] {
+                              if (fillingPage_ == 0) setDirty(true);
+                          }};
+    services.pageFilling = [this] { return fillingPage_ > 0; };
+    services.openDefaultButtonEditor = [this](const QString& origin, std::function<void()> reloadOrigin) {
+        return editDefaultButton(*this, origin, std::move(reloadOrigin));
+    };
+    services.writeDefaultButtonKeys = [this](ini::IniFile& file, const std::string& ownerFile,
+                                             const std::string& section) {
+        auto* button = qobject_cast<ButtonPage*>(page("Button"));
+        if (button && button->editsDefaultButtonOf(ownerFile, section)) button->writeButtonKeys(file, section);
+    };
+    return services;
+}
+
+// While a page is loaded or written back, its change handlers see the
+// controls change without an edit of the user's.
+class MainWindow::FillingPage {
+public:
+    explicit FillingPage(MainWindow& window) : window_(window) { ++window_.fillingPage_; }
+    ~FillingPage() { --window_.fillingPage_; }
+    FillingPage(const FillingPage&) = delete;
+    FillingPage& operator=(const FillingPage&) = delete;
+
+private:
+    MainWindow& window_;
+};
 
 void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     QString pageName = qs(theme::loaderForNode(load.image, load.fromThemeWideTree).page);
@@ -53,6 +81,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     QString header = load.fromThemeWideTree ? "   " + caption : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
     if (PropertyPage* p = page(pageName)) {
         try {
+            FillingPage filling(*this);
             p->load(load);
         } catch (const UserError& e) {
             dialogs_.showError(this, QString::fromStdString(e.what()));
@@ -122,7 +151,10 @@ void MainWindow::applyPage() {
         return;
     if (route.raisesReloadLevel && state_.reloadLevel == 0) state_.reloadLevel = 1;
     if (!p) return;
-    p->apply();
+    {
+        FillingPage filling(*this);
+        p->apply();
+    }
     if (route.resetsReloadLevel) state_.reloadLevel = 0;
     if (route.themeWide) state_.themeWideChanged = true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ini/ini_file.h"
 #include "core/theme/editor_state.h"
 
 namespace kae::app {
@@ -26,7 +27,23 @@ struct PageLoad {
 struct PageServices {
     EditorState& state;
     Dialogs& dialogs;
-    std::function<void()> markDirty;  // every change handler of every edit control calls it
+    // Every change handler of every edit control calls it. The window ignores
+    // it while a page is being loaded or applied, so handlers may listen to
+    // every change of a control (typed, pasted, set by assistive technology).
+    std::function<void()> markDirty;
+    // True while the window loads or applies a page: handlers that do more
+    // than mark the page dirty (raise reloadLevel, say) hold back then.
+    std::function<bool()> pageFilling = {};
+    // "Edit..." of the Form and List pages (`originPage`): applies the page
+    // if it is dirty, then shows the Button page as the editor of the default
+    // button of the section on the page; its back button returns to the
+    // origin, loaded again by `reloadOrigin`. False when an apply failed (its
+    // message is shown).
+    std::function<bool(const QString& originPage, std::function<void()> reloadOrigin)> openDefaultButtonEditor = {};
+    // Writes the default button's keys into `section` of an open write
+    // session when the editor is open on exactly that section of `ownerFile`.
+    std::function<void(ini::IniFile& file, const std::string& ownerFile, const std::string& section)>
+        writeDefaultButtonKeys = {};
 };
 
 class PropertyPage : public QWidget {
@@ -58,6 +75,8 @@ protected:
     EditorState& state() { return services_.state; }
     Dialogs& dialogs() { return services_.dialogs; }
     void markDirty() { services_.markDirty(); }
+    // For the shared pieces a page is made of (position panel, lists, windows).
+    const PageServices& services() const { return services_; }
 
 private:
     PageServices services_;

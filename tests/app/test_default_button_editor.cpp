@@ -21,12 +21,12 @@ namespace {
 class StandInFormPage : public kae::app::PropertyPage {
 public:
     explicit StandInFormPage(kae::app::MainWindow& window)
-        : PropertyPage("Form", window.pageServices()), window_(window) {
+        : PropertyPage("Form", window.pageServices()) {
         list = new DefaultButtonList(DefaultButtonList::Owner::Form, window.pageServices(), this);
         auto* edit = new QPushButton("Edit...", this);
         edit->setObjectName("Button2");
         connect(edit, &QPushButton::clicked, this,
-                [this] { kae::app::editDefaultButton(window_, "Form", [this] { load(loaded_); }); });
+                [this] { services().openDefaultButtonEditor("Form", [this] { load(loaded_); }); });
     }
     void load(const kae::app::PageLoad& node) override {
         loaded_ = node;
@@ -37,8 +37,7 @@ public:
     void apply() override {
         const std::string section = state().currentSection;
         kae::ini::update(path(), [&](kae::ini::IniFile& file) {
-            auto* button = qobject_cast<ButtonPage*>(window_.page("Button"));
-            if (button->editsDefaultButtonOf(state().ownerFile, section)) button->writeButtonKeys(file, section);
+            services().writeDefaultButtonKeys(file, state().ownerFile, section);
             file.writeInteger(section, "defbutton", list->code());
         });
     }
@@ -46,7 +45,6 @@ public:
 
 private:
     std::string path() { return kae::theme::objectFilePath(state().themePath, state().ownerFile); }
-    kae::app::MainWindow& window_;
     kae::app::PageLoad loaded_;
 };
 
