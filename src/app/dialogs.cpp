@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace kae::app {
 
@@ -21,6 +22,16 @@ void QtDialogs::showNotice(QWidget* parent, const QString& text) {
 }
 
 void QtDialogs::showError(QWidget* parent, const QString& text) { QMessageBox::critical(parent, kCaption, text); }
+
+QString qtFileFilter(const QString& stored) {
+    QStringList parts = stored.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        if (!patterns.isEmpty()) filters << parts[i].trimmed() + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
 
 QString QtDialogs::chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter) {

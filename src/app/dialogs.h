@@ -33,6 +33,10 @@ public:
                                            const QString& initial) = 0;
 };
 
+// A file filter in the stored form "caption|*.a;*.b|caption|*.c" in Qt's
+// form "caption (*.a *.b);;caption (*.c)".
+QString qtFileFilter(const QString& stored);
+
 // The real dialogs of Qt.
 class QtDialogs : public Dialogs {
 public:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/property_page.h"
 #include "app/pages/page_registry.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/command_line.h"
@@ -58,9 +59,13 @@ public:
         qFatal("no node %s", text);
     }
 
+    // A control of the page on show (pages share names such as "E_width"),
+    // else of the whole window.
     template <class T = QLineEdit>
     T* control(const char* name) const {
-        T* w = window->findChild<T*>(name);
+        T* w = nullptr;
+        if (QWidget* shown = window->page(window->activePage())) w = shown->findChild<T*>(name);
+        if (!w) w = window->findChild<T*>(name);
         if (!w) qFatal("no control %s", name);
         return w;
     }

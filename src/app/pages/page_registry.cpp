@@ -2,12 +2,14 @@
 
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
+#include "app/pages/form_page.h"
 
 namespace kae::app {
 
 void registerPages(MainWindow& window) {
     // One line a page: window.registerPage(new SomePage(window.pageServices()));
     window.registerPage(new ButtonPage(window.pageServices()));
+    window.registerPage(new FormPage(window.pageServices()));
 }
 
 }  // namespace kae::app
