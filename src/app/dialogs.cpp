@@ -28,7 +28,11 @@ QString qtFileFilter(const QString& stored) {
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1].trimmed().replace(';', ' ');
-        if (!patterns.isEmpty()) filters << parts[i].trimmed() + " (" + patterns + ")";
+        if (patterns.isEmpty()) continue;
+        // A caption that shows its patterns "(*.bmp ,*.jpg)" shows Qt's list in their place.
+        QString caption = parts[i].trimmed();
+        if (caption.endsWith(')') && caption.lastIndexOf('(') > 0) caption = caption.left(caption.lastIndexOf('(')).trimmed();
+        filters << caption + " (" + patterns + ")";
     }
     return filters.join(";;");
 }

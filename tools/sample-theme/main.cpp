@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/ini_file.h"
+
+#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 using Keys = std::initializer_list<std::pair<const char*, std::string>>;
@@ -35,6 +38,63 @@ void object(kae::ini::IniFile& file, const std::string& name, int type, int x, i
             {{"type", std::to_string(type)}, {"x", std::to_string(x)}, {"y", std::to_string(y)},
              {"width", std::to_string(w)}, {"height", std::to_string(h)}, {"locked", "0"}});
     section(file, name, extra);
+}
+
+// A smooth sky from deep blue at the top to pale orange at the bottom.
+kae::Image sky(int w, int h) {
+    kae::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int t = y * 255 / std::max(1, h - 1), wave = (x * 40 / std::max(1, w - 1));
+            image.at(x, y) = {uint8_t(20 + t * 200 / 255), uint8_t(40 + t * 110 / 255 + wave / 4),
+                              uint8_t(120 + (255 - t) * 100 / 255 - t / 5), 255};
+        }
+    return image;
+}
+
+// A checkered tile for a tiled wallpaper.
+kae::Image tile(int size) {
+    kae::Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool dark = ((x / (size / 2)) + (y / (size / 2))) % 2 == 0;
+            image.at(x, y) = dark ? kae::Rgba{70, 74, 82, 255} : kae::Rgba{92, 96, 104, 255};
+        }
+    return image;
+}
+
+// The editor writes no JPEG; the sample's JPEG wallpaper is written with libjpeg itself.
+std::vector<uint8_t> encodeJpeg(const kae::Image& image) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &length);
+    cinfo.image_width = JDIMENSION(image.width);
+    cinfo.image_height = JDIMENSION(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(image.width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < image.width; ++x) {
+            kae::Rgba p = image.at(x, int(cinfo.next_scanline));
+            row[size_t(x) * 3] = p.r;
+            row[size_t(x) * 3 + 1] = p.g;
+            row[size_t(x) * 3 + 2] = p.b;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -173,6 +233,10 @@ void writePictures(const fs::path& folder) {
                                                     plate(90, 24, {120, 120, 120, 255}, false),
                                                     plate(90, 24, {60, 60, 60, 255}, false)}));
     writeBytes(folder / "logo.png", kae::formats::encodePng(plate(128, 128, {200, 120, 30, 255})));
+    // Wallpapers of every picture kind: a JPEG, a bitmap and a PNG with a soft edge.
+    writeBytes(folder / "sky.jpg", encodeJpeg(sky(320, 200)));
+    writeBytes(folder / "tiles.bmp", kae::formats::encodeBmp(tile(32)));
+    writeBytes(folder / "panel.png", kae::formats::encodePng(plate(300, 200, {230, 230, 215, 255})));
 
     // An icon file: header, one directory entry, one 32 x 32 PNG image.
     std::vector<uint8_t> png = kae::formats::encodePng(plate(32, 32, {30, 160, 80, 255}));
@@ -188,7 +252,11 @@ void writePictures(const fs::path& folder) {
 
 void writeDesktop0(const fs::path& folder) {
     kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
-        section(f, "desktop0", {{"type", "0"}, {"wallpaper", ""}, {"color", "5263440"}});
+        // The desktop: a stretched JPEG wallpaper, buttons made as large icons with their text.
+        section(f, "desktop0", {{"type", "0"}, {"grid", "4"}, {"panelmode", "0"}, {"wallpaper", "sky.jpg"},
+                                {"autostart", ""}, {"autoclose", ""}, {"color", "5263440"},
+                                {"wallpaper style", "2"}, {"wallpaper eff", "0"}, {"defbutton", "0"},
+                                {"effect", "0"}});
         // Buttons of every form: a button file with three states and an .ico
         // icon over its label; a strip; a text button; a label turned by
         // -90 degrees beside an icon of a library; an icon alone.
@@ -232,17 +300,27 @@ void writeDesktop0(const fs::path& folder) {
 
 void writeOtherFiles(const fs::path& folder) {
     kae::ini::update((folder / "desktop1.ini").string(), [](kae::ini::IniFile& f) {
-        section(f, "desktop1", {{"type", "0"}, {"color", "8421504"}});
+        // A tiled bitmap, flipped, over grey; buttons made as zoomers.
+        section(f, "desktop1", {{"type", "0"}, {"grid", "1"}, {"wallpaper", "tiles.bmp"}, {"color", "8421504"},
+                                {"wallpaper style", "1"}, {"wallpaper eff", "1"}, {"defbutton", "5"},
+                                {"effect", "9"}});
         object(f, "button_1", 1, 40, 40, 64, 64, {{"caption", "Back"}, {"command", "desktop0"}});
         object(f, "picture_1", 3, 200, 40, 64, 64, {{"picture", "logo.png"}});
     });
     kae::ini::update((folder / "form1.ini").string(), [](kae::ini::IniFile& f) {
-        section(f, "form1", {{"type", "10"}, {"x", "100"}, {"y", "100"}, {"width", "300"}, {"height", "200"}});
+        // A pop-up form: a PNG wallpaper mirrored to the left and bottom, caching
+        // on, closed by a click outside, opening and closing by scaling.
+        section(f, "form1", {{"type", "10"}, {"grid", "1"}, {"alignf", "1"}, {"xf", "100"}, {"yf", "100"},
+                             {"widthf", "300"}, {"heightf", "200"}, {"closemethod", "1"}, {"savebackground", "1"},
+                             {"wallpaper", "panel.png"}, {"color", "3158064"}, {"wallpaper style", "0"},
+                             {"wallpaper eff", "36"}, {"defbutton", "3"}, {"effect", "9"}, {"effect2", "9"},
+                             {"text", "Button"}, {"fontcolor1", "0"}});
         object(f, "button_1", 1, 10, 10, 64, 24, {{"caption", "Close"}, {"command", "closeform"}});
         object(f, "text_1", 18, 10, 50, 200, 24, {{"text", "A pop-up form"}});
     });
     kae::ini::update((folder / "themebrowser.ini").string(), [](kae::ini::IniFile& f) {
-        section(f, "themebrowser", {{"type", "10"}, {"width", "400"}, {"height", "300"}});
+        section(f, "themebrowser", {{"type", "10"}, {"xf", "200"}, {"yf", "150"}, {"widthf", "400"},
+                                    {"heightf", "300"}, {"closemethod", "2"}});
         object(f, "themelist_1", 24, 10, 10, 380, 280);
     });
     kae::ini::update((folder / "timers.ini").string(), [](kae::ini::IniFile& f) {
