@@ -2,11 +2,8 @@
 // the accessibility interface — set the dirty mark like typed ones, so
 // "Close" or choosing another node writes them; a load alone writes nothing.
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
