@@ -31,11 +31,29 @@ public:
     // A theme whose desktop0.ini holds "[desktop0]" and then `sections`; the
     // registry is a file of the test's own folder.
     explicit PageEditor(const std::string& sections) {
+        makeFolders();
+        writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\n" + sections);
+        start();
+    }
+    // A copy of the theme in `folder` (its files, not its sub-folders).
+    struct CopyOf {
+        std::filesystem::path folder;
+    };
+    explicit PageEditor(const CopyOf& theme) {
+        makeFolders();
+        for (const auto& entry : std::filesystem::directory_iterator(theme.folder))
+            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), theme_ + entry.path().filename().string());
+        start();
+    }
+
+private:
+    void makeFolders() {
         theme_ = dir_.path().toStdString() + "/theme/";
         std::filesystem::create_directories(theme_);
         std::filesystem::create_directories(outside());
         qputenv("VARNISK_REGISTRY", (dir_.path() + "/registry.reg").toUtf8());
-        writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\n" + sections);
+    }
+    void start() {
         state.programPath = KAE_SOURCE_DIR "/data/";
         theme::StartPlan plan =
             theme::planStart(theme::parseCommandLine({theme_, "0", "0", "0"}), "", "/", state);
@@ -46,6 +64,7 @@ public:
         if (!QTest::qWaitForWindowActive(window.get())) qWarning("the editor window is not active");
     }
 
+public:
     // Clicks the node of the object tree that reads `text`.
     void choose(const char* text) {
         for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "accessible_edit.h"
 #include "app/pages/button_page.h"
 #include "app/widgets/default_button_list.h"
 #include "core/theme/theme_files.h"
@@ -148,6 +149,22 @@ private slots:
         QVERIFY(!button->isDefaultButtonEditor());
         QVERIFY(back->isHidden());
         QVERIFY(!button->editsDefaultButtonOf("desktop0", "desktop0"));
+    }
+
+    // Opened on the desktop's own section, the editor's load is no edit of
+    // the desktop's panel: no full reload, no size rule; an edit afterwards
+    // (here through the accessibility interface) is one.
+    void editorOnTheDesktopLoadsWithoutReload() {
+        PageEditor e("width=77\r\nshowicon=0\r\n");
+        auto* form = new StandInFormPage(*e.window);
+        e.window->registerPage(form);
+        e.choose("desktop0");
+        e.control<QPushButton>("Button2")->click();
+        QVERIFY(e.window->isDirty());  // its fields count as edited
+        QVERIFY(e.state.reloadLevel != 2);
+        QCOMPARE(e.control("E_width")->text(), QString("77"));
+        QVERIFY(kae::test::editAccessibly(e.control("E_left"), kae::test::AccessibleEdit::replace("30")));
+        QCOMPARE(e.state.reloadLevel, 2);
     }
 };
 

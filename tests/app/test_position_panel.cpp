@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/widgets/position_panel.h"
+#include "accessible_edit.h"
 #include "app/windows/indents_window.h"
 #include "scripted_dialogs.h"
 
@@ -22,11 +23,14 @@ class PositionPanelTest : public QObject {
         kae::EditorState state;
         kae::test::ScriptedDialogs dialogs;
         int dirtyMarks = 0;
+        bool filling = false;  // what pageFilling answers
         QWidget window;
         PositionPanel* panel;
         explicit Panel(const std::string& section) {
             state.currentSection = section;
-            panel = new PositionPanel({state, dialogs, [this] { ++dirtyMarks; }}, &window);
+            kae::app::PageServices services{state, dialogs, [this] { ++dirtyMarks; }};
+            services.pageFilling = [this] { return filling; };
+            panel = new PositionPanel(services, &window);
             window.show();
         }
         QLineEdit* field(const char* name) const { return panel->findChild<QLineEdit*>(name); }
@@ -113,6 +117,40 @@ private slots:
             QVERIFY(p.panel->indents().isVisible());
             p.panel->indents().pressCancel();
         }
+    }
+
+    // Every change counts, typed or not (here through the accessibility
+    // interface, as dictation and screen readers change controls); while
+    // the page fills, none does, and the desktop's own panel asks for no reload.
+    void changesOutsideFillingAreEdits() {
+        using kae::test::AccessibleEdit;
+        struct Case {
+            const char* control;
+            AccessibleEdit edit;
+            bool reloads;  // on the desktop's own panel
+        } const cases[] = {
+            {"E_left", AccessibleEdit::replace("25"), true},  {"E_top", AccessibleEdit::insert(0, "-"), true},
+            {"E_width", AccessibleEdit::erase(0, 1), true},   {"E_height", AccessibleEdit::replace("9"), true},
+            {"bf10", AccessibleEdit::toggle(), true},         {"bf10000", AccessibleEdit::toggle(), true},
+            {"cb_lock", AccessibleEdit::toggle(), false},
+        };
+        for (bool filling : {false, true})
+            for (const Case& c : cases) {
+                Panel p("desktop0");
+                p.panel->field(1)->setText("10");
+                p.panel->field(2)->setText("40");
+                p.dirtyMarks = 0;
+                p.state.reloadLevel = 0;
+                p.filling = filling;
+                QVERIFY2(kae::test::editAccessibly(p.panel->findChild<QWidget*>(c.control), c.edit), c.control);
+                QCOMPARE(p.dirtyMarks, filling ? 0 : 1);
+                QCOMPARE(p.state.reloadLevel, !filling && c.reloads ? 2 : 0);
+            }
+        // Showing a stored align value is no edit either.
+        Panel p("desktop0");
+        p.panel->setAlignFlags(59);
+        QCOMPARE(p.dirtyMarks, 0);
+        QCOMPARE(p.state.reloadLevel, 0);
     }
 };
 

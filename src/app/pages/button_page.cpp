@@ -75,7 +75,11 @@ void ButtonPage::buildLayout() {
     });
     outer->addWidget(backButton_, 0, Qt::AlignLeft);
 
-    position_ = new PositionPanel(PageServices{state(), dialogs(), dirty}, this);
+    // The panel holds back while this page loads, also when the
+    // default-button editor loads it outside the window's own guard.
+    PageServices panelServices = services();
+    panelServices.pageFilling = [this] { return filling(); };
+    position_ = new PositionPanel(std::move(panelServices), this);
     outer->addWidget(position_);
 
     // The picture file and its commands.
@@ -102,7 +106,10 @@ void ButtonPage::buildLayout() {
         connect(b, &QToolButton::clicked, this, c.run);
         pictureRow->addWidget(b);
     }
-    connect(picture_, &QLineEdit::textEdited, this, [this] { pictureEdited_ = true; });
+    connect(picture_, &QLineEdit::textChanged, this, [this] {
+        markDirty();
+        if (!filling()) pictureEdited_ = true;
+    });
     connect(picture_, &QLineEdit::editingFinished, this, &ButtonPage::pictureNameLeft);
     outer->addLayout(pictureRow);
 
@@ -141,7 +148,7 @@ void ButtonPage::buildLayout() {
         offsets_[i] = lineEdit(fields, kOffsetFields[i]);
         offsets_[i]->setMaximumWidth(60);
         form->addRow(captions[i], offsets_[i]);
-        connect(offsets_[i], &QLineEdit::textEdited, this, dirty);
+        connect(offsets_[i], &QLineEdit::textChanged, this, dirty);
         connect(offsets_[i], &QLineEdit::editingFinished, this, [this] {
             placeLabelAndIcon();
             runSizeRule();
@@ -171,8 +178,9 @@ void ButtonPage::buildLayout() {
     connect(iconSizeMenu_, &IconSizeMenu::sizeChosen, this, &ButtonPage::chooseIconSize);
     showIcons_ = new QCheckBox("Show Icons", this);
     showIcons_->setObjectName("CheckBox2");
-    connect(showIcons_, &QCheckBox::clicked, this, [this] {
+    connect(showIcons_, &QCheckBox::toggled, this, [this] {
         markDirty();
+        if (filling()) return;  // the load shows the icon itself and keeps the stored size
         refreshIcon();
         runSizeRule();
     });
@@ -241,7 +249,7 @@ void ButtonPage::buildLayout() {
         connect(commandItems_[i], &QAction::triggered, this, [this, i] { chooseCommand(i); });
         commands_[i] = lineEdit(this, kCommandFields[i]);
         commands_[i]->setAccessibleName(kCommandCaptions[i]);
-        connect(commands_[i], &QLineEdit::textEdited, this, dirty);
+        connect(commands_[i], &QLineEdit::textChanged, this, dirty);
         commandBox->addWidget(commands_[i]);
     }
     commandChooser_->setMenu(commandMenu);
@@ -261,7 +269,7 @@ void ButtonPage::buildLayout() {
     texts->addRow("Text:", labelText_);
     hint_ = lineEdit(this, "E_hint2");
     texts->addRow("Hint:", hint_);
-    for (QLineEdit* e : {path_, icon_, labelText_, hint_}) connect(e, &QLineEdit::textEdited, this, dirty);
+    for (QLineEdit* e : {path_, icon_, labelText_, hint_}) connect(e, &QLineEdit::textChanged, this, dirty);
     connect(icon_, &QLineEdit::editingFinished, this, [this] {
         refreshIconSizes();
         refreshIcon();
@@ -277,9 +285,10 @@ void ButtonPage::buildLayout() {
     opacity_->setAccessibleName("Opacity");
     opacityLabel_ = new QLabel("100%", this);
     opacityLabel_->setObjectName("l_opacity");
-    connect(opacity_, &QSlider::valueChanged, this, [this](int v) { opacityLabel_->setText(QString("%1%").arg(v)); });
-    connect(opacity_, &QSlider::sliderMoved, this, dirty);
-    connect(opacity_, &QSlider::actionTriggered, this, dirty);
+    connect(opacity_, &QSlider::valueChanged, this, [this](int v) {
+        opacityLabel_->setText(QString("%1%").arg(v));
+        markDirty();
+    });
     opacityRow->addWidget(opacity_, 1);
     opacityRow->addWidget(opacityLabel_);
     auto* opacityCaption = new QLabel("Opacity", this);
@@ -340,7 +349,7 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
              graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
                                                   state().currentSection};
              std::string name = graphics::writeButtonPictures(target, states_, headerFields());
-             picture_->setText(QString::fromStdString(name));
+             setPictureName(QString::fromStdString(name));
              return name;
          })},
     };

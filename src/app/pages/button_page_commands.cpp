@@ -67,14 +67,14 @@ void ButtonPage::importPicture() {
         if (ext == "vclock" || ext == "vcal") return;  // clocks and calendars are imported on their own pages
         if (ext == "vbtn") {
             takeButtonFile(chosen.toStdString());
-            picture_->setText(QString::fromStdString(bareName));
+            setPictureName(QString::fromStdString(bareName));
         } else if (ext == "btn3") {
             std::vector<uint8_t> bytes = readAll(chosen);
             std::array<Image, 3> thirds = formats::splitButtonStrip(formats::decodeBmp(bytes.data(), bytes.size(), bareName));
             for (int i = 0; i < 3; ++i) setStatePicture(i, thirds[size_t(i)]);
             position_->field(2)->setText(QString::number(thirds[0].width));
             position_->field(3)->setText(QString::number(thirds[0].height));
-            picture_->setText(QString::fromStdString(bareName));
+            setPictureName(QString::fromStdString(bareName));
         } else {
             std::vector<uint8_t> bytes = readAll(chosen);
             Image source;
@@ -144,7 +144,7 @@ void ButtonPage::copyPicture() { QApplication::clipboard()->setImage(toQImage(st
 
 void ButtonPage::deletePicture() {
     setStatePicture(activeState(), {});
-    picture_->clear();
+    setPictureName({});
     markDirty();
     refreshPicture();
     placeLabelAndIcon();

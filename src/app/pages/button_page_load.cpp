@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,11 +29,12 @@
 namespace kae::app {
 
 void ButtonPage::loadSection(const std::string& ownerFile, const std::string& section) {
+    QScopedValueRollback<bool> loading(loading_, true);
     uint32_t background = previewColour();
     preview_->setBackground(qColorFromRef(background));
     for (Image& s : states_) s = graphics::emptyPicture(background);
 
-    // 1. Only the main command shows; the Normal tab with everything enabled.
+    // Only the main command shows; the Normal tab with everything enabled.
     chooseCommand(0);
     for (QWidget* w : normalOnly_) w->setEnabled(true);
     {
@@ -47,18 +49,17 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     TextCodec codec(file, state());
     font_.readKeys(file, section, codec);  // the object loader's step: the page font
 
-    // 3. The picture and the state pictures it names; a missing or damaged
+    // The picture and the state pictures it names; a missing or damaged
     // file leaves them empty.
     std::string pictureName = file.readString(section, "picture", "");
-    picture_->setText(codec.decode(pictureName));
-    pictureEdited_ = false;
+    setPictureName(codec.decode(pictureName));
     try {
         states_ = graphics::loadButtonPictures(state().themePath, pictureName, background);
     } catch (const UserError&) {
         for (Image& s : states_) s = graphics::emptyPicture(background);
     }
 
-    // 4.-7. Position panel, commands, icon, texts: the declared keys.
+    // Position panel, commands, icon, texts: the declared keys.
     position_->setSizeEditable(true);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
@@ -74,19 +75,19 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     }
     refreshIconSizes();
 
-    // 10. Colours: the Click colour defaults to the Highlight colour read.
+    // Colours: the Click colour defaults to the Highlight colour read.
     colours_[0] = uint32_t(file.readInteger(section, "fontcolor1", 255));
     colours_[1] = uint32_t(file.readInteger(section, "fontcolor2", 65280));
     colours_[2] = uint32_t(file.readInteger(section, "fontcolor3", int(colours_[1])));
     font_.colour = colours_[0];
     textColourSwatch_->setColour(colours_[0]);
 
-    // 11. Text direction.
+    // Text direction.
     int flags = file.readInteger(section, "textflags", 0);
     rotatePlus_->setChecked(flags == 1);
     rotateMinus_->setChecked(flags == 2);
 
-    // 12. Without a picture the offsets count from the label (and the icon
+    // Without a picture the offsets count from the label (and the icon
     // from the centre when there is no text either).
     if (!hasPicture()) {
         offsets_[0]->setText("0");
@@ -113,6 +114,15 @@ void ButtonPage::writeButtonKeys(ini::IniFile& file, const std::string& section)
     bool skipType = isDefaultButtonEditor();
     writeKeys(*this, rows, file, section, TextCodec(file, state()),
               [skipType](const KeyBinding& row) { return skipType && std::string_view(row.key) == "type"; });
+}
+
+bool ButtonPage::filling() const {
+    return loading_ || (services().pageFilling && services().pageFilling());
+}
+
+void ButtonPage::setPictureName(const QString& name) {
+    picture_->setText(name);
+    pictureEdited_ = false;  // the page's own change, not the user's
 }
 
 int ButtonPage::activeState() const { return tabs_->currentIndex() < 0 ? 0 : tabs_->currentIndex(); }

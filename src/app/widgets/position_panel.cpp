@@ -80,7 +80,8 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
         };
         connect(up, &QToolButton::clicked, this, [step] { step(1); });
         connect(down, &QToolButton::clicked, this, [step] { step(-1); });
-        connect(edit, &QLineEdit::textEdited, this, &PositionPanel::edited);
+        // Every change counts, typed or not; a click at the end of the range changes nothing and still counts.
+        connect(edit, &QLineEdit::textChanged, this, &PositionPanel::edited);
         connect(up, &QToolButton::clicked, this, &PositionPanel::edited);
         connect(down, &QToolButton::clicked, this, &PositionPanel::edited);
         int row = i % 2, column = (i / 2) * 3;
@@ -111,10 +112,10 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     alignLabel->setBuddy(anchors_[0]);
     grid->addWidget(alignLabel, 0, 6, 3, 1);
     grid->addLayout(cross, 0, 7, 3, 1);
-    for (QToolButton* b : anchors_) connect(b, &QToolButton::clicked, this, &PositionPanel::edited);
+    for (QToolButton* b : anchors_) connect(b, &QToolButton::toggled, this, &PositionPanel::edited);
     for (QToolButton* b : {fullWidth_, fullHeight_}) {
-        connect(b, &QToolButton::clicked, this, &PositionPanel::edited);
-        connect(b, &QToolButton::clicked, this, &PositionPanel::toggleStateChanged);
+        connect(b, &QToolButton::toggled, this, &PositionPanel::edited);
+        connect(b, &QToolButton::toggled, this, &PositionPanel::toggleStateChanged);
     }
 
     indentsButton_ = new QToolButton(this);
@@ -124,7 +125,9 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     connect(indentsButton_, &QToolButton::clicked, this, &PositionPanel::openIndents);
     lock_ = new QCheckBox("Locked", this);
     lock_->setObjectName("cb_lock");
-    connect(lock_, &QCheckBox::clicked, this, [this] { services_.markDirty(); });
+    connect(lock_, &QCheckBox::toggled, this, [this] {
+        if (!filling()) services_.markDirty();
+    });
     grid->addWidget(lock_, 2, 0, 1, 3);
     grid->addWidget(indentsButton_, 2, 3, 1, 3);
     grid->setColumnStretch(8, 1);
@@ -147,7 +150,12 @@ bool PositionPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool PositionPanel::filling() const {
+    return settingAlign_ || (services_.pageFilling && services_.pageFilling());
+}
+
 void PositionPanel::edited() {
+    if (filling()) return;  // a load, not an edit
     services_.markDirty();
     // The desktop's own panel changes the whole desktop: the shell reloads everything.
     if (services_.state.currentSection == "desktop0") services_.state.reloadLevel = 2;
@@ -156,6 +164,8 @@ void PositionPanel::edited() {
 void PositionPanel::toggleStateChanged() { indentsButton_->setVisible(theme::showsIndents(toggles())); }
 
 void PositionPanel::setAlignFlags(int value) {
+    // The toggles show a stored value: no edit, whoever calls it.
+    settingAlign_ = true;
     theme::AlignToggles t = theme::alignTogglesFromFlags(value);
     anchors_[0]->setChecked(t.left);
     anchors_[1]->setChecked(t.top);
@@ -163,6 +173,7 @@ void PositionPanel::setAlignFlags(int value) {
     anchors_[3]->setChecked(t.bottom);
     fullWidth_->setChecked(t.fullWidth);
     fullHeight_->setChecked(t.fullHeight);
+    settingAlign_ = false;
     toggleStateChanged();
 }
 

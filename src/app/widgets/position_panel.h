@@ -40,9 +40,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True while the panel shows stored values (a load of its page, or
+    // setAlignFlags): its change handlers then do nothing.
+    bool filling() const;
     void edited();
     void toggleStateChanged();
     PageServices services_;
+    bool settingAlign_ = false;
     QLineEdit* fields_[4];
     QToolButton* anchors_[4];  // left, top, right, bottom
     QToolButton* fullWidth_;
