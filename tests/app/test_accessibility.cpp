@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
@@ -77,9 +79,19 @@ QStringList missedByTab(QWidget* root) {
         if (!now || now == first) break;
         reached.insert(now);
     }
+    // Tab enters a group of exclusive radio buttons at its checked one; the
+    // arrow keys move within it, so one member reached reaches the group.
+    auto groupReached = [&](QWidget* w) {
+        auto* radio = qobject_cast<QRadioButton*>(w);
+        if (!radio) return false;
+        for (QAbstractButton* other : radio->group() ? radio->group()->buttons()
+                                                     : radio->parentWidget()->findChildren<QAbstractButton*>())
+            if (reached.count(other)) return true;
+        return false;
+    };
     QStringList missed;
     for (QWidget* w : expected)
-        if (!reached.count(w)) missed << describe(w);
+        if (!reached.count(w) && !groupReached(w)) missed << describe(w);
     return missed;
 }
 
