@@ -91,7 +91,36 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadValue, testing::Values(
     ReadCase{"no final line end", "[s]\r\nk=last", "s", "k", "last"},
     ReadCase{"UTF-8 byte-order mark", "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n", "s", "k", "\xC3\xA9"},
     ReadCase{"UTF-16LE", utf16File(u"[s]\r\nk=\u00E9\U0001F600\r\n"), "s", "k", "\xC3\xA9\xF0\x9F\x98\x80"},
-    ReadCase{"values are never cut", "[s]\nk=" + kLongValue + "\n", "s", "k", kLongValue}));
+    ReadCase{"values are never cut", "[s]\nk=" + kLongValue + "\n", "s", "k", kLongValue},
+    // ^Z (0x1A) is a blank like space and tab: around names, values and headers.
+    ReadCase{"^Z around a value", "[s]\nk=\x1A v \x1A\n", "s", "k", "v"},
+    ReadCase{"^Z around a key name", "[s]\n\x1A" "k\x1A=v\n", "s", "k", "v"},
+    ReadCase{"^Z around a header name", "[\x1A" "s\x1A]\nk=v\n", "s", "k", "v"},
+    ReadCase{"^Z before a header", "\x1A[s]\nk=v\n", "s", "k", "v"},
+    ReadCase{"^Z around names passed in", "[s]\nk=v\n", "\x1As\x1A", "\x1A" "k\x1A", "v"},
+    ReadCase{"^Z before the quotes", "[s]\nk=\x1A\"x \"\x1A\n", "s", "k", "x "},
+    ReadCase{"inner ^Z stays", "[s]\nk=a\x1A" "b\n", "s", "k", "a\x1A" "b"}));
+
+struct DefaultCase {
+    std::string fallback, expected;
+};
+
+// A missing key gives the default less its trailing spaces and one pair of
+// enclosing quotes; leading spaces and other trailing blanks stay.
+TEST(ReadString, DefaultLosesTrailingSpacesAndEnclosingQuotes) {
+    const DefaultCase cases[] = {
+        {"def", "def"},          {"def   ", "def"},       {"\"def   \"", "def"}, {"\"def\"   ", "def"},
+        {"'def'", "def"},        {"\"\"def\"\"", "\"def\""}, {"  def  ", "  def"},   {"\"  def \"", "  def"},
+        {"  \"def\"", "  \"def\""}, {"\"def'", "\"def'"},    {"\"", "\""},           {"\"\"", ""},
+        {"   ", ""},             {"", ""},                {"def\t", "def\t"},     {"\"c:\\a b\" -x ", "\"c:\\a b\" -x"},
+    };
+    IniFile file = IniFile::fromBytes("d.ini", "[s]\nk= stored \n");
+    for (const DefaultCase& c : cases) {
+        EXPECT_EQ(file.readString("s", "missing", c.fallback), c.expected) << "'" << c.fallback << "'";
+        EXPECT_EQ(file.readString("nowhere", "k", c.fallback), c.expected) << "'" << c.fallback << "'";
+        EXPECT_EQ(file.readString("s", "k", c.fallback), "stored") << "'" << c.fallback << "'";
+    }
+}
 
 struct IntegerCase {
     std::string text;
@@ -101,12 +130,19 @@ struct IntegerCase {
 TEST(ReadInteger, DecimalHexAndEverythingElse) {
     const IntegerCase cases[] = {
         {"12", 12}, {"-12", -12}, {"+7", 7}, {"  42  ", 42}, {"\"5\"", 5}, {"007", 7},
-        {"0x1F", 31}, {"0XfF", 255}, {"0x7FFFFFFF", INT_MAX}, {"0xFFFFFFFF", -1}, {"0x80000000", INT_MIN},
-        // Past the int range: decimal saturates, hex beyond 32 bits saturates at INT_MAX.
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN}, {"99999999999999999999999", INT_MAX}, {"0x100000000", INT_MAX},
+        {"0x1F", 31}, {"0xfF", 255}, {"0x7FFFFFFF", INT_MAX}, {"0xFFFFFFFF", -1}, {"0x80000000", INT_MIN},
+        // Only a lower-case 0x starts a hexadecimal number.
+        {"0X1a", 77}, {"0XfF", 77},
+        // Beyond 32 bits a number wraps modulo 2^32, as the shell reads it
+        // (colours stored as unsigned decimals read back as the same bits).
+        {"2147483647", INT_MAX}, {"2147483648", INT_MIN}, {"4294967295", -1}, {"4294967296", 0},
+        {"4294967298", 2}, {"16777215", 0xFFFFFF}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MAX},
+        {"-4294967295", 1}, {"0x100000000", 0}, {"0x100000001", 1}, {"0x1FFFFFFFF", -1},
+        // 99999999999999999999 mod 2^32 and (10^40 - 1) mod 2^32: long digit strings wrap as well.
+        {"99999999999999999999", 1661992959}, {std::string(40, '9'), -1}, {"0x" + std::string(40, 'f'), -1},
+        {"000000000000000000000000000012", 12},
         {"12abc", 77}, {"abc", 77}, {"", 77}, {"-", 77}, {"0x", 77}, {"-0x5", 77}, {"1 2", 77}, {"1.5", 77},
-        {"0xG", 77},
+        {"0xG", 77}, {"\x1A" "8\x1A", 8},
     };
     for (const IntegerCase& c : cases) {
         IniFile file = IniFile::fromBytes("n.ini", "[s]\nk=" + c.text + "\n");
