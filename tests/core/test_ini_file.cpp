@@ -2,8 +2,12 @@
 // bytes out; and the file on disk replaced only when something changed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -395,6 +399,79 @@ TEST(Disk, SymbolicLinkStaysALink) {
     kae::ini::update(scratch.file("link.ini").string(), [](IniFile& f) { f.writeString("s", "k", "1"); });
     EXPECT_TRUE(fs::is_symlink(scratch.file("link.ini")));
     EXPECT_EQ(readFile(scratch.file("real.ini")), "[s]\nk=1\n");
+}
+
+// A replace removes the temporary files that killed writers of the same file
+// left: this host's whose process is gone, and any older than a day. Live
+// writers' files, other files' temporary files and everything else stay.
+TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
+    const std::string tagOfSelf = kae::ini::temporaryWriterTag(long(::getpid()));
+    if (tagOfSelf.empty()) GTEST_SKIP() << "this host has no name";
+    kae::test::ScratchFolder scratch;
+    const fs::path path = scratch.file("desktop0.ini");
+    writeFile(path, "[s]\r\nk=1\r\n");
+
+    const pid_t live = ::fork();  // a writer that keeps running until it is killed
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    struct KillOnExit {  // a failed check must not leave the child running
+        pid_t pid;
+        ~KillOnExit() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } liveWriter{live};
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+
+    const std::string temp = ".desktop0.ini" + std::string(kae::ini::kTempFileMarker);
+    auto tag = [](pid_t pid) { return kae::ini::temporaryWriterTag(long(pid)); };
+    struct Leftover {
+        std::string name;
+        bool old;    // last written two days ago
+        bool stays;
+    };
+    const Leftover leftovers[] = {
+        {temp + tag(live) + "-AAAAAA", false, true},
+        {temp + tagOfSelf + "-BBBBBB", false, true},
+        {temp + tag(dead) + "-CCCCCC", false, false},
+        {temp + "other.host-" + std::to_string(dead) + "-DDDDDD", false, true},  // its process may run there
+        {temp + "other.host-" + std::to_string(dead) + "-EEEEEE", true, false},
+        {temp + "FFFFFF", false, true},  // no writer in the name: only age tells
+        {temp + "GGGGGG", true, false},
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", true, true},
+        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", true, true},  // of desktop0.ini.kae-tmp-x.ini
+        {temp + tag(dead) + "-JJJJJJ.bak", true, true},
+        {"desktop0.ini.bak", true, true},
+    };
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const Leftover& leftover : leftovers) {
+        writeFile(scratch.file(leftover.name), "partial");
+        if (leftover.old) fs::last_write_time(scratch.file(leftover.name), twoDaysAgo);
+    }
+    const fs::path folderNamedLikeOne = scratch.file(temp + tag(dead) + "-KKKKKK");
+    fs::create_directory(folderNamedLikeOne);
+    fs::last_write_time(folderNamedLikeOne, twoDaysAgo);
+
+    kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "2"); });
+    EXPECT_EQ(readFile(path), "[s]\r\nk=2\r\n");
+    for (const Leftover& leftover : leftovers)
+        EXPECT_EQ(fs::exists(scratch.file(leftover.name)), leftover.stays) << leftover.name;
+    EXPECT_TRUE(fs::is_directory(folderNamedLikeOne));
+
+    // Once the live writer is gone, its file goes with the next replace.
+    ::kill(live, SIGKILL);
+    ASSERT_EQ(::waitpid(live, nullptr, 0), live);
+    liveWriter.pid = 0;
+    kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "3"); });
+    EXPECT_FALSE(fs::exists(scratch.file(leftovers[0].name)));
+    EXPECT_TRUE(fs::exists(scratch.file(leftovers[1].name)));
 }
 
 TEST(Disk, UnwritableAndUnreadableFilesGiveFileError) {
