@@ -2,7 +2,8 @@
 // bytes or the new ones, never a mix. kae-theme ini set is started on a theme
 // file of a few thousand sections and killed with SIGKILL after a random
 // delay, again and again. KAE_CRASH_ITERATIONS sets the number of rounds
-// (default 200) for longer runs.
+// (default 200) for longer runs. The next clean write removes the temporary
+// files the killed runs left.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -73,8 +76,13 @@ TEST(IniCrashSafety, KilledWriteLeavesOldOrNewBytes) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> delay(0, runTime.count() * 3 / 2);
     int sawOld = 0, sawNew = 0;
-    const int rounds = iterations();
-    for (int round = 0; round < rounds; ++round) {
+    std::set<std::string> leftBehind;  // every file but the theme file seen after a kill
+    int leftovers = 0;  // files beside the theme file after the last round
+    // Past the rounds asked for, kills go on (as many again at most) until one
+    // leaves a temporary file, so that the clean write below has one to remove.
+    const int asked = iterations();
+    int rounds = 0;
+    for (int round = 0; round < asked || (leftovers == 0 && round < 2 * asked); ++round, ++rounds) {
         const std::string section = "button_" + std::to_string(round * 7 % 3000);
         const std::string value = "round " + std::to_string(round);
         kae::ini::IniFile expected = kae::ini::IniFile::fromBytes(path.string(), current);
@@ -96,27 +104,50 @@ TEST(IniCrashSafety, KilledWriteLeavesOldOrNewBytes) {
         } else {
             ++sawOld;
         }
+        leftovers = 0;
+        for (const auto& entry : fs::directory_iterator(scratch.path())) {
+            if (entry.path().filename() == "desktop0.ini") continue;
+            leftBehind.insert(entry.path().filename().string());
+            ++leftovers;
+        }
     }
 
     // Leftovers of killed runs carry the marker in their name, and none of
-    // them stands in the way of the next write.
-    int leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(scratch.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name == "desktop0.ini") continue;
+    // them stands in the way of the next write (which a write that completed
+    // in a later round has cleared away).
+    for (const std::string& name : leftBehind)
         EXPECT_EQ(name.rfind(".desktop0.ini" + std::string(kae::ini::kTempFileMarker), 0), 0u) << name;
-        ++leftovers;
-    }
     pid_t last = startSet(path.string(), "button_0", "command", "after the crashes");
     ASSERT_GT(last, 0);
     waitpid(last, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(kae::ini::IniFile(path.string()).readString("button_0", "command"), "after the crashes");
+
+    // That clean write removed the leftovers: their writers are gone. A name
+    // may only stay when its process id has since been given to a running
+    // process, which the write cannot tell from a live writer.
+    const std::string temp = ".desktop0.ini" + std::string(kae::ini::kTempFileMarker);
+    const std::string someTag = kae::ini::temporaryWriterTag(1);
+    const std::string hostPart = someTag.substr(0, someTag.rfind('-') + 1);  // "HOST-", or empty
+    int stale = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "desktop0.ini") continue;
+        ASSERT_FALSE(hostPart.empty()) << "this host has no name, yet " << name << " is left";
+        ASSERT_EQ(name.rfind(temp + hostPart, 0), 0u) << name;
+        const std::string pidAndSuffix = name.substr(temp.size() + hostPart.size());
+        const pid_t writer = pid_t(std::atol(pidAndSuffix.c_str()));
+        EXPECT_TRUE(::kill(writer, 0) == 0 || errno == EPERM) << name << " stays although its writer is gone";
+        ++stale;
+    }
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);
-    RecordProperty("leftover_temp_files", leftovers);
-    std::printf("%d rounds: %d kept the old file, %d the new one; %d temporary files left by kills\n", rounds,
-                sawOld, sawNew, leftovers);
+    RecordProperty("temp_files_left_by_kills", int(leftBehind.size()));
+    RecordProperty("temp_files_before_the_clean_write", leftovers);
+    RecordProperty("temp_files_after_the_clean_write", stale);
+    std::printf("%d rounds: %d kept the old file, %d the new one; %zu temporary files left by kills, "
+                "%d of them there before the last clean write, %d after it\n",
+                rounds, sawOld, sawNew, leftBehind.size(), leftovers, stale);
 }
 
 }  // namespace

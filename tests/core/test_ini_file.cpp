@@ -2,8 +2,12 @@
 // bytes out; and the file on disk replaced only when something changed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +95,36 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadValue, testing::Values(
     ReadCase{"no final line end", "[s]\r\nk=last", "s", "k", "last"},
     ReadCase{"UTF-8 byte-order mark", "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n", "s", "k", "\xC3\xA9"},
     ReadCase{"UTF-16LE", utf16File(u"[s]\r\nk=\u00E9\U0001F600\r\n"), "s", "k", "\xC3\xA9\xF0\x9F\x98\x80"},
-    ReadCase{"values are never cut", "[s]\nk=" + kLongValue + "\n", "s", "k", kLongValue}));
+    ReadCase{"values are never cut", "[s]\nk=" + kLongValue + "\n", "s", "k", kLongValue},
+    // ^Z (0x1A) is a blank like space and tab: around names, values and headers.
+    ReadCase{"^Z around a value", "[s]\nk=\x1A v \x1A\n", "s", "k", "v"},
+    ReadCase{"^Z around a key name", "[s]\n\x1A" "k\x1A=v\n", "s", "k", "v"},
+    ReadCase{"^Z around a header name", "[\x1A" "s\x1A]\nk=v\n", "s", "k", "v"},
+    ReadCase{"^Z before a header", "\x1A[s]\nk=v\n", "s", "k", "v"},
+    ReadCase{"^Z around names passed in", "[s]\nk=v\n", "\x1As\x1A", "\x1A" "k\x1A", "v"},
+    ReadCase{"^Z before the quotes", "[s]\nk=\x1A\"x \"\x1A\n", "s", "k", "x "},
+    ReadCase{"inner ^Z stays", "[s]\nk=a\x1A" "b\n", "s", "k", "a\x1A" "b"}));
+
+struct DefaultCase {
+    std::string fallback, expected;
+};
+
+// A missing key gives the default less its trailing spaces and one pair of
+// enclosing quotes; leading spaces and other trailing blanks stay.
+TEST(ReadString, DefaultLosesTrailingSpacesAndEnclosingQuotes) {
+    const DefaultCase cases[] = {
+        {"def", "def"},          {"def   ", "def"},       {"\"def   \"", "def"}, {"\"def\"   ", "def"},
+        {"'def'", "def"},        {"\"\"def\"\"", "\"def\""}, {"  def  ", "  def"},   {"\"  def \"", "  def"},
+        {"  \"def\"", "  \"def\""}, {"\"def'", "\"def'"},    {"\"", "\""},           {"\"\"", ""},
+        {"   ", ""},             {"", ""},                {"def\t", "def\t"},     {"\"c:\\a b\" -x ", "\"c:\\a b\" -x"},
+    };
+    IniFile file = IniFile::fromBytes("d.ini", "[s]\nk= stored \n");
+    for (const DefaultCase& c : cases) {
+        EXPECT_EQ(file.readString("s", "missing", c.fallback), c.expected) << "'" << c.fallback << "'";
+        EXPECT_EQ(file.readString("nowhere", "k", c.fallback), c.expected) << "'" << c.fallback << "'";
+        EXPECT_EQ(file.readString("s", "k", c.fallback), "stored") << "'" << c.fallback << "'";
+    }
+}
 
 struct IntegerCase {
     std::string text;
@@ -101,12 +134,19 @@ struct IntegerCase {
 TEST(ReadInteger, DecimalHexAndEverythingElse) {
     const IntegerCase cases[] = {
         {"12", 12}, {"-12", -12}, {"+7", 7}, {"  42  ", 42}, {"\"5\"", 5}, {"007", 7},
-        {"0x1F", 31}, {"0XfF", 255}, {"0x7FFFFFFF", INT_MAX}, {"0xFFFFFFFF", -1}, {"0x80000000", INT_MIN},
-        // Past the int range: decimal saturates, hex beyond 32 bits saturates at INT_MAX.
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN}, {"99999999999999999999999", INT_MAX}, {"0x100000000", INT_MAX},
+        {"0x1F", 31}, {"0xfF", 255}, {"0x7FFFFFFF", INT_MAX}, {"0xFFFFFFFF", -1}, {"0x80000000", INT_MIN},
+        // Only a lower-case 0x starts a hexadecimal number.
+        {"0X1a", 77}, {"0XfF", 77},
+        // Beyond 32 bits a number wraps modulo 2^32, as the shell reads it
+        // (colours stored as unsigned decimals read back as the same bits).
+        {"2147483647", INT_MAX}, {"2147483648", INT_MIN}, {"4294967295", -1}, {"4294967296", 0},
+        {"4294967298", 2}, {"16777215", 0xFFFFFF}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MAX},
+        {"-4294967295", 1}, {"0x100000000", 0}, {"0x100000001", 1}, {"0x1FFFFFFFF", -1},
+        // 99999999999999999999 mod 2^32 and (10^40 - 1) mod 2^32: long digit strings wrap as well.
+        {"99999999999999999999", 1661992959}, {std::string(40, '9'), -1}, {"0x" + std::string(40, 'f'), -1},
+        {"000000000000000000000000000012", 12},
         {"12abc", 77}, {"abc", 77}, {"", 77}, {"-", 77}, {"0x", 77}, {"-0x5", 77}, {"1 2", 77}, {"1.5", 77},
-        {"0xG", 77},
+        {"0xG", 77}, {"\x1A" "8\x1A", 8},
     };
     for (const IntegerCase& c : cases) {
         IniFile file = IniFile::fromBytes("n.ini", "[s]\nk=" + c.text + "\n");
@@ -359,6 +399,79 @@ TEST(Disk, SymbolicLinkStaysALink) {
     kae::ini::update(scratch.file("link.ini").string(), [](IniFile& f) { f.writeString("s", "k", "1"); });
     EXPECT_TRUE(fs::is_symlink(scratch.file("link.ini")));
     EXPECT_EQ(readFile(scratch.file("real.ini")), "[s]\nk=1\n");
+}
+
+// A replace removes the temporary files that killed writers of the same file
+// left: this host's whose process is gone, and any older than a day. Live
+// writers' files, other files' temporary files and everything else stay.
+TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
+    const std::string tagOfSelf = kae::ini::temporaryWriterTag(long(::getpid()));
+    if (tagOfSelf.empty()) GTEST_SKIP() << "this host has no name";
+    kae::test::ScratchFolder scratch;
+    const fs::path path = scratch.file("desktop0.ini");
+    writeFile(path, "[s]\r\nk=1\r\n");
+
+    const pid_t live = ::fork();  // a writer that keeps running until it is killed
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    struct KillOnExit {  // a failed check must not leave the child running
+        pid_t pid;
+        ~KillOnExit() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } liveWriter{live};
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+
+    const std::string temp = ".desktop0.ini" + std::string(kae::ini::kTempFileMarker);
+    auto tag = [](pid_t pid) { return kae::ini::temporaryWriterTag(long(pid)); };
+    struct Leftover {
+        std::string name;
+        bool old;    // last written two days ago
+        bool stays;
+    };
+    const Leftover leftovers[] = {
+        {temp + tag(live) + "-AAAAAA", false, true},
+        {temp + tagOfSelf + "-BBBBBB", false, true},
+        {temp + tag(dead) + "-CCCCCC", false, false},
+        {temp + "other.host-" + std::to_string(dead) + "-DDDDDD", false, true},  // its process may run there
+        {temp + "other.host-" + std::to_string(dead) + "-EEEEEE", true, false},
+        {temp + "FFFFFF", false, true},  // no writer in the name: only age tells
+        {temp + "GGGGGG", true, false},
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", true, true},
+        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", true, true},  // of desktop0.ini.kae-tmp-x.ini
+        {temp + tag(dead) + "-JJJJJJ.bak", true, true},
+        {"desktop0.ini.bak", true, true},
+    };
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const Leftover& leftover : leftovers) {
+        writeFile(scratch.file(leftover.name), "partial");
+        if (leftover.old) fs::last_write_time(scratch.file(leftover.name), twoDaysAgo);
+    }
+    const fs::path folderNamedLikeOne = scratch.file(temp + tag(dead) + "-KKKKKK");
+    fs::create_directory(folderNamedLikeOne);
+    fs::last_write_time(folderNamedLikeOne, twoDaysAgo);
+
+    kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "2"); });
+    EXPECT_EQ(readFile(path), "[s]\r\nk=2\r\n");
+    for (const Leftover& leftover : leftovers)
+        EXPECT_EQ(fs::exists(scratch.file(leftover.name)), leftover.stays) << leftover.name;
+    EXPECT_TRUE(fs::is_directory(folderNamedLikeOne));
+
+    // Once the live writer is gone, its file goes with the next replace.
+    ::kill(live, SIGKILL);
+    ASSERT_EQ(::waitpid(live, nullptr, 0), live);
+    liveWriter.pid = 0;
+    kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "3"); });
+    EXPECT_FALSE(fs::exists(scratch.file(leftovers[0].name)));
+    EXPECT_TRUE(fs::exists(scratch.file(leftovers[1].name)));
 }
 
 TEST(Disk, UnwritableAndUnreadableFilesGiveFileError) {

@@ -60,6 +60,41 @@ TEST(KaeThemeIni, ReadsAsTheEditorDoes) {
     EXPECT_EQ(readFile(file), kTheme);
 }
 
+// Numbers wrap modulo 2^32, only a lower-case 0x is hexadecimal, ^Z is a
+// blank, and a default loses its trailing spaces and enclosing quotes.
+TEST(KaeThemeIni, ReadsNumbersBlanksAndDefaultsAsTheShellDoes) {
+    kae::test::ScratchFolder scratch;
+    const std::string file = scratch.file("desktop0.ini").string();
+    const std::string theme =
+        "[n]\r\nwhite=4294967295\r\nhalf=2147483648\r\nwide=0x100000001\r\nlong=99999999999999999999\r\n"
+        "upper=0X1a\r\nlower=0x1a\r\n\x1A" "blank\x1A=\x1A" "5\x1A\r\n[\x1Az\x1A]\r\nk=\x1A\"q\"\x1A\r\n";
+    writeFile(file, theme);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"getint", file, "n", "white", "7"}, "-1\n"},
+        {{"getint", file, "n", "half", "7"}, "-2147483648\n"},
+        {{"getint", file, "n", "wide", "7"}, "1\n"},
+        {{"getint", file, "n", "long", "7"}, "1661992959\n"},
+        {{"getint", file, "n", "upper", "7"}, "7\n"},
+        {{"getint", file, "n", "lower", "7"}, "26\n"},
+        {{"getint", file, "n", "blank", "7"}, "5\n"},
+        {{"getint", file, "n", "missing", "4294967295"}, "-1\n"},
+        {{"get", file, "z", "k"}, "q\n"},
+        {{"get", file, "\x1Az", "\x1Ak\x1A"}, "q\n"},
+        {{"get", file, "n", "missing", "\"def   \""}, "def\n"},
+        {{"get", file, "n", "missing", "  def  "}, "  def\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runTool(scratch, c.args);
+        EXPECT_EQ(outcome.status, 0) << c.args[0] << " " << c.args[3] << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, c.out) << c.args[0] << " " << c.args[3];
+    }
+    EXPECT_EQ(readFile(file), theme);
+}
+
 TEST(KaeThemeIni, EachWriteIsOneSessionAndPrintsNothing) {
     kae::test::ScratchFolder scratch;
     const std::string file = scratch.file("desktop0.ini").string();

@@ -34,6 +34,7 @@ TEST(SectionScan, AgreesWithTheDocument) {
         "x[y]\r\n[z]]\r\ntype=1\r\n",
         "[dup]\r\n[other]\r\ntype=2\r\n[DUP]\r\ntype=8\r\n",
         "[x@]\r\ntype=1\r\n[x`]\r\ntype=2\r\n[a long section name]\r\ntype=3\r\n[A LONG SECTION NAME]\r\n",
+        "\x1A[\x1Az\x1A]\r\n\x1Atype\x1A=\x1A\"4\"\x1A\r\n\x1A\r\n[y]\r\n\x1A;type=1\r\n \x1A[y2]\r\ntype=2\r\n",
     };
     for (const char* raw : inputs) {
         // The UTF-16 text holds NULs: its length is that of the literal, less its own NUL.

@@ -1,11 +1,14 @@
 #include "core/ini/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -19,13 +22,112 @@ namespace {
     throw FileError("cannot write " + path + ": " + std::strerror(error));
 }
 
+constexpr size_t kSuffixSize = 6;
+constexpr size_t kLongestFileName = 255;
+constexpr time_t kStaleAge = 24 * 60 * 60;  // a write session never takes a day
+
+bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 std::string randomSuffix() {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 generator{std::random_device{}() ^ unsigned(getpid())};
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     std::string suffix;
-    for (int i = 0; i < 6; ++i) suffix += kLetters[pick(generator)];
+    for (size_t i = 0; i < kSuffixSize; ++i) suffix += kLetters[pick(generator)];
     return suffix;
+}
+
+// The host name as it goes into a file name: letters, digits, '.' and '_'
+// as they are, every other byte as %XX (so it holds no '-' and no '/').
+std::string encodedHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char* p = name; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (isAsciiAlnum(char(c)) || c == '.' || c == '_') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// The writer's host as its temporary names give it: the encoded host name
+// and, after '+', the PID namespace its process ids count in (a sandbox on
+// the same host counts its own), so that a process id is only ever checked
+// where it means that process. Empty when the host name is unknown.
+std::string writerHost() {
+    std::string host = encodedHostName();
+    if (host.empty()) return host;
+    struct stat pidNamespace {};
+    if (::stat("/proc/self/ns/pid", &pidNamespace) == 0) host += "+" + std::to_string(pidNamespace.st_ino);
+    return host;
+}
+
+// Who left a temporary file, from what follows ".NAME.kae-tmp-" in its name:
+// "HOST-PID-XXXXXX", or "XXXXXX" alone (no writer known). Anything else is
+// not a temporary file of NAME (a temporary file of "NAME.kae-tmp-x", say,
+// has more dashes) and is nullopt.
+struct TempWriter {
+    std::string_view host;  // empty when the name does not say
+    long pid = 0;
+};
+std::optional<TempWriter> tempWriterOf(std::string_view rest) {
+    auto isSuffix = [](std::string_view text) {
+        if (text.size() != kSuffixSize) return false;
+        for (char c : text)
+            if (!isAsciiAlnum(c)) return false;
+        return true;
+    };
+    if (isSuffix(rest)) return TempWriter{};
+    const size_t suffixDash = rest.rfind('-');
+    if (suffixDash == std::string_view::npos || !isSuffix(rest.substr(suffixDash + 1))) return std::nullopt;
+    const std::string_view tag = rest.substr(0, suffixDash);
+    const size_t pidDash = tag.find('-');
+    if (pidDash == 0 || pidDash == std::string_view::npos) return std::nullopt;
+    TempWriter writer{tag.substr(0, pidDash), 0};
+    const std::string_view pidText = tag.substr(pidDash + 1);
+    if (pidText.empty() || pidText.size() > 9) return std::nullopt;
+    for (char c : pidText) {
+        if (c < '0' || c > '9') return std::nullopt;
+        writer.pid = writer.pid * 10 + (c - '0');
+    }
+    for (char c : writer.host)
+        if (!isAsciiAlnum(c) && c != '.' && c != '_' && c != '%' && c != '+') return std::nullopt;
+    if (writer.pid <= 0) return std::nullopt;
+    return writer;
+}
+
+// Removes the temporary files named `prefix` + writer + suffix in `folder`
+// that no running writer will rename: this host's whose process is gone,
+// and any older than a day. Our own process's files, other names, and
+// anything but regular files stay; failures are ignored.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix, const std::string& host) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    const long self = long(::getpid());
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::optional<TempWriter> writer = tempWriterOf(name.substr(prefix.size()));
+        if (!writer) continue;
+        const bool ofThisHost = !writer->host.empty() && writer->host == host;
+        if (ofThisHost && writer->pid == self) continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        // EPERM means the process runs (as another user): only ESRCH says it is gone.
+        const bool writerGone = ofThisHost && ::kill(pid_t(writer->pid), 0) != 0 && errno == ESRCH;
+        const bool old = now - info.st_mtime > kStaleAge;
+        if (writerGone || old) ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // The file a write really lands in: the target of a symbolic link, so that
@@ -63,7 +165,13 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     std::filesystem::path targetPath(target);
     std::string folder = targetPath.parent_path().string();
     if (folder.empty()) folder = ".";
-    const std::string tempBase = folder + "/." + targetPath.filename().string() + std::string(kTempFileMarker);
+    const std::string tempPrefix = "." + targetPath.filename().string() + std::string(kTempFileMarker);
+    const std::string host = writerHost();
+    std::string tempBase = folder + "/" + tempPrefix;
+    if (!host.empty()) {
+        const std::string tag = host + "-" + std::to_string(long(::getpid())) + "-";
+        if (tempPrefix.size() + tag.size() + kSuffixSize <= kLongestFileName) tempBase += tag;
+    }
 
     struct stat original {};
     const bool exists = ::stat(target.c_str(), &original) == 0;
@@ -89,6 +197,12 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
         fail(path, error);
     }
     syncFolder(folder);
+    removeStaleTemporaries(folder, tempPrefix, host);
+}
+
+std::string temporaryWriterTag(long pid) {
+    const std::string host = writerHost();
+    return host.empty() ? std::string() : host + "-" + std::to_string(pid);
 }
 
 std::optional<std::string> readFileIfExists(const std::string& path) {

@@ -10,15 +10,30 @@
 
 namespace kae::ini {
 
-// The temporary file is named ".NAME.kae-tmp-XXXXXX" (six random letters and
-// digits) beside the file. A process killed between the write and the rename
-// leaves it behind; it matches no pattern the editor or the shell looks for,
-// and the next replace picks a fresh name.
+// The temporary file is named ".NAME.kae-tmp-HOST-PID-XXXXXX" beside the
+// file: the writer's host name and process id, then six random letters and
+// digits. It matches no pattern the editor or the shell looks for. A process
+// killed between the write and the rename leaves it behind; the next replace
+// of NAME removes it (see below), and never stumbles on it, as every replace
+// picks a fresh name.
 inline constexpr std::string_view kTempFileMarker = ".kae-tmp-";
+
+// The HOST-PID part of this host's temporary names for process `pid`. HOST
+// is the host name, its bytes other than ASCII letters, digits, '.' and '_'
+// written as %XX, then '+' and the number of this process's PID namespace
+// (a sandbox on the same host has its own process ids). So the tag holds
+// exactly one '-' and names the host unambiguously. Empty when the host name
+// is unknown: the temporary name is then ".NAME.kae-tmp-XXXXXX", as it also
+// is when the full name would be too long.
+std::string temporaryWriterTag(long pid);
 
 // Keeps the permission bits of the file it replaces (a new file gets 0666
 // less the umask). A symbolic link is kept: the file it points to is replaced.
 // The folder must exist. Throws FileError with the platform's text and the path.
+// After the rename, the stale temporary files of NAME in its folder are
+// removed: those of this host whose process no longer runs, and any older
+// than a day (other hosts' and the form without a process id). A live
+// writer's file stays; a file that cannot be removed is left, never an error.
 void replaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // The whole file, or nullopt when it does not exist. Throws FileError with

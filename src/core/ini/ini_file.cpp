@@ -160,7 +160,7 @@ struct IniFile::Impl {
             p = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
             if (!p) break;
             const char* lineStart = p;
-            while (lineStart > begin && (lineStart[-1] == ' ' || lineStart[-1] == '\t')) --lineStart;
+            while (lineStart > begin && isBlank(lineStart[-1])) --lineStart;
             if (lineStart > begin && lineStart[-1] != '\n' && lineStart[-1] != '\r') continue;
             const char* lineEnd = p;
             while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
@@ -405,7 +405,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
     std::optional<std::string> found = value(section, key);
-    return found ? *found : std::string(fallback);
+    return found ? *found : std::string(defaultText(fallback));
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {

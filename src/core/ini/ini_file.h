@@ -37,11 +37,12 @@ public:
 
     // The value as the shell reads it, or nullopt when the section or key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // A missing key gives the fallback less its trailing spaces and one pair
+    // of enclosing quotes (see defaultText).
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
-    // Decimal with an optional sign, or 0x and hex digits; anything else gives
-    // the fallback. Decimal numbers past the int range saturate at INT_MIN or
-    // INT_MAX; hex numbers are 32-bit patterns (0xFFFFFFFF is -1), longer ones
-    // saturate at INT_MAX.
+    // Decimal with an optional sign, or a lower-case 0x and hex digits;
+    // anything else gives the fallback. Numbers beyond 32 bits wrap modulo
+    // 2^32 (4294967295 and 0xFFFFFFFF are -1).
     int readInteger(std::string_view section, std::string_view key, int fallback) const;
     bool readBool(std::string_view section, std::string_view key, bool fallback) const;  // any non-zero integer is true
 
@@ -60,7 +61,7 @@ public:
 
     // Throws UserError for a value or name holding CR, LF or NUL, a key name
     // holding '=' or starting with '[' or ';' (and, in a UTF-16 file, text that
-    // is not UTF-8). Names and the value are trimmed of spaces and tabs.
+    // is not UTF-8). Names and the value are trimmed of blanks (space, tab, ^Z).
     // Writing the stored value changes nothing.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, long long value);

@@ -1,12 +1,10 @@
 #include "core/ini/ini_syntax.h"
 
-#include <climits>
 #include <cstdint>
 
 namespace kae::ini {
 
 namespace {
-
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -32,30 +30,36 @@ std::string_view unquote(std::string_view rawValue) {
 }
 
 std::optional<int> parseInteger(std::string_view value) {
-    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-        uint64_t number = 0;
+    // Unsigned 32-bit arithmetic wraps by definition: every digit string,
+    // however long, ends as its value modulo 2^32.
+    uint32_t number = 0;
+    if (value.size() > 2 && value[0] == '0' && value[1] == 'x') {
         for (char c : value.substr(2)) {
             int digit = hexDigit(c);
             if (digit < 0) return std::nullopt;
-            if (number <= 0xFFFFFFFFu) number = number * 16 + unsigned(digit);
+            number = number * 16u + uint32_t(digit);
         }
-        if (number > 0xFFFFFFFFu) return INT_MAX;
-        return int32_t(uint32_t(number));
+        return int32_t(number);
     }
     bool negative = false;
     size_t pos = 0;
     if (pos < value.size() && (value[pos] == '+' || value[pos] == '-')) negative = value[pos++] == '-';
     if (pos == value.size()) return std::nullopt;
-    // Accumulated as a magnitude that stops growing once past the int range.
-    const uint64_t limit = negative ? uint64_t(INT_MAX) + 1 : uint64_t(INT_MAX);
-    uint64_t magnitude = 0;
     for (; pos < value.size(); ++pos) {
         char c = value[pos];
         if (c < '0' || c > '9') return std::nullopt;
-        if (magnitude <= limit) magnitude = magnitude * 10 + unsigned(c - '0');
+        number = number * 10u + uint32_t(c - '0');
     }
-    if (magnitude >= limit) return negative ? INT_MIN : INT_MAX;
-    return negative ? -int(magnitude) : int(magnitude);
+    if (negative) number = 0u - number;
+    return int32_t(number);
+}
+
+std::string_view defaultText(std::string_view fallback) {
+    auto dropTrailingSpaces = [](std::string_view text) {
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        return text;
+    };
+    return dropTrailingSpaces(unquote(dropTrailingSpaces(fallback)));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {

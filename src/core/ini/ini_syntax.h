@@ -12,7 +12,7 @@
 namespace kae::ini {
 
 enum class LineKind : unsigned char {
-    Blank,    // nothing but spaces and tabs
+    Blank,    // nothing but blanks
     Comment,  // first visible character ';'
     Header,   // '[', a name, the last ']' of the line
     Key,      // name '=' value
@@ -21,9 +21,10 @@ enum class LineKind : unsigned char {
 
 // These few run for every line of every file, so they are inline.
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Space, tab and ^Z (0x1A, the old end-of-file mark) are the blanks around
+// names and values; the profile reader trims nothing else.
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }
 
-// Spaces and tabs only: the profile reader trims nothing else.
 inline std::string_view trimBlanks(std::string_view text) {
     size_t begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
@@ -64,11 +65,17 @@ inline KeyParts splitKeyLine(std::string_view line) {
 // character are the same quote character.
 std::string_view unquote(std::string_view rawValue);
 
-// An optional sign and decimal digits, or 0x and hexadecimal digits; anything
-// else is nullopt. Decimal numbers beyond the int range saturate at INT_MIN or
-// INT_MAX. Hexadecimal numbers are 32-bit patterns (0xFFFFFFFF is -1, as masks
-// and colour values are written); more than 32 bits saturate at INT_MAX.
+// An optional sign and decimal digits, or a lower-case 0x and hexadecimal
+// digits (0X1a is no number); anything else is nullopt. Numbers beyond 32
+// bits wrap modulo 2^32, as the shell reads them: 4294967295 and 0xFFFFFFFF
+// are -1 (colours are stored as unsigned decimals), 2147483648 is INT_MIN,
+// 0x100000001 is 1.
 std::optional<int> parseInteger(std::string_view value);
+
+// A default passed to a read, as the shell uses it: trailing spaces go, then
+// one pair of enclosing quotes, then the spaces that were inside them
+// ("def   " quoted gives def). Leading spaces stay.
+std::string_view defaultText(std::string_view fallback);
 
 // ASCII case folding: names compare without regard to ASCII case only.
 bool equalsNoCase(std::string_view a, std::string_view b);

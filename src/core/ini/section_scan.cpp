@@ -134,7 +134,7 @@ SectionValues scanSectionValues(std::string text, std::string_view key) {
         const char* bracket = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
         if (!bracket) break;
         const char* lineStart = bracket;
-        while (lineStart > begin && (lineStart[-1] == ' ' || lineStart[-1] == '\t')) --lineStart;
+        while (lineStart > begin && isBlank(lineStart[-1])) --lineStart;
         if (lineStart > begin && lineStart[-1] != '\n' && lineStart[-1] != '\r') {
             p = bracket + 1;
             continue;
