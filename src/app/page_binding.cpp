@@ -105,7 +105,7 @@ void writeKeys(QWidget& page, std::span<const KeyBinding> rows, ini::IniFile& fi
             else throw std::logic_error(std::string("control holds no boolean: ") + row.control);
             break;
         case Write::Kind::Colour:
-            if (auto* s = qobject_cast<ColourSwatch*>(w)) file.writeInteger(section, row.key, s->colour());
+            if (auto* s = qobject_cast<ColourSwatch*>(w)) file.writeInteger(section, row.key, s->storedValue());
             else throw std::logic_error(std::string("control holds no colour: ") + row.control);
             break;
         case Write::Kind::Constant: file.writeString(section, row.key, wr.constantValue); break;

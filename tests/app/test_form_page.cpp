@@ -198,7 +198,7 @@ private slots:
         const std::string section =
             "[form1]\r\ntype=10\r\ngrid=3\r\nalignf=50\r\nxf=-7\r\nyf=8\r\nwidthf=300\r\nheightf=200\r\n"
             "closemethod=7\r\nsavebackground=1\r\nwallpaper=Sky.PNG\r\nautostart=a %b%\r\nautoclose=c\r\n"
-            "color=16711680\r\nwallpaper style=12\r\nwallpaper eff=101\r\nfontname=Tahoma\r\nfontsize=11\r\n"
+            "color=4294967295\r\nwallpaper style=12\r\nwallpaper eff=101\r\nfontname=Tahoma\r\nfontsize=11\r\n"
             "fontcolor1=255\r\nfontstyle=z\r\ndefbutton=30\r\neffect=25\r\neffect2=15\r\n"
             "ileft=1\r\ntext=Model\r\nunknown key=kept\r\n; a comment\r\n[button_1]\r\ntype=1\r\n";
         PageEditor e("");

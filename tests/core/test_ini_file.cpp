@@ -261,6 +261,16 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteBytes, testing::Values(
     WriteCase{"integers and booleans", "[s]\n",
               [](IniFile& f) { f.writeInteger("s", "n", -5000000000LL); f.writeBool("s", "b", true); },
               "[s]\nn=-5000000000\nb=1\n"},
+    WriteCase{"an integer the stored text reads as changes nothing",
+              "[s]\nc=4294967295\nd=-1\nh=0x1F\nq=\"7\"\ne=abc\n",
+              [](IniFile& f) {
+                  f.writeInteger("s", "c", -1);
+                  f.writeInteger("s", "d", 4294967295LL);
+                  f.writeInteger("s", "h", 31);
+                  f.writeInteger("s", "q", 7);
+                  f.writeInteger("s", "e", 0);
+              },
+              "[s]\nc=4294967295\nd=-1\nh=0x1F\nq=\"7\"\ne=0\n"},
     WriteCase{"UTF-8 byte-order mark kept", "\xEF\xBB\xBF[s]\r\nk=1\r\n", set("s", "k", "\xC3\xA9"),
               "\xEF\xBB\xBF[s]\r\nk=\xC3\xA9\r\n"},
     WriteCase{"UTF-16LE written back as UTF-16LE", utf16File(u"[s]\r\nk=1\r\n"), set("s", "k", "\xC3\xA9\xF0\x9F\x98\x80"),

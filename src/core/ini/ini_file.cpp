@@ -485,6 +485,10 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, long long value) {
+    if (std::optional<std::string> stored = this->value(section, key)) {
+        std::optional<int> read = parseInteger(*stored);
+        if (read && uint32_t(*read) == uint32_t(uint64_t(value))) return;
+    }
     writeString(section, key, std::to_string(value));
 }
 

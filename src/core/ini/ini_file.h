@@ -64,6 +64,9 @@ public:
     // is not UTF-8). Names and the value are trimmed of blanks (space, tab, ^Z).
     // Writing the stored value changes nothing.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // An integer equal, modulo 2^32, to the one the stored text reads as
+    // ("0x1F" for 31, "-1" for 4294967295) changes nothing: the shell reads
+    // both alike, and the author's spelling stays.
     void writeInteger(std::string_view section, std::string_view key, long long value);
     void writeBool(std::string_view section, std::string_view key, bool value);
     void deleteKey(std::string_view section, std::string_view key);
