@@ -16,6 +16,7 @@
 #include "core/formats/png.h"
 #include "core/theme/theme_folder.h"
 #include "core/ini/ini_file.h"
+#include "accessible_edit.h"
 #include "page_fixture.h"
 
 using kae::app::FormPage;
@@ -245,6 +246,34 @@ private slots:
         e.type("e_form", "gone.png");
         QVERIFY(!preview->hasPicture());
         QCOMPARE(e.dialogs.asked.filter("error").size(), 0);
+    }
+
+    // Edits made through the accessibility interface, as screen readers and
+    // dictation make them, are written on "Close" like typed ones.
+    void assistiveEditsAreWritten() {
+        using kae::test::AccessibleEdit;
+        PageEditor e("");
+        e.writeFile("form1.ini", "[form1]\r\ntype=10\r\nsavebackground=1\r\n");
+        e.window->buildTrees();
+        e.choose("form1");
+        struct Edit {
+            const char* control;
+            AccessibleEdit edit;
+        } const edits[] = {
+            {"E_grid", AccessibleEdit::replace("6")},    {"E_top", AccessibleEdit::replace("33")},
+            {"e_form", AccessibleEdit::replace("a.png")}, {"ea_form2", AccessibleEdit::insert(0, "bye")},
+            {"cb_cash", AccessibleEdit::toggle()},        {"rg_form_1", AccessibleEdit::toggle()},
+        };
+        for (const Edit& edit : edits) QVERIFY2(kae::test::editAccessibly(e.control<QWidget>(edit.control), edit.edit), edit.control);
+        QVERIFY(e.window->isDirty());
+        e.window->pressClose();
+        QCOMPARE(e.value("form1", "grid", "form1.ini"), std::string("6"));
+        QCOMPARE(e.value("form1", "yf", "form1.ini"), std::string("33"));
+        QCOMPARE(e.value("form1", "wallpaper", "form1.ini"), std::string("a.png"));
+        QCOMPARE(e.value("form1", "autoclose", "form1.ini"), std::string("bye"));
+        QCOMPARE(e.value("form1", "savebackground", "form1.ini"), std::string("0"));
+        QCOMPARE(e.value("form1", "closemethod", "form1.ini"), std::string("1"));
+        QCOMPARE(e.value("form1", "effect2", "form1.ini"), std::string("<absent>"));  // caching went off
     }
 
     // Non-integer text in "Grid size:" stops the apply after "type".
