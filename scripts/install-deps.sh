@@ -11,6 +11,7 @@ packages=(
   dbus
   clang libclang-rt-14-dev
   xvfb xauth
+  fiu-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -181,6 +181,11 @@ void MainWindow::buildLayout() {
     treeSizeButton_->setAccessibleName("Show/Hide Tree");
     connect(treeSizeButton_, &QToolButton::clicked, this, [this] { toggleLayout(); });
     buttons->addWidget(treeSizeButton_);
+    saveAsButton_ = new QPushButton("Save theme as...", this);
+    saveAsButton_->setObjectName("b_saveas");
+    saveAsButton_->hide();
+    connect(saveAsButton_, &QPushButton::clicked, this, [this] { saveThemeAs(); });
+    buttons->addWidget(saveAsButton_);
     buttons->addStretch();
     auto makeButton = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -310,6 +315,7 @@ void MainWindow::newObjectPressed() {
 }
 
 void MainWindow::buildTrees() {
+    checkThemeWritable();
     state_.selectAfterBuild = 0;
     objectTree_->hide();
     themeTree_->hide();

@@ -75,6 +75,9 @@ public:
     void pressClose();
     void pressRestore();
     void pressRedraw();
+    // "Save theme as...": copies the theme into a folder the user chooses and
+    // goes on editing the copy (the way out of a read-only theme).
+    void saveThemeAs();
 
     // Sets every caption, hint and list item from the interface language.
     void applyTexts();
@@ -109,9 +112,11 @@ private:
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
     // Applies a dirty page before an operation; false when the writer failed.
+    void runPageWriter();  // the dispatch of applyPage, after the checks
     bool applyIfDirty();
     bool applyShowingErrors();
     void notifyShell(int code);
+    void checkThemeWritable();
     void popUpObjectMenuForSelection();
     void newObjectPressed();
     void toggleLayout();
@@ -139,6 +144,7 @@ private:
     QLabel* header_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
     QToolButton* treeSizeButton_ = nullptr;
+    QPushButton* saveAsButton_ = nullptr;  // shown while the theme cannot be written
     QPushButton* closeButton_ = nullptr;
     QPushButton* restoreButton_ = nullptr;
     QPushButton* redrawButton_ = nullptr;

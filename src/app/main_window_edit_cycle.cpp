@@ -1,7 +1,10 @@
 // The edit cycle of the main window: a chosen node is loaded into its page,
 // the active page is written back, and the shell is told what changed.
 
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <filesystem>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -14,17 +17,30 @@
 #include "app/shell_link.h"
 #include "app/shell_messages.h"
 #include "core/error.h"
+#include "core/ini/file_calls.h"
 #include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/theme_files.h"
+#include "core/theme/theme_folder.h"
 
 namespace kae::app {
 
 namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 constexpr int kRoleIndex = MainWindow::kNodeIndexRole;
+const QString kReadOnlyMark = QStringLiteral("   (read-only)");
+
+// "\n\nWritten before this error: a.vbtn, b.bmp", names relative to the theme.
+std::string writtenBefore(const std::vector<std::string>& paths, const std::string& themePath) {
+    std::string list;
+    for (const std::string& path : paths) {
+        std::string name = path.rfind(themePath, 0) == 0 ? path.substr(themePath.size()) : path;
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return list.empty() ? "" : "\n\nWritten before this error: " + list;
+}
 }  // namespace
 
 void MainWindow::registerPage(PropertyPage* page) {
@@ -93,6 +109,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
         state_.currentElement = load.element.empty() ? load.nodeText : load.element;
         header += QStringLiteral("   (this page is not available yet)");
     }
+    if (state_.themeReadOnly) header += kReadOnlyMark;
     header_->setText(header);
     setDirty(false);
 }
@@ -141,7 +158,21 @@ void MainWindow::chooseNode(QTreeWidget* tree) {
 }
 
 void MainWindow::applyPage() {
+    if (state_.themeReadOnly)
+        throw UserError("The theme folder " + state_.themePath +
+                        " cannot be written: it is read-only. Nothing was saved; your changes are still on the page. "
+                        "Use \"Save theme as...\" to go on editing a copy of the theme in a folder of your own.");
     theme::stampThemeVersion(state_.themePath);
+    // A writer that fails after writing other files says which they were.
+    ini::ReplacedFiles written;
+    try {
+        runPageWriter();
+    } catch (const FileError& e) {
+        throw FileError(e.what() + writtenBefore(written.paths(), state_.themePath));
+    }
+}
+
+void MainWindow::runPageWriter() {
     QString pageName = activePage();
     PropertyPage* p = page(pageName);
     theme::ApplyRoute route =
@@ -157,6 +188,35 @@ void MainWindow::applyPage() {
     }
     if (route.resetsReloadLevel) state_.reloadLevel = 0;
     if (route.themeWide) state_.themeWideChanged = true;
+}
+
+void MainWindow::checkThemeWritable() {
+    state_.themeReadOnly = !ini::fileCalls().folderWritable(state_.themePath.c_str());
+    saveAsButton_->setVisible(state_.themeReadOnly);
+    QString header = header_->text();
+    if (!state_.themeReadOnly && header.endsWith(kReadOnlyMark)) header_->setText(header.chopped(kReadOnlyMark.size()));
+}
+
+void MainWindow::saveThemeAs() {
+    QString chosen = dialogs_.chooseFolder(this, "Save theme as...", QDir::homePath());
+    if (chosen.isEmpty()) return;
+    std::string target = chosen.toStdString();
+    std::error_code error;
+    if (std::filesystem::exists(target, error) && !std::filesystem::is_empty(target, error)) {
+        // A folder with files in it gets the copy in a folder of the theme's name.
+        std::string themeName = std::filesystem::path(state_.themePath).parent_path().filename().string();
+        target = (std::filesystem::path(target) / themeName).string();
+    }
+    try {
+        theme::copyThemeFolder(state_.themePath, target);
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    state_.themePath = theme::normaliseFolderPath(target, "/");
+    checkThemeWritable();
+    dialogs_.showNotice(this, qs("The theme was copied to " + state_.themePath +
+                                 ". Your changes are saved there from now on."));
 }
 
 bool MainWindow::applyShowingErrors() {

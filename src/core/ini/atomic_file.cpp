@@ -13,6 +13,7 @@
 #include <random>
 
 #include "core/error.h"
+#include "core/ini/file_calls.h"
 
 namespace kae::ini {
 
@@ -139,9 +140,9 @@ std::string resolveTarget(const std::string& path) {
     return error ? path : target.string();
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(FileCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        ssize_t written = calls.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -151,12 +152,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;  // the rename is done; a folder we cannot open cannot be synced
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -177,26 +172,43 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (exists && !S_ISREG(original.st_mode)) fail(path, EISDIR);
 
+    FileCalls& calls = fileCalls();
     std::string tempPath;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempPath = tempBase + randomSuffix();
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = calls.createTemporary(tempPath.c_str(), 0666);
         if (fd < 0 && errno != EEXIST) fail(path, errno);
     }
     if (fd < 0) fail(path, EEXIST);
-
     int error = 0;
     if (exists && ::fchmod(fd, original.st_mode & 07777) != 0) error = errno;
-    if (!error && !writeAll(fd, bytes)) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
+    if (!error && !writeAll(calls, fd, bytes)) error = errno;
+    if (!error && calls.fsync(fd) != 0) error = errno;
+    if (calls.close(fd) != 0 && !error) error = errno;
+    // A second name for the old file, so that it can be put back when the
+    // folder cannot be synced after the rename (where links are not
+    // possible, as on some removable media, there is none).
+    std::string oldCopy;
+    if (!error && exists) {
+        oldCopy = tempBase + randomSuffix();
+        if (::link(target.c_str(), oldCopy.c_str()) != 0) oldCopy.clear();
+    }
+    if (!error && calls.rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(tempPath.c_str());
+        if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
         fail(path, error);
     }
-    syncFolder(folder);
+    if (calls.syncFolder(folder.c_str()) != 0) {
+        // The rename may not survive a power cut: the old file goes back and the write fails.
+        error = errno;
+        if (!oldCopy.empty()) ::rename(oldCopy.c_str(), target.c_str());
+        else if (!exists) ::unlink(target.c_str());
+        fail(path, error);
+    }
+    if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
+    ReplacedFiles::note(path);
     removeStaleTemporaries(folder, tempPrefix, host);
 }
 

@@ -27,6 +27,7 @@ struct EditorState {
     std::string currentElement;  // theme-wide element or file on the page
     std::string language = "English";
     bool themeWideChanged = false;
+    bool themeReadOnly = false;  // the theme folder cannot be written: applies explain and stop
     int reloadLevel = 0;  // 0 nothing, 1 reload objects, 2 full reload
     int selectAfterBuild = 0;
     Rect workArea;

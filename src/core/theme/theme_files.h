@@ -18,4 +18,11 @@ void eraseObjectSection(std::string_view themePath, std::string_view owner, std:
 // starts with it.
 void stampThemeVersion(std::string_view themePath);
 
+// Copies the theme folder `from` into `to`, every file byte for byte and
+// every sub-folder, keeping their permission bits (a read-only medium's files
+// become writable for the user). `to` is made; when it exists it must be
+// empty. Throws UserError naming `to` when it holds files, FileError with the
+// file and the reason when a copy fails (what was copied stays).
+void copyThemeFolder(std::string_view from, std::string_view to);
+
 }  // namespace kae::theme
