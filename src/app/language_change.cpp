@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/i18n/language.h"
 #include "core/ini/atomic_file.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_folder.h"
 
@@ -52,6 +53,7 @@ std::string copyLanguageMenu(const EditorState& state, const std::string& name) 
 LanguageChange changeLanguage(EditorState& state, const QString& name) {
     const std::string chosen = name.toStdString();
     checkLanguageName(chosen);
+    ini::JournalStepScope step("choice of the language " + chosen);
 
     LanguageChange change;
     change.language = chosen;

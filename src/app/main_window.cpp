@@ -23,6 +23,7 @@
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
+#include "core/ini/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/theme_folder.h"
@@ -91,7 +92,7 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { ini::changeJournal().setListener(nullptr); }
 
 void MainWindow::buildLayout() {
     auto* outer = new QHBoxLayout(this);
@@ -121,6 +122,7 @@ void MainWindow::buildLayout() {
     objectTreeButton_ = makeSwitch("b_objecttree", theme::image::Desktop, "Objects");
     themeTreeButton_ = makeSwitch("b_themetree", theme::image::Program, "Theme-wide settings");
     switches->addStretch();
+    buildUndoButtons(switches);
     newObjectButton_ = new QToolButton(treePanel_);
     newObjectButton_->setObjectName("b_new");
     newObjectButton_->setText("+");
@@ -290,7 +292,10 @@ void MainWindow::setFullLayout(bool full) {
 void MainWindow::toggleLayout() { setFullLayout(!isFullLayout()); }
 
 bool MainWindow::isDirty() const { return restoreButton_->isEnabled(); }
-void MainWindow::setDirty(bool dirty) { restoreButton_->setEnabled(dirty); }
+void MainWindow::setDirty(bool dirty) {
+    restoreButton_->setEnabled(dirty);
+    if (!dirty) editedSinceApply_ = false;
+}
 
 void MainWindow::showObjectTree() {
     objectTreeButton_->setChecked(true);

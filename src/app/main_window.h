@@ -12,6 +12,7 @@
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -78,6 +79,9 @@ public:
     // "Save theme as...": copies the theme into a folder the user chooses and
     // goes on editing the copy (the way out of a read-only theme).
     void saveThemeAs();
+    // Undo and Redo of applied changes (the change journal's steps).
+    void undoStep();
+    void redoStep();
 
     // Sets every caption, hint and list item from the interface language.
     void applyTexts();
@@ -117,6 +121,14 @@ private:
     bool applyShowingErrors();
     void notifyShell(int code);
     void checkThemeWritable();
+    void buildUndoButtons(QHBoxLayout* row);
+    void showUndoState();
+    // Puts the files of the next step back (undo) or forward; asks first
+    // about unapplied edits and files changed by others.
+    void stepJournal(bool undo);
+    // Chooses the node of the object or element that was on the page, after a rebuild.
+    void reselect(const std::string& ownerFile, const std::string& section, const std::string& element,
+                  bool themeWide);
     void popUpObjectMenuForSelection();
     void newObjectPressed();
     void toggleLayout();
@@ -134,11 +146,14 @@ private:
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
+    bool editedSinceApply_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 
     QWidget* treePanel_ = nullptr;
     QToolButton* objectTreeButton_ = nullptr;
     QToolButton* themeTreeButton_ = nullptr;
     QToolButton* newObjectButton_ = nullptr;
+    QToolButton* undoButton_ = nullptr;
+    QToolButton* redoButton_ = nullptr;
     QTreeWidget* objectTree_ = nullptr;
     QTreeWidget* themeTree_ = nullptr;
     QLabel* header_ = nullptr;

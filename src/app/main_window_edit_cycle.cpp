@@ -17,6 +17,7 @@
 #include "app/shell_link.h"
 #include "app/shell_messages.h"
 #include "core/error.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"
 #include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
@@ -61,7 +62,9 @@ PropertyPage* MainWindow::page(const QString& name) const { return pages_.value(
 
 PageServices MainWindow::pageServices() {
     PageServices services{state_, dialogs_, [this] {
-                              if (fillingPage_ == 0) setDirty(true);
+                              if (fillingPage_ > 0) return;
+                              setDirty(true);
+                              editedSinceApply_ = true;
                           }};
     services.pageFilling = [this] { return fillingPage_ > 0; };
     services.openDefaultButtonEditor = [this](const QString& origin, std::function<void()> reloadOrigin) {
@@ -162,6 +165,11 @@ void MainWindow::applyPage() {
         throw UserError("The theme folder " + state_.themePath +
                         " cannot be written: it is read-only. Nothing was saved; your changes are still on the page. "
                         "Use \"Save theme as...\" to go on editing a copy of the theme in a folder of your own.");
+    // One step of the change journal: what Undo puts back.
+    // Object pages name their section as the element; theme-wide pages name the element.
+    const bool objectOnPage = !state_.ownerFile.empty() && state_.currentElement == state_.currentSection;
+    ini::JournalStepScope step(objectOnPage ? "apply of " + state_.currentSection + " in " + state_.ownerFile + ".ini"
+                                            : "apply of " + state_.currentElement);
     theme::stampThemeVersion(state_.themePath);
     // A writer that fails after writing other files says which they were.
     ini::ReplacedFiles written;
@@ -170,6 +178,7 @@ void MainWindow::applyPage() {
     } catch (const FileError& e) {
         throw FileError(e.what() + writtenBefore(written.paths(), state_.themePath));
     }
+    editedSinceApply_ = false;
 }
 
 void MainWindow::runPageWriter() {
@@ -187,7 +196,10 @@ void MainWindow::runPageWriter() {
         p->apply();
     }
     if (route.resetsReloadLevel) state_.reloadLevel = 0;
-    if (route.themeWide) state_.themeWideChanged = true;
+    if (route.themeWide) {
+        state_.themeWideChanged = true;
+        ini::changeJournal().markThemeWide();
+    }
 }
 
 void MainWindow::checkThemeWritable() {
@@ -214,6 +226,7 @@ void MainWindow::saveThemeAs() {
         return;
     }
     state_.themePath = theme::normaliseFolderPath(target, "/");
+    ini::changeJournal().clear();  // its steps belong to the other folder
     checkThemeWritable();
     dialogs_.showNotice(this, qs("The theme was copied to " + state_.themePath +
                                  ". Your changes are saved there from now on."));

@@ -25,6 +25,7 @@
 #include "core/formats/vbtn.h"
 #include "core/graphics/empty_picture.h"
 #include "core/i18n/language.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/registry.h"
 #include "core/theme/theme_folder.h"
 
@@ -219,11 +220,11 @@ void ButtonPage::chooseIcon() {
         reference = bare;
     } else if (theme::endsWithIgnoringCase(full, ".ico")) {
         if (dialogs().askYesNo(this, QString::fromStdString(i18n::messageText(interfaceLanguageSource(state()), 8)))) {
-            std::error_code error;
-            std::filesystem::copy_file(full, state().themePath + bare, std::filesystem::copy_options::overwrite_existing,
-                                       error);
-            if (error) {
-                dialogs().showError(this, QString::fromStdString(state().themePath + bare + ": " + error.message()));
+            try {
+                ini::JournalStepScope step("copy of " + bare + " into the theme");
+                formats::copyFileAtomically(full, state().themePath + bare);
+            } catch (const UserError& e) {
+                dialogs().showError(this, QString::fromStdString(e.what()));
                 return;
             }
             reference = bare;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "core/error.h"
+#include "core/ini/change_journal.h"
 #include "core/theme/default_buttons.h"
 #include "core/theme/theme_files.h"
 
@@ -42,6 +43,7 @@ void DefaultButtonList::choose(int position) {
     const theme::ListButtonLayout& layout = theme::listButtonLayouts()[size_t(position)];
     if (!layout.cellWidth || !layout.cellHeight) return;  // "Button" keeps the size it has
     const EditorState& s = services_.state;
+    ini::JournalStepScope step("layout of " + s.currentSection + " in " + s.ownerFile + ".ini");
     ini::update(theme::objectFilePath(s.themePath, s.ownerFile), [&](ini::IniFile& file) {
         file.writeInteger(s.currentSection, "width", *layout.cellWidth);
         file.writeInteger(s.currentSection, "height", *layout.cellHeight);

@@ -1,13 +1,14 @@
 #include "app/widgets/picture_chooser.h"
 
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
+#include "core/error.h"
+#include "core/formats/file_io.h"
 #include "core/i18n/language.h"
+#include "core/ini/change_journal.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/wallpaper.h"
 
@@ -33,11 +34,11 @@ std::optional<QString> choosePictureFile(const PageServices& services, QWidget* 
     QString question = QString::fromStdString(i18n::messageText(interfaceLanguageSource(state), 8));
     if (!services.dialogs.askYesNo(parent, question)) return file.absoluteFilePath();
     std::string target = state.themePath + bare.toStdString();
-    std::error_code error;
-    std::filesystem::copy_file(file.absoluteFilePath().toStdString(), target,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        services.dialogs.showError(parent, QString::fromStdString(target + ": " + error.message()));
+    try {
+        ini::JournalStepScope step("copy of " + bare.toStdString() + " into the theme");
+        formats::copyFileAtomically(file.absoluteFilePath().toStdString(), target);
+    } catch (const UserError& e) {
+        services.dialogs.showError(parent, QString::fromStdString(e.what()));
         return std::nullopt;
     }
     return bare;

@@ -1,5 +1,7 @@
 #include "app/windows/indents_window.h"
 
+#include "core/ini/change_journal.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +63,7 @@ void IndentsWindow::pressOk() {
     const EditorState& s = services_.state;
     try {
         // Keys before a field that does not convert stay written, as in an apply.
+        ini::JournalStepScope step("indents of " + s.currentSection + " in " + s.ownerFile + ".ini");
         ini::update(theme::objectFilePath(s.themePath, s.ownerFile),
                     [&](ini::IniFile& file) { writeKeys(file, s.currentSection); });
     } catch (const UserError& e) {

@@ -53,4 +53,6 @@ void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     ini::replaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+void copyFileAtomically(const std::string& from, const std::string& to) { writeFileAtomically(to, readFile(from)); }
+
 }  // namespace kae::formats

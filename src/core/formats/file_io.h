@@ -17,4 +17,8 @@ std::vector<uint8_t> readFile(const std::string& path);
 // Throws FileError with the path and the system's reason; the target is then unchanged.
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Copies a file byte for byte into `to` by the same atomic replace (so the
+// copy can be undone like every write). Throws FileError naming the file.
+void copyFileAtomically(const std::string& from, const std::string& to);
+
 }  // namespace kae::formats

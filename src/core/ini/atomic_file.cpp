@@ -13,6 +13,7 @@
 #include <random>
 
 #include "core/error.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"
 
 namespace kae::ini {
@@ -172,6 +173,10 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const bool exists = ::stat(target.c_str(), &original) == 0;
     if (exists && !S_ISREG(original.st_mode)) fail(path, EISDIR);
 
+    // The journal keeps what the file held, so that the change can be undone.
+    ChangeJournal& journal = changeJournal();
+    std::optional<std::string> before;
+    if (journal.recording() && exists) before = readFileIfExists(target);
     FileCalls& calls = fileCalls();
     std::string tempPath;
     int fd = -1;
@@ -209,7 +214,18 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
     ReplacedFiles::note(path);
+    if (journal.recording()) journal.recordChange(target, before, std::string(bytes));
     removeStaleTemporaries(folder, tempPrefix, host);
+}
+
+void removeFile(const std::string& path) {
+    ChangeJournal& journal = changeJournal();
+    std::optional<std::string> before = journal.recording() ? readFileIfExists(path) : std::nullopt;
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        throw FileError("cannot remove " + path + ": " + std::strerror(errno));
+    }
+    if (journal.recording()) journal.recordChange(path, before, std::nullopt);
 }
 
 std::string temporaryWriterTag(long pid) {

@@ -34,7 +34,14 @@ std::string temporaryWriterTag(long pid);
 // removed: those of this host whose process no longer runs, and any older
 // than a day (other hosts' and the form without a process id). A live
 // writer's file stays; a file that cannot be removed is left, never an error.
+// While a step of the change journal is open, the file's previous bytes and
+// the new ones are recorded in it.
 void replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Removes a file of the theme (nothing when it does not exist). Throws
+// FileError with the platform's text and the path. The change journal keeps
+// what it held while a step is open.
+void removeFile(const std::string& path);
 
 // The whole file, or nullopt when it does not exist. Throws FileError with
 // the platform's text and the path when it exists but cannot be read.

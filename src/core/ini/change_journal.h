@@ -1,0 +1,101 @@
+#pragma once
+// The change journal behind Undo and Redo. Every file the editor writes,
+// creates or removes goes through its few doors (the atomic replace, the
+// file copy and removal of atomic_file); while a step is open, each such
+// change is recorded with the file's previous bytes (or that it did not
+// exist) and the bytes written. One step is one user action that writes: an
+// apply, an object operation, a picture command, a settings change. Callers
+// only mark where a step begins and ends.
+//
+// Undo puts every file of a step back as it was, in reverse order, each
+// atomically; Redo writes the step's bytes again. A file changed since by
+// someone else (the shell, another program) is found by comparing its bytes
+// with what the step left, and is not overwritten without the caller's yes.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kae::ini {
+
+struct FileChange {
+    std::string path;
+    std::optional<std::string> before;  // nullopt: the file did not exist
+    std::optional<std::string> after;   // nullopt: the step removed it
+};
+
+struct JournalStep {
+    std::string description;  // "apply of button_1 in desktop0.ini"
+    std::vector<FileChange> changes;  // in the order they were first made
+    bool themeWide = false;        // the step changed theme-wide data
+    bool objectsChanged = false;   // it created or removed objects
+    size_t keptBytes() const;
+};
+
+class ChangeJournal {
+public:
+    // Steps and kept bytes beyond these drop the oldest steps first.
+    explicit ChangeJournal(size_t maxSteps = 200, size_t maxBytes = 256u << 20);
+
+    // Opens a step (a nested begin joins the open one); the step is kept at
+    // the outermost end when it changed any file. Opening a step drops what
+    // could be redone.
+    void beginStep(const std::string& description);
+    void endStep();
+    bool recording() const { return depth_ > 0; }
+    // Marks of the open step, for what the shell must be told after an undo.
+    void markThemeWide();
+    void markObjectsChanged();
+
+    // Called by the doors after a successful change of `path`.
+    void recordChange(const std::string& path, const std::optional<std::string>& before,
+                      const std::optional<std::string>& after);
+
+    const JournalStep* nextUndo() const { return done_.empty() ? nullptr : &done_.back(); }
+    const JournalStep* nextRedo() const { return undone_.empty() ? nullptr : &undone_.back(); }
+
+    // The files of the next step to undo (or redo) that someone changed since
+    // the step wrote them (or since it was undone).
+    std::vector<std::string> changedSinceUndoStep() const;
+    std::vector<std::string> changedSinceRedoStep() const;
+
+    // Undoes (redoes) the next step and returns it; nullopt when there is
+    // none. Throws FileError when a file cannot be written; the files put
+    // back before it stay put back and the step stays where it was.
+    std::optional<JournalStep> undo();
+    std::optional<JournalStep> redo();
+
+    void clear();
+    size_t stepCount() const { return done_.size(); }
+    // Told whenever what can be undone or redone changes.
+    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+private:
+    void trim();
+    std::deque<JournalStep> done_, undone_;
+    std::optional<JournalStep> open_;
+    int depth_ = 0;
+    size_t maxSteps_, maxBytes_;
+    std::function<void()> listener_;
+    void changed() const {
+        if (listener_) listener_();
+    }
+};
+
+// The journal of the editor; nothing records into it unless a step is open.
+ChangeJournal& changeJournal();
+
+// Opens a step for as long as it lives.
+class JournalStepScope {
+public:
+    explicit JournalStepScope(const std::string& description) { changeJournal().beginStep(description); }
+    ~JournalStepScope() { changeJournal().endStep(); }
+    JournalStepScope(const JournalStepScope&) = delete;
+    JournalStepScope& operator=(const JournalStepScope&) = delete;
+};
+
+}  // namespace kae::ini

@@ -1,0 +1,68 @@
+// Undo and Redo through the real window: applied edits put back byte for
+// byte, with the questions that keep unapplied edits and others' changes.
+
+#include <QTest>
+#include <QToolButton>
+
+#include "core/ini/change_journal.h"
+#include "page_fixture.h"
+
+using kae::test::PageEditor;
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applyUndoRedo() {
+        PageEditor e("[taskbar]\r\ntversion=3003\r\n");
+        e.writeFile("form1.ini", "[form1]\r\ntype=10\r\ngrid=2\r\n");
+        e.window->buildTrees();
+        const std::string before = PageEditor::readAt(e.theme() + "form1.ini");
+        auto* undo = e.control<QToolButton>("b_undo");
+        auto* redo = e.control<QToolButton>("b_redo");
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+
+        e.choose("form1");
+        e.type("E_grid", "8");
+        e.window->pressRedraw();
+        const std::string after = PageEditor::readAt(e.theme() + "form1.ini");
+        QVERIFY(after != before);
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->toolTip(), QString("Undo: apply of form1 in form1.ini"));
+
+        // Unapplied edits are dropped only on a yes.
+        e.type("E_grid", "9");
+        e.dialogs.yesNoAnswers = {false};
+        undo->click();
+        QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), after);
+        QCOMPARE(e.control("E_grid")->text(), QString("9"));
+        e.dialogs.yesNoAnswers = {true};
+        undo->click();
+        QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), before);
+        QCOMPARE(e.control("E_grid")->text(), QString("2"));  // the page shows the file again
+        QVERIFY(!e.window->isDirty());
+        QCOMPARE(redo->toolTip(), QString("Redo: apply of form1 in form1.ini"));
+
+        QTest::keyClick(e.window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), after);
+        QCOMPARE(e.control("E_grid")->text(), QString("8"));
+    }
+
+    // A file someone else changed since is not put back without a yes.
+    void anOutsideChangeIsAskedAbout() {
+        PageEditor e("[taskbar]\r\ntversion=3003\r\n");
+        e.choose("desktop0");
+        e.type("E_grid", "5");
+        e.window->pressRedraw();
+        const std::string outside = PageEditor::readAt(e.theme() + "desktop0.ini") + "[shell]\r\nmark=1\r\n";
+        e.writeFile("desktop0.ini", outside);
+        e.dialogs.yesNoAnswers = {false};
+        e.control<QToolButton>("b_undo")->click();
+        QVERIFY(e.dialogs.asked.last().startsWith(QString::fromStdString("question: " + e.theme() + "desktop0.ini")));
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), outside);
+        QVERIFY(e.control<QToolButton>("b_undo")->isEnabled());
+    }
+};
+
+QTEST_MAIN(UndoTest)
+#include "test_undo.moc"
