@@ -48,6 +48,24 @@ private slots:
         QCOMPARE(e.control("E_grid")->text(), QString("8"));
     }
 
+    // A step that made a new form file (as creating a form does) is undone
+    // by removing the file, and its node goes with it.
+    void undoingACreatedFileRemovesItsNode() {
+        PageEditor e("");
+        {
+            kae::ini::JournalStepScope step("creation of form2");
+            kae::ini::update(e.theme() + "form2.ini", [](kae::ini::IniFile& f) { f.writeString("form2", "type", "10"); });
+        }
+        e.window->buildTrees();
+        auto nodeCount = [&] { return e.window->trees().objects.nodes.size(); };
+        const size_t withForm = nodeCount();
+        e.control<QToolButton>("b_undo")->click();
+        QVERIFY(!std::filesystem::exists(e.theme() + "form2.ini"));
+        QCOMPARE(nodeCount(), withForm - 1);
+        e.control<QToolButton>("b_redo")->click();
+        QCOMPARE(nodeCount(), withForm);
+    }
+
     // A file someone else changed since is not put back without a yes.
     void anOutsideChangeIsAskedAbout() {
         PageEditor e("[taskbar]\r\ntversion=3003\r\n");
