@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   fiu-utils
+  desktop-file-utils dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
 
 #include "app/dialogs.h"
 #include "app/editor_service.h"
@@ -35,6 +36,17 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--help" and "--version" answer in a terminal without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kae %s\n", kae::versionText());
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("KAE");
     QApplication::setApplicationDisplayName("KAE");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include "core/ini/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_tree.h"
+#include "core/theme/program_folder.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::app {
@@ -123,6 +125,8 @@ void MainWindow::buildLayout() {
     themeTreeButton_ = makeSwitch("b_themetree", theme::image::Program, "Theme-wide settings");
     switches->addStretch();
     buildUndoButtons(switches);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { openHelp(); });
     newObjectButton_ = new QToolButton(treePanel_);
     newObjectButton_->setObjectName("b_new");
     newObjectButton_->setText("+");
@@ -497,12 +501,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(qs(state_.programPath + "varnisk.chm")));
+void MainWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
+void MainWindow::openHelp() {
+    // The manual installed with the editor, shown by the desktop's handler of HTML.
+    std::optional<std::string> manual =
+        theme::findProgramFile({state_.programPath, state_.overlayPath.empty() ? state_.programPath : state_.overlayPath},
+                               "help/index.html");
+    if (!manual) {
+        dialogs_.showError(this, qs("The manual is not installed: " + state_.programPath + "help/index.html is missing."));
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*manual)));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -81,6 +81,8 @@ public:
     void saveThemeAs();
     // Undo and Redo of applied changes (the change journal's steps).
     void undoStep();
+    // F1: the editor's manual.
+    void openHelp();
     void redoStep();
 
     // Sets every caption, hint and list item from the interface language.
