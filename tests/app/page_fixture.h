@@ -29,8 +29,9 @@ class PageEditor {
 
 public:
     // A theme whose desktop0.ini holds "[desktop0]" and then `sections`; the
-    // registry is a file of the test's own folder.
-    explicit PageEditor(const std::string& sections) {
+    // registry is a file of the test's own folder. `shell` is the link the
+    // window tells the shell through (null: one on the session bus).
+    explicit PageEditor(const std::string& sections, ShellLink* shell = nullptr) {
         theme_ = dir_.path().toStdString() + "/theme/";
         std::filesystem::create_directories(theme_);
         std::filesystem::create_directories(outside());
@@ -39,7 +40,7 @@ public:
         state.programPath = KAE_SOURCE_DIR "/data/";
         theme::StartPlan plan =
             theme::planStart(theme::parseCommandLine({theme_, "0", "0", "0"}), "", "/", state);
-        window = std::make_unique<app::MainWindow>(state, dialogs, plan);
+        window = std::make_unique<app::MainWindow>(state, dialogs, plan, shell);
         app::registerPages(*window);
         window->show();
         window->activateWindow();
