@@ -234,6 +234,28 @@ private slots:
         QCOMPARE(e.value("taskbar", "mine"), std::string("kept"));
     }
 
+    // The sample theme's taskbar and tray come back byte for byte: they hold
+    // what this editor writes.
+    void theSampleThemeRoundTrips() {
+        PageEditor e("");
+        for (const auto& entry : std::filesystem::directory_iterator(KAE_SOURCE_DIR "/examples/sample"))
+            std::filesystem::copy_file(entry.path(), e.theme() + entry.path().filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        e.window->buildTrees();
+        const char* files[] = {"desktop0.ini", "t_task.btn3", "t_task4.bmp", "t_task5.bmp",
+                               "t_tray.btn3",  "t_tray4.bmp", "t_tray5.bmp"};
+        std::vector<std::string> before;
+        for (const char* f : files) before.push_back(PageEditor::readAt(e.theme() + f));
+        for (const char* node : {"Taskbar", "System Tray"}) {
+            chooseElement(e, node);
+            QCOMPARE(taskbarPage(e)->pictures()[graphics::Normal].height, 24);
+            e.window->applyPage();
+        }
+        QVERIFY(e.dialogs.asked.isEmpty());
+        for (size_t i = 0; i < before.size(); ++i)
+            QVERIFY2(PageEditor::readAt(e.theme() + files[i]) == before[i], files[i]);
+    }
+
     // "Redraw" writes the element and tells the shell 2: a theme-wide change.
     void redrawTellsTheShellOfAThemeWideChange() {
         kae::test::TestBus bus;
