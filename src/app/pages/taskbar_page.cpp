@@ -309,7 +309,7 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
     else rows.insert(rows.end(), {version, locked});
     rows.insert(rows.end(), {
         {"type", nullptr, Read::none(), Write::constant(std::to_string(element.typeCode))},
-        {"x", "E_left", Read::integer(std::stoi(element.defaultX)), Write::text()},
+        {"x", "E_left", Read::integer(element.defaultX), Write::text()},
         {"y", "E_top", Read::integer(0), Write::text()},
         {"width", "E_width", Read::text("300"), Write::text()},
         {"height", "E_height", Read::text("20"), Write::text()},

@@ -7,9 +7,9 @@ namespace kae::theme {
 
 namespace {
 
-const TaskbarElement kTaskbar{false, "taskbar", "taskbar", 11, "0", false, true,
+const TaskbarElement kTaskbar{false, "taskbar", "taskbar", 11, 0, false, true,
                               "t_task.btn3", "t_task4.bmp", "t_task5.bmp", "shwtb", "Show Taskbar"};
-const TaskbarElement kTray{true, "tray", "systray", 12, "300", true, false,
+const TaskbarElement kTray{true, "tray", "systray", 12, 300, true, false,
                            "t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp", "shwtr", "Show System Tray"};
 
 TextAndHint fromTextOrHint(bool textOrHint) { return {!textOrHint, textOrHint}; }

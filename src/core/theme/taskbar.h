@@ -16,7 +16,7 @@ struct TaskbarElement {
     const char* section;       // "taskbar" or "tray"
     const char* element;       // currentElement: "taskbar" or "systray"
     int typeCode;              // 11 or 12
-    const char* defaultX;      // "0" or "300"
+    int defaultX;              // 0 or 300
     bool defaultShowHint;
     bool defaultShowText;
     // The element pictures in the theme folder: Normal, Highlight and Click
