@@ -10,18 +10,23 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# name, then the editor's four arguments after the theme folder
+# name, then the editor's four arguments after the theme folder, then the
+# width of the picture when it is not the full layout's (start modes 2 to 9
+# open one theme-wide page in the compact layout)
 shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
   "form 1001 0 0"
+  "taskbar 0 0 4 606"
+  "tray 0 0 3 606"
 )
 for shot in "${shots[@]}"; do
-  read -r name desktop selector mode <<<"$shot"
+  read -r name desktop selector mode width <<<"$shot"
+  width=${width:-792}
   VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
     '$build/src/app/kae' '$PWD/examples/sample' $desktop $selector $mode &
     sleep 3
-    import -window root -crop 792x570+0+0 '$out/$name.png'
+    import -window root -crop ${width}x570+0+0 '$out/$name.png'
     kill %1" 2>/dev/null
   echo "$out/$name.png"
 done

@@ -85,7 +85,7 @@ constexpr TextRow kRows[] = {
     label("labels", "path", "Path:", "E_path e_tl"),
     label("labels", "icon", "Icon:", "E_icon"),
     label("labels", "command", "Command:", "ComboBox1 e_timer cb_list"),
-    label("labels", "font", "Font :", "b_font_t b_font_r b_fontb"),
+    label("labels", "font", "Font :", "b_font_t b_font_r b_fontb b_font_task"),
     label("labels", "color", "Color:", "P_color_s p_mc1 p_mc2 b_fcolor_b"),
     label("labels", "filename", "Filename:", "e_text e_html"),
     label("labels", "wallpaper", "Wallpaper:", "e_form e_shape"),
@@ -105,7 +105,7 @@ constexpr TextRow kRows[] = {
     caption("labels", "onml", "On Mouse Leave", "Main31"),
     caption("labels", "onrc", "On Right Click", "Main41"),
     label("labels", "opacity", "Opacity", "TrackBar3"),
-    hint("buttons", "cfont", "Change Font", "b_fontb"),
+    hint("buttons", "cfont", "Change Font", "b_fontb b_font_task"),
     hint("buttons", "bfile", "Browse", "b_icon"),
 
     // Form and desktop page.
@@ -207,6 +207,7 @@ constexpr TextRow kRows[] = {
     item("labels", "ts3", "Click", "PC_T", 2),
     item("labels", "ts4", "First", "PC_T", 3),
     item("labels", "ts5", "Last", "PC_T", 4),
+    caption("labels", "elem", "Elements", "gb_elements"),
     label("labels", "isize", "IconSize", "e_iconsize_task"),
     label("labels", "ioffx", "Icon Offset X", "e_offset_task"),
     label("labels", "ioffy", "Icon Offset Y", "e_offset_task_y"),
@@ -224,6 +225,7 @@ constexpr TextRow kRows[] = {
     item("labels", "rdir3", "From Center", "taskresize", 2),
     caption("labels", "aot", "Always on top", "cb_taskbar_ontop cb_clock_ontop"),
     caption("labels", "scaledt", "Scaled Taskbar", "cb_scaled"),
+    hint("labels", "color", "Color:", "b_color_task b_color_task2 b_color_task3"),
 
     // Digital clock and panel pages.
     label("labels", "clockf", "Clock Format:", "cb_clock"),

@@ -29,21 +29,22 @@ class PageEditor {
 
 public:
     // A theme whose desktop0.ini holds "[desktop0]" and then `sections`; the
-    // registry is a file of the test's own folder.
-    explicit PageEditor(const std::string& sections) {
+    // registry is a file of the test's own folder. `shell` is the link the
+    // window tells the shell through (null: one on the session bus).
+    explicit PageEditor(const std::string& sections, ShellLink* shell = nullptr) {
         makeFolders();
         writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\n" + sections);
-        start();
+        start(shell);
     }
     // A copy of the theme in `folder` (its files, not its sub-folders).
     struct CopyOf {
         std::filesystem::path folder;
     };
-    explicit PageEditor(const CopyOf& theme) {
+    explicit PageEditor(const CopyOf& theme, ShellLink* shell = nullptr) {
         makeFolders();
         for (const auto& entry : std::filesystem::directory_iterator(theme.folder))
             if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), theme_ + entry.path().filename().string());
-        start();
+        start(shell);
     }
 
 private:
@@ -53,11 +54,11 @@ private:
         std::filesystem::create_directories(outside());
         qputenv("VARNISK_REGISTRY", (dir_.path() + "/registry.reg").toUtf8());
     }
-    void start() {
+    void start(ShellLink* shell) {
         state.programPath = KAE_SOURCE_DIR "/data/";
         theme::StartPlan plan =
             theme::planStart(theme::parseCommandLine({theme_, "0", "0", "0"}), "", "/", state);
-        window = std::make_unique<app::MainWindow>(state, dialogs, plan);
+        window = std::make_unique<app::MainWindow>(state, dialogs, plan, shell);
         app::registerPages(*window);
         window->show();
         window->activateWindow();

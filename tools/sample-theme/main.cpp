@@ -18,6 +18,7 @@
 #include "core/formats/btn3.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
+#include "core/graphics/element_pictures.h"
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/ini_file.h"
@@ -298,6 +299,53 @@ void writeDesktop0(const fs::path& folder) {
     });
 }
 
+// An end cap of a taskbar: the plate's colours, its outer corners rounded
+// off onto the magenta key colour, which the shell draws as clear.
+kae::Image cap(int w, int h, kae::Rgba colour, bool left) {
+    kae::Image image = plate(w, h, colour, false);
+    const double radius = std::min(w, h / 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double dx = left ? radius - (x + 0.5) : (x + 0.5) - (w - radius);
+            double dy = y < h / 2 ? radius - (y + 0.5) : (y + 0.5) - (h - radius);
+            if (dx > 0 && dy > 0 && dx * dx + dy * dy > radius * radius)
+                image.at(x, y) = kae::rgbaFromColorRef(kae::kKeyColorRef);
+        }
+    return image;
+}
+
+// The taskbar along the bottom of the screen, task buttons of 120 x 24 between
+// two rounded caps; the tray at its right end, icons of 24 x 24 with hints.
+void writeTaskbarAndTray(const fs::path& folder) {
+    const kae::Rgba slate{52, 64, 84, 255}, lit{70, 96, 140, 255}, pressed{30, 40, 56, 255};
+    kae::graphics::writeElementPictures(
+        folder.string() + "/", {"t_task.btn3", "t_task4.bmp", "t_task5.bmp"},
+        {plate(120, 24, slate, false), plate(120, 24, lit, false), plate(120, 24, pressed, false),
+         cap(10, 24, slate, true), cap(10, 24, slate, false)});
+    kae::graphics::writeElementPictures(
+        folder.string() + "/", {"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"},
+        {plate(24, 24, {40, 48, 62, 255}, false), plate(24, 24, lit, false), plate(24, 24, pressed, false),
+         cap(6, 24, {40, 48, 62, 255}, true), cap(6, 24, {40, 48, 62, 255}, false)});
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        // Bottom and left (decimal align form 1001).
+        section(f, "taskbar", {{"locked", "0"}, {"x", "0"}, {"y", "744"}, {"width", "900"}, {"height", "24"},
+                               {"iconsize", "16"}, {"offset", "4"}, {"offsety", "4"}, {"numberelements", "20"},
+                               {"ontop", "1"}, {"orientation", "0"}, {"resizedirection", "0"}, {"scaled", "0"},
+                               {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor", "16777215"},
+                               {"fontcolor2", "65535"}, {"fontcolor3", "12632256"}, {"fontstyle", "normal"},
+                               {"elementwidth", "120"}, {"elementheight", "24"}, {"showhint", "0"},
+                               {"showtext", "1"}, {"align", "1001"}});
+        // Bottom and right (1100); icons with hints and no text.
+        section(f, "tray", {{"locked", "0"}, {"x", "900"}, {"y", "744"}, {"width", "124"}, {"height", "24"},
+                            {"iconsize", "16"}, {"offset", "4"}, {"offsety", "4"}, {"numberelements", "20"},
+                            {"ontop", "1"}, {"orientation", "0"}, {"resizedirection", "1"}, {"scaled", "0"},
+                            {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor", "16777215"},
+                            {"fontcolor2", "65535"}, {"fontcolor3", "12632256"}, {"elementwidth", "24"},
+                            {"elementheight", "24"}, {"showhint", "1"}, {"showtext", "0"}, {"fontstyle", "bold"},
+                            {"align", "1100"}});
+    });
+}
+
 void writeOtherFiles(const fs::path& folder) {
     kae::ini::update((folder / "desktop1.ini").string(), [](kae::ini::IniFile& f) {
         // A tiled bitmap, flipped, over grey; buttons made as zoomers.
@@ -344,6 +392,7 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         writePictures(folder);
         writeDesktop0(folder);
+        writeTaskbarAndTray(folder);
         writeOtherFiles(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());

@@ -5,6 +5,7 @@
 #include "app/image_convert.h"
 #include "app/widgets/colour_swatch.h"
 #include "core/error.h"
+#include "core/graphics/empty_picture.h"
 #include "core/graphics/picture_file.h"
 #include "core/theme/wallpaper.h"
 
@@ -25,6 +26,11 @@ void PicturePreview::showFile(const std::string& themePath, const std::string& s
             picture_ = Image();  // a damaged or unreadable file previews as nothing
         }
     }
+    compose();
+}
+
+void PicturePreview::showPicture(const Image& picture) {
+    picture_ = graphics::isEmptyPicture(picture) ? Image() : picture;
     compose();
 }
 

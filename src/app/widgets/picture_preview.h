@@ -21,6 +21,9 @@ public:
     // Shows the file a stored name means; a missing, unknown or damaged
     // file shows nothing, without a message.
     void showFile(const std::string& themePath, const std::string& storedName);
+    // Shows a picture held in memory (the taskbar's element pictures); the
+    // empty picture shows nothing.
+    void showPicture(const Image& picture);
     void clear();
     void setBackground(uint32_t colourRef);
 
