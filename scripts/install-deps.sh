@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   fiu-utils
   desktop-file-utils dpkg-dev
+  python3-pyatspi at-spi2-core
 )
 missing=()
 for p in "${packages[@]}"; do
