@@ -80,9 +80,9 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
         };
         connect(up, &QToolButton::clicked, this, [step] { step(1); });
         connect(down, &QToolButton::clicked, this, [step] { step(-1); });
-        connect(edit, &QLineEdit::textEdited, this, &PositionPanel::edited);
-        connect(up, &QToolButton::clicked, this, &PositionPanel::edited);
-        connect(down, &QToolButton::clicked, this, &PositionPanel::edited);
+        // Every change counts (typed, stepped, set by assistive technology);
+        // the window ignores the dirty mark while it fills the page.
+        connect(edit, &QLineEdit::textChanged, this, &PositionPanel::edited);
         int row = i % 2, column = (i / 2) * 3;
         grid->addWidget(label, row, column);
         auto* box = new QHBoxLayout;
@@ -124,7 +124,7 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
     connect(indentsButton_, &QToolButton::clicked, this, &PositionPanel::openIndents);
     lock_ = new QCheckBox("Locked", this);
     lock_->setObjectName("cb_lock");
-    connect(lock_, &QCheckBox::clicked, this, [this] { services_.markDirty(); });
+    connect(lock_, &QCheckBox::toggled, this, [this] { services_.markDirty(); });
     grid->addWidget(lock_, 2, 0, 1, 3);
     grid->addWidget(indentsButton_, 2, 3, 1, 3);
     grid->setColumnStretch(8, 1);
@@ -149,11 +149,16 @@ bool PositionPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PositionPanel::edited() {
     services_.markDirty();
+    if (services_.pageFilling && services_.pageFilling()) return;  // a load is no edit
     // The desktop's own panel changes the whole desktop: the shell reloads everything.
     if (services_.state.currentSection == "desktop0") services_.state.reloadLevel = 2;
 }
 
-void PositionPanel::toggleStateChanged() { indentsButton_->setVisible(theme::showsIndents(toggles())); }
+// Kinds without full width and full height never show the Indents button,
+// even when their stored align value sets those bits.
+void PositionPanel::toggleStateChanged() {
+    indentsButton_->setVisible(fullTogglesShown_ && theme::showsIndents(toggles()));
+}
 
 void PositionPanel::setAlignFlags(int value) {
     theme::AlignToggles t = theme::alignTogglesFromFlags(value);
@@ -181,8 +186,10 @@ void PositionPanel::setSizeEditable(bool editable) {
 void PositionPanel::setLockShown(bool shown) { lock_->setVisible(shown); }
 
 void PositionPanel::setFullToggleShown(bool shown) {
+    fullTogglesShown_ = shown;
     fullWidth_->setVisible(shown);
     fullHeight_->setVisible(shown);
+    toggleStateChanged();
 }
 
 void PositionPanel::openIndents() {
