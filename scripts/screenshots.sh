@@ -15,6 +15,8 @@ shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
   "form 1001 0 0"
+  "picture 0 1 0"
+  "text 0 2 0"
 )
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode <<<"$shot"

@@ -234,6 +234,20 @@ private slots:
         QCOMPARE(e.value("picture_1", "align"), std::string("1"));
     }
 
+    // The sample theme holds what the page writes: applied unchanged, its
+    // files stay as they are.
+    void theSampleThemeStaysAsItIs() {
+        PageEditor e("");
+        const std::string desktop = PageEditor::readAt(KAE_SOURCE_DIR "/examples/sample/desktop0.ini");
+        e.writeFile("desktop0.ini", desktop);
+        e.writeFile("logo.png", PageEditor::readAt(KAE_SOURCE_DIR "/examples/sample/logo.png"));
+        e.window->buildTrees();
+        e.choose("picture_1");
+        e.window->applyPage();
+        QCOMPARE(QString::fromStdString(PageEditor::readAt(e.theme() + "desktop0.ini")),
+                 QString::fromStdString(desktop));
+    }
+
     // Every control can be reached with Tab and is named for a screen reader.
     void everyControlIsNamed() {
         PageEditor e("[picture_1]\r\ntype=3\r\n");

@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(e.dialogs.asked.size(), 1);  // the chooser alone, no question
 
         e.control<QToolButton>("b_text_b")->click();
-        QCOMPARE(e.dialogs.asked.last(),
-                 QString("question: This file is outside the theme folder. Do you want to copy it into the theme folder?"));
+        QCOMPARE(e.dialogs.asked.last(), QString("question: This file is outside the theme folder. Do you want to "
+                                                 "copy it into the theme folder?"));
         QCOMPARE(e.control("e_text")->text(), QString("Far.txt"));
         QCOMPARE(PageEditor::readAt(e.theme() + "Far.txt"), std::string("far away\r\n"));
         QCOMPARE(editor(e)->toPlainText(), QString("far away"));
@@ -284,6 +284,24 @@ private slots:
         QCOMPARE(e.value("text_1", "y"), std::string("0"));
         QCOMPARE(e.value("text_1", "width"), std::string("<absent>"));
         QCOMPARE(e.value("text_1", "text"), std::string("<absent>"));
+    }
+
+    // The sample theme holds what the page writes: applied unchanged, its
+    // files stay as they are.
+    void theSampleThemeStaysAsItIs() {
+        PageEditor e("");
+        const std::string desktop = PageEditor::readAt(KAE_SOURCE_DIR "/examples/sample/desktop0.ini");
+        e.writeFile("desktop0.ini", desktop);
+        e.writeFile("notes.txt", PageEditor::readAt(KAE_SOURCE_DIR "/examples/sample/notes.txt"));
+        e.window->buildTrees();
+        e.choose("text_1");
+        e.window->applyPage();
+        e.choose("text_2");
+        e.window->applyPage();
+        QCOMPARE(QString::fromStdString(PageEditor::readAt(e.theme() + "desktop0.ini")),
+                 QString::fromStdString(desktop));
+        QCOMPARE(PageEditor::readAt(e.theme() + "notes.txt"),
+                 PageEditor::readAt(KAE_SOURCE_DIR "/examples/sample/notes.txt"));
     }
 
     // Every control can be reached with Tab and is named for a screen reader.

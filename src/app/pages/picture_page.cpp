@@ -41,7 +41,8 @@ QString boolText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"
 
 }  // namespace
 
-PicturePage::PicturePage(PageServices services, QWidget* parent) : PropertyPage("Picture", std::move(services), parent) {
+PicturePage::PicturePage(PageServices services, QWidget* parent)
+    : PropertyPage("Picture", std::move(services), parent) {
     buildLayout();
 }
 

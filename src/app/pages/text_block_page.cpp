@@ -50,7 +50,8 @@ std::string boolText(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 
-TextBlockPage::TextBlockPage(PageServices services, QWidget* parent) : PropertyPage("Text", std::move(services), parent) {
+TextBlockPage::TextBlockPage(PageServices services, QWidget* parent)
+    : PropertyPage("Text", std::move(services), parent) {
     buildLayout();
 }
 
@@ -118,7 +119,10 @@ void TextBlockPage::buildLayout() {
     styleRow->addSpacing(8);
     styleRow->addWidget(captionFor(this, "Color:", textColour_));
     styleRow->addWidget(textColour_);
-    styleRow->addSpacing(8);
+    styleRow->addStretch(1);
+    outer->addLayout(styleRow);
+    // The font and the alignment on a row of their own.
+    styleRow = new QHBoxLayout;
     styleRow->addWidget(captionFor(this, "Font :", fontButton_));
     styleRow->addWidget(fontButton_);
     styleRow->addWidget(fontSummary_);
@@ -126,7 +130,7 @@ void TextBlockPage::buildLayout() {
     alignmentToggles_ = new QButtonGroup(this);
     alignmentToggles_->setExclusive(true);
     const char* const names[] = {"ta1", "ta2", "ta3"};
-    const char* const glyphs[] = {"\u2B70", "\u2261", "\u2B72"};
+    const char* const glyphs[] = {"\u21E4", "\u2261", "\u21E5"};
     const char* const hints[] = {"Align left", "Center", "Align right"};
     for (int i = 0; i < 3; ++i) {
         QToolButton* t = toolButton(this, names[i], QString::fromUtf8(glyphs[i]), hints[i]);
@@ -183,7 +187,8 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
          })},
         {"backcolor", "P_color_t", Read::colour(kWhite), Write::colour()},
         {"shadowcolor", "p_color_ts", Read::colour(kMagenta), Write::colour()},
-        {"fontname", nullptr, Read::none(), Write::custom([this, &codec] { return std::optional(codec.encode(font_.name)); })},
+        {"fontname", nullptr, Read::none(),
+         Write::custom([this, &codec] { return std::optional(codec.encode(font_.name)); })},
         {"fontsize", nullptr, Read::none(), Write::custom([=, this] { return number(font_.size); })},
         {"fontcolor1", nullptr, Read::none(), Write::custom([=, this] { return number(font_.colour); })},
         {"alignment", nullptr, Read::none(), Write::custom([=, this] { return number(alignment()); })},
