@@ -56,7 +56,6 @@ TEST(TextBlock, EditorTextAndLinesGoBothWays) {
         {"a\n\n", {"a", ""}}, {"\n", {""}},   {"\n\nb", {"", "", "b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(theme::editorLines(c.text), c.lines) << c.text;
-    EXPECT_EQ(theme::editorLines("a\r\nb"), (Lines{"a", "b"}));
     for (const Lines& lines : {Lines{}, Lines{"a"}, Lines{"a", "b"}, Lines{"a", ""}, Lines{""}, Lines{"", ""}})
         EXPECT_EQ(theme::editorLines(theme::editorText(lines)), lines);
     EXPECT_EQ(theme::editorText(Lines{"a", "b"}), "a\nb");

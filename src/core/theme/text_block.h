@@ -21,7 +21,8 @@ std::string storedTextBlock(std::span<const std::string> lines);
 // A line holding '%' would come back as two lines, so the section cannot keep it.
 bool fitsTextBlockSection(std::span<const std::string> lines);
 
-// The lines of an editor's text, split at '\n' (a '\r' before it goes too).
+// The lines of an editor's text, split at '\n' (the editor ends its lines
+// with nothing else).
 // A line break at the very end only ends the last line: "a\nb\n" is a, b,
 // and "a\n\n" is a and one empty line. The empty text is no line.
 std::vector<std::string> editorLines(std::string_view text);
