@@ -130,9 +130,9 @@ private slots:
         e.choose("text_1");
         QCOMPARE(e.control("e_text")->text(), QString("Notes.TXT"));
         QCOMPARE(editor(e)->toPlainText(), QString("one\ntwo"));
-        typeInEditor(e, "\nthree");
+        typeInEditor(e, "\n100% three");  // a file may hold any character
         e.window->applyPage();
-        QCOMPARE(PageEditor::readAt(e.theme() + "notes.txt"), std::string("one\ntwo\nthree\n"));
+        QCOMPARE(PageEditor::readAt(e.theme() + "notes.txt"), std::string("one\ntwo\n100% three\n"));
         QCOMPARE(e.value("text_1", "text"), std::string("old%"));
         QCOMPARE(e.value("text_1", "filename"), std::string("Notes.TXT"));
 
@@ -147,6 +147,23 @@ private slots:
         e.window->applyPage();
         QCOMPARE(PageEditor::readAt(e.theme() + "missing.txt"), std::string("new\r\n"));
         QCOMPARE(e.dialogs.asked.size(), 0);
+    }
+
+    // A text file that cannot be written stops the apply with the system's
+    // reason; the keys before the text stay written, the rest are not.
+    void aTextFileThatCannotBeWrittenStopsTheApply() {
+        PageEditor e("[text_1]\r\ntype=18\r\ntext=kept%\r\n");
+        e.window->buildTrees();
+        e.choose("text_1");
+        e.type("e_text", QString::fromStdString(e.outside() + "no folder/words.txt"));
+        typeInEditor(e, "more");
+        e.window->pressRedraw();
+        QVERIFY(e.dialogs.asked.last().startsWith("error: "));
+        QVERIFY(e.dialogs.asked.last().contains("words.txt"));
+        QCOMPARE(e.value("text_1", "align"), std::string("1"));
+        QCOMPARE(e.value("text_1", "text"), std::string("kept%"));
+        QCOMPARE(e.value("text_1", "filename"), std::string("<absent>"));
+        QVERIFY(e.window->isDirty());
     }
 
     // The file chooser: a file of the theme is named by its bare name; one

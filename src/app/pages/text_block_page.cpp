@@ -101,7 +101,7 @@ void TextBlockPage::buildLayout() {
     shadow_->setAccessibleName("Shadow color");
     connect(shadow_, &ColourSwatch::chosen, this, dirty);
     textColour_ = new ColourSwatch("b_fcolor_t", dialogs(), this);
-    textColour_->setAccessibleName("Color:");
+    textColour_->setAccessibleName("Text colour");
     connect(textColour_, &ColourSwatch::chosen, this, [this](uint32_t colour) {
         font_.colour = colour;
         showEditorStyle();
