@@ -19,6 +19,8 @@ shots=(
   "form 1001 0 0"
   "taskbar 0 0 4 606"
   "tray 0 0 3 606"
+  "picture 0 1 0"
+  "text 0 2 0"
 )
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width <<<"$shot"

@@ -86,7 +86,7 @@ constexpr TextRow kRows[] = {
     label("labels", "icon", "Icon:", "E_icon"),
     label("labels", "command", "Command:", "ComboBox1 e_timer cb_list"),
     label("labels", "font", "Font :", "b_font_t b_font_r b_fontb b_font_task"),
-    label("labels", "color", "Color:", "P_color_s p_mc1 p_mc2 b_fcolor_b"),
+    label("labels", "color", "Color:", "P_color_s p_mc1 p_mc2 b_fcolor_b b_fcolor_t"),
     label("labels", "filename", "Filename:", "e_text e_html"),
     label("labels", "wallpaper", "Wallpaper:", "e_form e_shape"),
     label("labels", "autostart", "Autostart :", "ea_form e_syspad"),
@@ -105,8 +105,8 @@ constexpr TextRow kRows[] = {
     caption("labels", "onml", "On Mouse Leave", "Main31"),
     caption("labels", "onrc", "On Right Click", "Main41"),
     label("labels", "opacity", "Opacity", "TrackBar3"),
-    hint("buttons", "cfont", "Change Font", "b_fontb b_font_task"),
-    hint("buttons", "bfile", "Browse", "b_icon"),
+    hint("buttons", "cfont", "Change Font", "b_fontb b_font_task b_font_t"),
+    hint("buttons", "bfile", "Browse", "b_icon b_browse_pic b_text_b"),
 
     // Form and desktop page.
     label("labels", "grid", "Grid size:", "E_grid"),
@@ -143,6 +143,9 @@ constexpr TextRow kRows[] = {
     hint("buttons", "bw7", "Mirror Right", "pm4"),
     hint("buttons", "bw8", "Mirror Top", "pm5"),
     hint("buttons", "bw9", "Mirror Bottom", "pm6"),
+
+    // Picture page: its opacity group (the effect toggles' hints are above).
+    caption("labels", "opacity", "Opacity", "gb_opacity"),
 
     // Shape and text block pages.
     label("labels", "bcol", "Border Color:", "p_color_sb p_color_sb2 Panel28"),

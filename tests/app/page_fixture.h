@@ -2,7 +2,9 @@
 // One editor on a theme folder of its own, offscreen, with dialogs answered
 // by script: the tests of the property pages drive it by control names.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,5 +124,20 @@ public:
     ScriptedDialogs dialogs;
     std::unique_ptr<app::MainWindow> window;
 };
+
+// The controls of a page that take the keyboard focus but that a screen
+// reader could not name: no accessible name, no caption label, no text.
+inline QStringList unnamedControls(QWidget* page) {
+    QStringList unnamed;
+    QList<QLabel*> labels = page->findChildren<QLabel*>();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(page) || !w->accessibleName().isEmpty()) continue;
+        if (qobject_cast<QLabel*>(w)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) continue;
+        bool captioned = std::any_of(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+        if (!captioned) unnamed << w->objectName() + " (" + w->metaObject()->className() + ")";
+    }
+    return unnamed;
+}
 
 }  // namespace kae::test

@@ -79,13 +79,15 @@ QStringList missedByTab(QWidget* root) {
         if (!now || now == first) break;
         reached.insert(now);
     }
-    // Tab enters a group of exclusive radio buttons at its checked one; the
+    // Tab enters a group of exclusive buttons at its checked one; the
     // arrow keys move within it, so one member reached reaches the group.
     auto groupReached = [&](QWidget* w) {
-        auto* radio = qobject_cast<QRadioButton*>(w);
-        if (!radio) return false;
-        for (QAbstractButton* other : radio->group() ? radio->group()->buttons()
-                                                     : radio->parentWidget()->findChildren<QAbstractButton*>())
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button) return false;
+        bool exclusive = button->group() ? button->group()->exclusive() : button->autoExclusive();
+        if (!exclusive) return false;
+        for (QAbstractButton* other : button->group() ? button->group()->buttons()
+                                                      : button->parentWidget()->findChildren<QAbstractButton*>())
             if (reached.count(other)) return true;
         return false;
     };

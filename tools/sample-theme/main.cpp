@@ -346,6 +346,26 @@ void writeTaskbarAndTray(const fs::path& folder) {
     });
 }
 
+// The picture with an opacity and two mirror effects, a text block with its
+// lines in its section and one whose text is a file of the theme.
+void writePictureAndTextBlocks(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "picture_1", {{"opacity", "80"}, {"fixed", "0"}, {"align", "1"}, {"pic eff", "20"}});
+        section(f, "text_1",
+                {{"align", "1"}, {"text", "Welcome to the sample theme%Choose an object to edit it%"},
+                 {"filename", ""}, {"lockchanges", "0"}, {"backcolor", "3158064"}, {"shadowcolor", "0"},
+                 {"fontname", "Arial"}, {"fontsize", "10"}, {"fontcolor1", "16777215"}, {"alignment", "2"},
+                 {"fontstyle", "b"}, {"ileft", "0"}, {"itop", "0"}, {"iright", "0"}, {"ibot", "0"}});
+        object(f, "text_2", 18, 300, 260, 200, 80,
+               {{"align", "5"}, {"filename", "notes.txt"}, {"lockchanges", "1"}, {"backcolor", "16777215"},
+                {"shadowcolor", "16711935"}, {"fontname", "Arial"}, {"fontsize", "8"}, {"fontcolor1", "0"},
+                {"alignment", "1"}, {"fontstyle", "n"}, {"ileft", "0"}, {"itop", "0"}, {"iright", "0"},
+                {"ibot", "0"}});
+    });
+    writeText(folder / "notes.txt", "Notes of the sample theme\r\n\r\nThis text block keeps its text in notes.txt;\r\n"
+                                    "the editor saves it there.\r\n");
+}
+
 void writeOtherFiles(const fs::path& folder) {
     kae::ini::update((folder / "desktop1.ini").string(), [](kae::ini::IniFile& f) {
         // A tiled bitmap, flipped, over grey; buttons made as zoomers.
@@ -393,6 +413,7 @@ int main(int argc, char** argv) {
         writePictures(folder);
         writeDesktop0(folder);
         writeTaskbarAndTray(folder);
+        writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());

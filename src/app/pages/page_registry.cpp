@@ -4,6 +4,8 @@
 #include "app/pages/button_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/taskbar_page.h"
+#include "app/pages/picture_page.h"
+#include "app/pages/text_block_page.h"
 
 namespace kae::app {
 
@@ -12,6 +14,8 @@ void registerPages(MainWindow& window) {
     window.registerPage(new ButtonPage(window.pageServices()));
     window.registerPage(new FormPage(window.pageServices()));
     window.registerPage(new TaskbarPage(window.pageServices()));
+    window.registerPage(new PicturePage(window.pageServices()));
+    window.registerPage(new TextBlockPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/graphics/empty_picture.h"
 #include "core/graphics/picture_file.h"
+#include "core/ini/registry.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::app {
@@ -53,6 +54,14 @@ void PicturePreview::compose() {
         shown_ = toQImage(picture_).convertToFormat(QImage::Format_RGB32);
     }
     update();
+}
+
+uint32_t settingsPreviewColour() {
+    try {
+        return uint32_t(ini::Registry().readInteger("preview_color", 0)) & 0xffffff;
+    } catch (const UserError&) {
+        return 0;
+    }
 }
 
 void PicturePreview::paintEvent(QPaintEvent* event) {

@@ -41,4 +41,8 @@ private:
     QImage shown_;  // the picture as drawn over the background
 };
 
+// The background of the editor's picture previews: the setting
+// "preview_color" (black when it is absent or the settings cannot be read).
+uint32_t settingsPreviewColour();
+
 }  // namespace kae::app

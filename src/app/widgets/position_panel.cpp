@@ -157,11 +157,16 @@ bool PositionPanel::filling() const {
 void PositionPanel::edited() {
     if (filling()) return;  // a load, not an edit
     services_.markDirty();
+    if (services_.pageFilling && services_.pageFilling()) return;  // a load is no edit
     // The desktop's own panel changes the whole desktop: the shell reloads everything.
     if (services_.state.currentSection == "desktop0") services_.state.reloadLevel = 2;
 }
 
-void PositionPanel::toggleStateChanged() { indentsButton_->setVisible(theme::showsIndents(toggles())); }
+// Kinds without full width and full height never show the Indents button,
+// even when their stored align value sets those bits.
+void PositionPanel::toggleStateChanged() {
+    indentsButton_->setVisible(fullTogglesShown_ && theme::showsIndents(toggles()));
+}
 
 void PositionPanel::setAlignFlags(int value) {
     // The toggles show a stored value: no edit, whoever calls it.
@@ -192,8 +197,10 @@ void PositionPanel::setSizeEditable(bool editable) {
 void PositionPanel::setLockShown(bool shown) { lock_->setVisible(shown); }
 
 void PositionPanel::setFullToggleShown(bool shown) {
+    fullTogglesShown_ = shown;
     fullWidth_->setVisible(shown);
     fullHeight_->setVisible(shown);
+    toggleStateChanged();
 }
 
 void PositionPanel::openIndents() {

@@ -53,6 +53,7 @@ private:
     QToolButton* fullHeight_;
     QToolButton* indentsButton_;
     QCheckBox* lock_;
+    bool fullTogglesShown_ = true;
     std::unique_ptr<IndentsWindow> indents_;
 };
 
