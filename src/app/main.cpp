@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
 
     kae::app::MainWindow window(state, dialogs, plan);
     kae::app::registerPages(window);
+    window.useMnemonics(true);
     window.applyTexts();
     // The shell's requests; without a session bus the editor simply works alone.
     kae::EditorService service;

@@ -21,6 +21,7 @@
 #include "app/interface_texts_applier.h"
 #include "app/interface_texts_table.h"
 #include "app/language_change.h"
+#include "app/mnemonics.h"
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
@@ -403,6 +404,16 @@ void MainWindow::applyTexts() {
     } catch (const UserError& e) {
         dialogs_.showError(this, QString::fromStdString(e.what()));
     }
+    if (!mnemonics_) return;
+    // Each page is a scope of its own, then the window's own buttons, then the small windows.
+    std::vector<QWidget*> pages;
+    for (int i = 0; i < notebook_->count(); ++i) {
+        pages.push_back(notebook_->widget(i));
+        assignMnemonics(*notebook_->widget(i));
+    }
+    assignMnemonics(*this, pages);
+    for (QWidget* w : windows)
+        if (w != this) assignMnemonics(*w);
 }
 
 void MainWindow::changeLanguage(const QString& name) {

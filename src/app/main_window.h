@@ -85,8 +85,10 @@ public:
     void openHelp();
     void redoStep();
 
-    // Sets every caption, hint and list item from the interface language.
+    // Sets every caption, hint and list item from the interface language
+    // (with mnemonics on the captions when they are in use).
     void applyTexts();
+    void useMnemonics(bool on) { mnemonics_ = on; }
     // The language chosen on the program page: settings, texts, theme-wide nodes.
     void changeLanguage(const QString& name);
 
@@ -148,7 +150,8 @@ private:
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
-    bool editedSinceApply_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
+    bool editedSinceApply_ = false;
+    bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 
     QWidget* treePanel_ = nullptr;
     QToolButton* objectTreeButton_ = nullptr;
