@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +50,13 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Qt's own dialogs keep their history in a settings file of the user's; the
+    // editor keeps nothing but what it writes itself, so theirs goes into a
+    // folder that is removed when the editor ends.
+    QTemporaryDir forgotten;
+    if (forgotten.isValid())
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, forgotten.path());
     QApplication::setApplicationName("KAE");
     QApplication::setApplicationDisplayName("KAE");
 
