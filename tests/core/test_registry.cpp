@@ -451,6 +451,8 @@ TEST(Registry, WritesTakeTheImportOrderIntoAccount) {
         {"into the block after the deletion", deleteK + "\r\n" + K + "\"b\"=\"x\"\r\n\r\n",
          deleteK + "\r\n" + K + "\"b\"=\"x\"\r\n\"a\"=\"new\"\r\n\r\n"},
         {"at the end of a file without a last line end", K + "\"b\"=\"x\"", K + "\"b\"=\"x\"\r\n\"a\"=\"new\"\r\n"},
+        {"after a last line ended by a carriage return alone", K + "\"b\"=\"x\"\r",
+         K + "\"b\"=\"x\"\r\r\n\"a\"=\"new\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -546,8 +546,10 @@ struct Registry::Impl {
         modified = true;
     }
 
+    // Before lines are added at the end: a carriage return alone ends no
+    // line, so the last line gets a whole line end after what it has.
     void endLastLine() {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = lineEnd;
+        if (!lines.empty() && !lines.back().end.ends_with('\n')) lines.back().end += lineEnd;
     }
 
     void insertLines(size_t at, const std::vector<std::string>& texts) {
