@@ -390,15 +390,18 @@ std::string utf16le(const std::string& ascii) {
 }
 
 // The registry store refuses a damaged file; what it reads it writes back in
-// a form that reads back the same.
-Reader registryReader() {
-    ini::Registry registry = ini::Registry::fromBytes("settings.reg", "");
+// a form that reads back the same. The file is REGEDIT4, or Version 5.00 in
+// UTF-16LE when `utf16`, made by our own writer from the format's first line.
+Reader registryReader(bool utf16) {
+    auto text = [utf16](const std::string& ascii) { return utf16 ? utf16le(ascii).substr(2) : ascii; };
+    ini::Registry registry = ini::Registry::fromBytes(
+        "settings.reg", utf16 ? utf16le("Windows Registry Editor Version 5.00\r\n\r\n") : std::string());
     registry.writeString("defaultpath", "/home/me/themes/blue \"x\"\\");
     registry.writeInteger("click delay", 500);
     registry.writeBool("run autostart", true);
     registry.writeString("Ctrl+Alt+E", "editor", "HotKeys");
-    auto replace = [](std::string what, std::string with) {
-        return [=](Bytes& b) {
+    auto replace = [text](std::string ascii, std::string withAscii) {
+        return [what = text(ascii), with = text(withAscii)](Bytes& b) {
             size_t at = find(b, what);
             std::string s = asString(b);
             b = asBytes(s.replace(at, what.size(), with));
@@ -412,13 +415,14 @@ Reader registryReader() {
                     for (const std::string& value : read.valueNames(subkey))
                         result += value + "=" + read.readString(value, "", subkey) + ";";
                 const std::string written = read.bytes();
+                if (written != asString(b)) throw std::logic_error("an untouched registry does not give back its bytes");
                 if (ini::Registry::fromBytes(name, written).bytes() != written)
                     throw std::logic_error("the written registry does not read back the same");
                 return result;
             },
             Outcome::RefusedOrReads, Outcome::RefusedOrReads,
             {
-                damage("signature REGEDIT5", replace("REGEDIT4", "REGEDIT5")),
+                damage("another signature", replace(utf16 ? "Version 5.00" : "REGEDIT4", utf16 ? "Version 5.01" : "REGEDIT5")),
                 damage("key without its ']'", replace("Varnisk]", "Varnisk")),
                 damage("dword that is not hexadecimal", replace("dword:", "dword:x")),
                 damage("text without its closing quote", replace("\"editor\"", "\"editor")),
@@ -470,7 +474,8 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
          }},
         {"ini_utf8", [] { return iniReader("utf8.ini", "\xef\xbb\xbf[labels]\nlabel1=Schlie\xc3\x9f" "en\n"); }},
         {"ini_utf16", [] { return iniReader("utf16.ini", utf16le("[messages]\r\nmess2=Yes?\r\n")); }},
-        {"registry", registryReader},
+        {"registry", [] { return registryReader(false); }},
+        {"registry_utf16", [] { return registryReader(true); }},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},
         {"cp936", [] { return codePageReader(936, "\xe4\xb8\xbb\xe9\xa2\x98 1"); }},
         {"cp949", [] { return codePageReader(949, "\xed\x85\x8c\xeb\xa7\x88 x"); }},

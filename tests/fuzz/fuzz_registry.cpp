@@ -1,10 +1,15 @@
-// The registry store on arbitrary bytes: a damaged file is a FormatError and
-// nothing else; a file that parses writes back bytes that parse to the same
-// bytes, before and after edits.
+// The registry store on arbitrary bytes, in either export format: a damaged
+// file is a FormatError and nothing else; a file that parses writes back bytes
+// that parse to the same bytes and the same values, before and after edits;
+// an edit that is refused leaves the bytes as they were.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "core/ini/registry.h"
@@ -16,38 +21,88 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Every value of the key and of HotKeys, as read.
+std::string digest(const Registry& registry) {
+    std::string out;
+    for (const char* subkey : {"", "HotKeys"}) {
+        for (const std::string& name : registry.valueNames(subkey)) {
+            check(registry.hasValue(name, subkey));
+            out += name + '=' + registry.readString(name, "\x01", subkey) + '/' +
+                   std::to_string(registry.readInteger(name, 0, subkey)) + '\n';
+        }
+        out += '|';
+    }
+    return out;
+}
+
 void checkStable(const Registry& registry) {
     const std::string bytes = registry.bytes();
-    check(Registry::fromBytes("again.reg", bytes).bytes() == bytes);
+    Registry again = Registry::fromBytes("again.reg", bytes);
+    check(again.bytes() == bytes);
+    check(digest(again) == digest(registry));
+}
+
+bool isLanguage(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return name == "language";
+}
+
+// One edit: done, or refused with a UserError and no change at all.
+bool edit(Registry& registry, const std::function<void()>& change) {
+    const std::string before = registry.bytes();
+    const bool wasModified = registry.isModified();
+    try {
+        change();
+    } catch (const kae::FormatError&) {
+        std::abort();  // an edit never makes a damaged file
+    } catch (const kae::UserError&) {
+        check(registry.bytes() == before);
+        check(registry.isModified() == wasModified);
+        return false;
+    }
+    checkStable(registry);
+    return true;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::optional<Registry> read;
     try {
-        Registry registry = Registry::fromBytes("fuzz.reg", input);
-        checkStable(registry);
-        for (const char* subkey : {"", "HotKeys"}) {
-            for (const std::string& name : registry.valueNames(subkey)) {
-                check(registry.hasValue(name, subkey));
-                registry.readString(name, "", subkey);
-                registry.readInteger(name, 0, subkey);
-            }
-        }
-        std::string firstName;
-        if (!registry.valueNames().empty()) firstName = registry.valueNames().front();
-        registry.writeString("fuzz \"text\\", "a \\ b \"c\"");
-        registry.writeInteger("fuzz dword", -7, "HotKeys");
-        registry.clearSubkey("HotKeys");
-        registry.writeBool("x", true, "HotKeys");
-        registry.deleteValue(firstName);
-        checkStable(registry);
-        Registry again = Registry::fromBytes("again.reg", registry.bytes());
-        check(again.readString("fuzz \"text\\") == "a \\ b \"c\"");
-        check(again.readInteger("x", 0, "HotKeys") == 1);
+        read.emplace(Registry::fromBytes("fuzz.reg", input));
     } catch (const kae::FormatError&) {
-    } catch (const kae::UserError&) {
-        // a name read from the file that a write refuses
+        return 0;
     }
+    Registry& registry = *read;
+    check(registry.bytes() == input);  // read and not changed: every byte as it was
+    checkStable(registry);
+
+    std::string firstName;
+    if (!registry.valueNames().empty()) firstName = registry.valueNames().front();
+    const std::string text = "a \\ b \"c\"";
+    if (edit(registry, [&] { registry.writeString("fuzz \"text\\", text); }))
+        check(Registry::fromBytes("again.reg", registry.bytes()).readString("fuzz \"text\\") == text);
+    if (edit(registry, [&] { registry.writeInteger("fuzz dword", -7, "HotKeys"); }))
+        check(registry.readInteger("fuzz dword", 0, "HotKeys") == -7);
+    if (edit(registry, [&] { registry.clearSubkey("HotKeys"); })) check(registry.valueNames("HotKeys").empty());
+    if (edit(registry, [&] { registry.writeBool("x", true, "HotKeys"); }))
+        check(Registry::fromBytes("again.reg", registry.bytes()).readInteger("x", 0, "HotKeys") == 1);
+    if (edit(registry, [&] { registry.deleteValue(firstName); }))
+        check(!registry.hasValue(firstName));
+    // A language of another code page takes the file's texts into it; every
+    // other text keeps its characters.
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const std::string& name : registry.valueNames())
+        if (!isLanguage(name)) texts.emplace_back(name, registry.readString(name));
+    if (edit(registry, [&] { registry.writeString("language", "Russian"); })) {
+        Registry again = Registry::fromBytes("again.reg", registry.bytes());
+        check(again.readString("language") == "Russian");
+        for (const auto& [name, value] : texts) check(again.readString(name) == value);
+    }
+    // Texts beyond ASCII: what the file's code page holds, or refused.
+    for (const std::string wide : {"Gr\xc3\xb6\xc3\x9f" "e", "\xd0\xa2\xd0\xb5\xd0\xbc\xd0\xb0 \xf0\x9d\x84\x9e"})
+        if (edit(registry, [&] { registry.writeString("wide", wide); }))
+            check(Registry::fromBytes("again.reg", registry.bytes()).readString("wide") == wide);
     return 0;
 }

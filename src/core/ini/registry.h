@@ -1,22 +1,41 @@
 #pragma once
 // The registry store: the values the shell and the editor keep under
-// Software\Dunmeric\Varnisk of the current user, held in one REGEDIT4-style
-// text file:
+// Software\Dunmeric\Varnisk of the current user, held in one text file in
+// either export format of Windows' registry editor, so that a file exported
+// there is read here and a file written here imports there:
 //
 //   REGEDIT4
 //
-//   [Software\Dunmeric\Varnisk]
+//   [HKEY_CURRENT_USER\Software\Dunmeric\Varnisk]
 //   "click delay"=dword:000001f4
 //   "defaultpath"="/home/me/themes/blue/"
 //
-//   [Software\Dunmeric\Varnisk\HotKeys]
+//   [HKEY_CURRENT_USER\Software\Dunmeric\Varnisk\HotKeys]
 //
-// Texts escape backslash and double quote as \\ and \". Value and key names
-// compare without ASCII case, as in the Windows registry. Integers stay
-// dwords and texts stay strings; reading across types converts (a text is
-// read as an INI integer, a dword as its decimal text). Keys and values the
-// editor does not know (other programs' keys, hex: values, comments) are kept
-// as they are when the file is written back.
+// A REGEDIT4 file is bytes in the code page of the interface language (the
+// "language" value of the key, see i18n/charset.h); a "Windows Registry
+// Editor Version 5.00" file is UTF-16LE with a byte-order mark. The store
+// reads both, writes a file back in the format it was read in, and makes a
+// new file REGEDIT4 with CR LF line ends. Texts and names are UTF-8 at this
+// interface; a byte the code page cannot decode comes back as a kept byte
+// (i18n/codepage.h) and is written back as that byte. When the language value
+// changes to one of another code page, the file's texts move to that code page.
+//
+// Key names carry their hive, HKEY_CURRENT_USER or its short form HKCU, and
+// compare without ASCII case, as do value names. Keys written without a hive
+// (the form this store wrote before) are read as keys of the current user,
+// their texts as UTF-8, and get the hive when the file is next written.
+//
+// The file is read as the registry editor imports it, from top to bottom: a
+// later line for a value replaces an earlier one, "name"=- deletes the value
+// and [-KEY] deletes the key with its subkeys, until a later [KEY] opens it
+// again. A write changes the file so that an import gives the written value.
+//
+// Texts escape backslash and double quote as \\ and \". Integers stay dwords
+// and texts stay strings; reading across types converts (a text is read as
+// an INI integer, a dword as its decimal text). Lines the editor does not
+// know (other programs' keys, other hives, hex: values, comments) and every
+// line a write does not change stay byte for byte.
 
 #include <memory>
 #include <string>
@@ -31,8 +50,11 @@ std::string defaultRegistryPath();
 
 class Registry {
 public:
-    // The key the editor works in; subkeys are named relative to it ("HotKeys").
+    // The key the editor works in, under HKEY_CURRENT_USER; subkeys are named
+    // relative to it ("HotKeys").
     static constexpr std::string_view kKey = "Software\\Dunmeric\\Varnisk";
+    // The hive of kKey as the registry editor names it in a file.
+    static constexpr std::string_view kHive = "HKEY_CURRENT_USER";
 
     // Reads the file; a missing file is an empty registry holding the key
     // (nothing is written until a value is). Throws FormatError naming the
@@ -49,10 +71,11 @@ public:
     int readInteger(std::string_view name, int fallback, std::string_view subkey = {}) const;
     bool readBool(std::string_view name, bool fallback, std::string_view subkey = {}) const;  // non-zero is true
     bool hasValue(std::string_view name, std::string_view subkey = {}) const;
-    std::vector<std::string> valueNames(std::string_view subkey = {}) const;  // file order
+    std::vector<std::string> valueNames(std::string_view subkey = {}) const;  // in the order an import creates them
 
     // A write gives the value the type of the call, as the registry does.
-    // Throws UserError for a text or name holding CR, LF or NUL, and for an
+    // Throws UserError, and changes nothing, for a text or name holding CR,
+    // LF or NUL, for one the file's code page cannot hold, and for an
     // integer that no dword holds (below INT32_MIN or above UINT32_MAX).
     void writeString(std::string_view name, std::string_view value, std::string_view subkey = {});
     void writeInteger(std::string_view name, long long value, std::string_view subkey = {});
