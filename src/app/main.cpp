@@ -97,6 +97,15 @@ int main(int argc, char** argv) {
         std::string defaultPath = kae::app::readRegistryText(state, "defaultpath").toStdString();
         std::string workingDir = QDir::currentPath().toStdString();
         plan = kae::theme::planStart(commandLine, defaultPath, workingDir, state);
+        // A default theme of the settings that is not here (a Windows path carried
+        // over, a removed folder) is said, and another is asked for.
+        if (!plan.askForTheme && commandLine.themeArgument.empty() &&
+            !QFileInfo(QString::fromStdString(state.themePath)).isDir()) {
+            dialogs.showNotice(nullptr, QString("The default theme folder %1 of the settings does not exist. "
+                                                "Choose the desktop0.ini of a theme.")
+                                            .arg(QString::fromStdString(defaultPath)));
+            plan.askForTheme = true;
+        }
         if (plan.askForTheme) {
             QString chosen = dialogs.chooseOpenFile(nullptr, "Open", QDir::homePath(), "Varnisk theme (desktop0.ini)");
             if (chosen.isEmpty()) return 0;  // cancelled: the editor ends
