@@ -190,6 +190,7 @@ TEST(CalendarFile, VersionsRead) {
         CalendarFile file = decodeCalendarFile(bytes.data(), bytes.size(), "old.vcal");
         EXPECT_EQ(file.background.width, 9);
         EXPECT_EQ(file.background.pixels, picture.pixels);
+        EXPECT_TRUE(hasUsableBackground(file));
         CalendarFileImport in = importCalendarFileHeader(file.header);
         EXPECT_EQ(in.hasExtras, version == 1);
         EXPECT_EQ(in.settings.style, version == 1 ? theme::CalendarStyle::VerticalLine : theme::CalendarStyle::Classic);
@@ -198,7 +199,9 @@ TEST(CalendarFile, VersionsRead) {
         EXPECT_EQ(in.settings.captionFormat, "mmmm yyyy");
 
         bytes = fileBytes(header, encodeBmp(Image(1, 5, {1, 2, 3, 255})));
-        EXPECT_TRUE(decodeCalendarFile(bytes.data(), bytes.size(), "old.vcal").background.isNull());
+        CalendarFile narrow = decodeCalendarFile(bytes.data(), bytes.size(), "old.vcal");
+        EXPECT_EQ(narrow.background.height, 5);
+        EXPECT_FALSE(hasUsableBackground(narrow));
     }
 }
 
@@ -265,6 +268,7 @@ TEST(CalendarFile, RoundTrip) {
     back = decodeCalendarFile(bytes.data(), bytes.size(), "c.vcal");
     EXPECT_EQ(back.background.width, 1);
     EXPECT_EQ(back.background.height, 1);
+    EXPECT_TRUE(hasUsableBackground(back));  // a PNG of any size is the background as it stands
 
     EXPECT_THROW(encodeCalendarFile(CalendarFile{empty.header, Image()}), UserError);
 }

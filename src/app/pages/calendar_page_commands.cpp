@@ -31,7 +31,7 @@ std::string extensionOf(const QString& path) { return theme::toLowerAscii(QFileI
 void CalendarPage::readCalendarFile(const std::string& path) {
     formats::CalendarFile file = formats::readCalendarFile(path);
     setSettings(formats::importCalendarFileHeader(file.header));
-    background_ = file.background.isNull() ? graphics::emptyPicture(previewColour()) : std::move(file.background);
+    background_ = formats::hasUsableBackground(file) ? std::move(file.background) : graphics::emptyPicture(previewColour());
 }
 
 void CalendarPage::writeCalendarFile(const std::string& path) {

@@ -121,12 +121,15 @@ CalendarFile decodeCalendarFile(const uint8_t* data, size_t size, const std::str
             file.background = decodePng(picture, rest, name);
         } else {
             file.background = decodeBmp(picture, rest, name);
-            if (file.background.width < 2) file.background = Image();
         }
     } catch (const FormatError& e) {
         throw FormatError(std::string(e.what()) + " (background picture)");
     }
     return file;
+}
+
+bool hasUsableBackground(const CalendarFile& file) {
+    return !file.background.isNull() && (file.header.version >= kCalendarFileVersion || file.background.width >= 2);
 }
 
 std::vector<uint8_t> encodeCalendarFile(const CalendarFile& file) {

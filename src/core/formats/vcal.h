@@ -72,10 +72,12 @@ CalendarFileHeader decodeCalendarFileHeader(const uint8_t* data, size_t size, co
 
 struct CalendarFile {
     CalendarFileHeader header;
-    // The background as stored. A bitmap of a version 0 or 1 file narrower
-    // than 2 pixels gives a null image: the calendar then has no background.
-    Image background;
+    Image background;  // as stored
 };
+
+// Whether the stored background is the calendar's background: a bitmap of a
+// version 0 or 1 file narrower than 2 pixels leaves the calendar without one.
+bool hasUsableBackground(const CalendarFile& file);
 
 // Throws FormatError naming the file: a short header, a missing or damaged
 // background picture; CalendarVersionError for a version it does not read.

@@ -38,19 +38,18 @@ public:
     void fill(CalendarPart part, int left, int top, int right, int bottom, uint32_t colour, int day = 0,
               theme::CalendarElement element = theme::kDays) {
         if (!drawn(colour)) return;
-        CalendarDraw d;
+        CalendarDraw& d = out_.emplace_back();
         d.kind = CalendarDraw::Kind::Fill;
         d.part = part;
         d.left = left, d.top = top, d.right = right, d.bottom = bottom;
         d.colour = colour & 0xffffff;
         d.day = day;
         d.element = element;
-        out_.push_back(std::move(d));
     }
     void text(CalendarPart part, int left, int top, uint32_t colour, theme::CalendarFontRole font, std::string text,
               int turn = 0, int day = 0, theme::CalendarElement element = theme::kDays) {
         if (!drawn(colour)) return;
-        CalendarDraw d;
+        CalendarDraw& d = out_.emplace_back();
         d.kind = CalendarDraw::Kind::Text;
         d.part = part;
         d.left = left, d.top = top, d.right = left, d.bottom = top;
@@ -60,7 +59,6 @@ public:
         d.turn = turn;
         d.day = day;
         d.element = element;
-        out_.push_back(std::move(d));
     }
 
 private:
@@ -100,6 +98,8 @@ CalendarScene layOutCalendar(const CalendarLayoutInput& in, const MeasureCalenda
     // The column (0-based, counted from the first day of the week) of the first of the month.
     const int firstColumn = (theme::weekdayOf(year, month, 1) - firstDay + 7) % 7;
 
+    // Room for every operation: bands, grid lines, three per weekday and per day.
+    scene.image.reserve(size_t(3 + grid.rows + grid.columns + 2 + 3 * 31 + 3 * 31 + 2));
     Builder image(scene.image);
     const theme::CalendarColours& captionColours = s.colours[theme::kCaption];
     const theme::CalendarColours& weekColours = s.colours[theme::kWeekNames];
