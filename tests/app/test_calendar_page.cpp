@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(PageEditor::readAt(e->theme() + kVcal), std::string(vcal.begin(), vcal.end()));
     }
 
+    // Without a file the rectangle takes the stored size, and the month and
+    // year stay as stored: the apply changes no key, and makes the file.
+    void aCalendarWithoutFileKeepsItsKeys() {
+        const std::string sections =
+            "[calendar_1]\r\ntype=30\r\nlocked=0\r\nx=600\r\ny=400\r\nwidth=180\r\nheight=160\r\n"
+            "month=1\r\nyear=2030\r\n[taskbar]\r\ntype=11\r\ntversion=3003\r\n";
+        auto e = editor(sections);
+        e->choose("calendar_1");
+        QCOMPARE(e->control("e_calw")->text(), QString("180"));
+        QCOMPARE(e->control<QComboBox>("cb_calm")->currentText(), QString("Next"));
+        QCOMPARE(calendarPage(*e)->scene().shown, (kae::theme::DisplayedMonth{2030, 6}));
+        e->window->applyPage();
+        kae::ini::IniFile ini(e->theme() + "desktop0.ini");
+        for (auto [key, value] : {std::pair("x", "600"), {"width", "180"}, {"height", "160"}, {"month", "1"},
+                                  {"year", "2030"}})
+            QCOMPARE(QString::fromStdString(ini.readString("calendar_1", key, "")), QString(value));
+        CalendarFile file = readVcal(e->theme() + kVcal);
+        QCOMPARE(int(file.header.width), 180);
+        QCOMPARE(int(file.header.height), 160);
+    }
+
     // "width" and "height" are the rectangle's, raised to the background's.
     void theSizeIsRaisedToTheBackground() {
         auto e = editor("[calendar_1]\r\ntype=30\r\n");

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -624,8 +625,13 @@ void CalendarPage::load(const PageLoad& node) {
             dialogs().showError(this, "Error loading Calendar object!\n" + QString::fromStdString(e.what()));
         }
     } else {
+        // The defaults of a calendar without a file, but for the rectangle's
+        // size, which the stored size gives, and the month and year, which
+        // stay as stored: applying the page unchanged then changes no key.
         formats::CalendarFileImport defaults;
         defaults.hasExtras = true;
+        defaults.settings.width = theme::parseInteger(position_->field(2)->text().toStdString()).value_or(175);
+        defaults.settings.height = theme::parseInteger(position_->field(3)->text().toStdString()).value_or(140);
         setSettings(defaults);
         captionFormat_->setCurrentIndex(0);
         background_ = graphics::emptyPicture(previewColour());
