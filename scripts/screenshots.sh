@@ -21,6 +21,7 @@ shots=(
   "tray 0 0 3 606"
   "picture 0 1 0"
   "text 0 2 0"
+  "calendar 0 6 0"
 )
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width <<<"$shot"

@@ -15,6 +15,7 @@ public:
     std::deque<QString> fileAnswers;  // for open, save and folder choosers
     std::deque<QString> textAnswers;
     std::deque<int> filterAnswers;  // the filter chosen in a save chooser; none queued: unknown (-1)
+    std::deque<QFont> fontAnswers;    // none queued: the font chooser is cancelled
     QStringList asked;                 // every question, notice and error, in order
 
     bool askYesNo(QWidget*, const QString& text) override {
@@ -46,7 +47,14 @@ public:
         return nextFile();
     }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override {
+        asked << QString("font: %1, %2%3%4").arg(initial.family()).arg(initial.pointSize())
+                     .arg(initial.bold() ? ", bold" : "").arg(initial.italic() ? ", italic" : "");
+        if (fontAnswers.empty()) return std::nullopt;
+        QFont answer = fontAnswers.front();
+        fontAnswers.pop_front();
+        return answer;
+    }
     std::optional<QString> askText(QWidget*, const QString& caption, const QString&, const QString&) override {
         asked << "text: " + caption;
         if (textAnswers.empty()) return std::nullopt;

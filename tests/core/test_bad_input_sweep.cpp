@@ -23,6 +23,7 @@
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
+#include "core/formats/vcal.h"
 #include "core/graphics/button_pictures.h"
 #include "core/graphics/icon_draw.h"
 #include "core/i18n/codepage.h"
@@ -260,6 +261,26 @@ Reader buttonFileReader() {
             Outcome::Refused, Outcome::NoCrash, std::move(fieldDamage)};
 }
 
+Reader calendarFileReader() {
+    theme::CalendarSettings settings;
+    settings.captionFormat = "dd mmmm yyyy";
+    settings.fonts[1].name = "Tahoma";
+    formats::CalendarFile file{formats::calendarFileHeaderFromSettings(settings, 105, 2030), test::patternImage(5, 3)};
+    std::vector<Damage> fieldDamage = ihdrDamage("background ", formats::kCalendarFileHeaderSize);
+    fieldDamage.push_back(damage("version 3", [](Bytes& b) { b[0] = 3; }));
+    fieldDamage.push_back(damage("version 255", [](Bytes& b) { b[0] = 255; }));
+    fieldDamage.push_back(damage("version 1 with a PNG", [](Bytes& b) { b[0] = 1; }));
+    return {"desktop0.calendar_1.vcal", formats::encodeCalendarFile(file),
+            [](const Bytes& b, const std::string& name) {
+                formats::CalendarFile read = formats::decodeCalendarFile(b.data(), b.size(), name);
+                formats::CalendarFileImport in = formats::importCalendarFileHeader(read.header);
+                if (in.settings.captionFormat.size() > 32) throw std::logic_error("caption format beyond its field");
+                return in.settings.captionFormat + in.settings.fonts[1].name + std::to_string(in.settings.width) +
+                       digest(read.background);
+            },
+            Outcome::Refused, Outcome::NoCrash, std::move(fieldDamage)};
+}
+
 Reader buttonStripReader() {
     std::array<Image, 3> states = {test::patternImage(3, 2, true), test::patternImage(3, 2), Image(2, 2, {9, 9, 9, 255})};
     return {"strip.btn3", formats::encodeButtonStripFile(states),
@@ -462,6 +483,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"png", pngReader},
         {"jpeg", jpegReader},
         {"vbtn", buttonFileReader},
+        {"vcal", calendarFileReader},
         {"btn3", buttonStripReader},
         {"ico", icoReader},
         {"pe", peReader},

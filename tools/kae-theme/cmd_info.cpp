@@ -1,4 +1,4 @@
-// kae-theme info FILE: what a picture or button file holds, one name=value a
+// kae-theme info FILE: what a picture, button or calendar file holds, one name=value a
 // line. kae-theme convert IN OUT: a picture between PNG and BMP.
 
 #include <cstdio>
@@ -13,18 +13,21 @@
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
+#include "core/formats/vcal.h"
+#include "info_vcal.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::tool {
 
 namespace {
 
-enum class Kind { Vbtn, Btn3, Bmp, Png, Jpeg };
+enum class Kind { Vbtn, Vcal, Btn3, Bmp, Png, Jpeg };
 
 // Button files carry no signature, so they are known by their extension; the
 // codecs are known by their first bytes, a strip by its extension as well.
 Kind kindOf(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (theme::endsWithIgnoringCase(path, ".vbtn")) return Kind::Vbtn;
+    if (theme::endsWithIgnoringCase(path, ".vcal")) return Kind::Vcal;
     if (bytes.size() >= 8 && bytes[0] == 0x89 && std::memcmp(&bytes[1], "PNG", 3) == 0) return Kind::Png;
     if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) return Kind::Jpeg;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
@@ -39,6 +42,7 @@ Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) 
         case Kind::Btn3:
         case Kind::Bmp: return formats::decodeBmp(bytes.data(), bytes.size(), path);
         case Kind::Vbtn: break;
+        case Kind::Vcal: throw UserError(path + ": a calendar file holds more than a picture; convert takes a single picture");
     }
     throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
 }
@@ -72,6 +76,10 @@ int runInfo(const Args& args) {
     Kind kind = kindOf(path, bytes);
     if (kind == Kind::Vbtn) {
         printButtonFile(formats::decodeButtonFile(bytes.data(), bytes.size(), path));
+        return 0;
+    }
+    if (kind == Kind::Vcal) {
+        printCalendarFile(formats::decodeCalendarFile(bytes.data(), bytes.size(), path));
         return 0;
     }
     Image image = decodePicture(path, bytes);

@@ -18,6 +18,7 @@
 #include "core/formats/btn3.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
+#include "core/formats/vcal.h"
 #include "core/graphics/element_pictures.h"
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
@@ -400,6 +401,36 @@ void writeOtherFiles(const fs::path& folder) {
     writeText(folder / "readme.txt", "The sample theme of the theme editor.\r\n");
 }
 
+// The calendar of desktop 0: its keys beside the section's position and a
+// calendar file with a soft plate as its background, the grid inset in it.
+// The size is the plate's, as the editor writes it.
+void writeCalendar(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "calendar_1", {{"width", "220"}, {"height", "170"}, {"textblock", "text_1"}, {"showd", "1"}, {"showtd", "1"}, {"shows", "1"},
+                                  {"showe", "0"}, {"showc", "1"}, {"showcp", "1"}, {"showg", "1"}, {"align", "1"},
+                                  {"month", "0"}, {"year", "0"}});
+    });
+    kae::theme::CalendarSettings s;
+    s.opacity = 90;
+    s.x = 5;
+    s.y = 12;
+    s.width = 210;  // cells of 30 x 19, wide enough for the weekday names
+    s.height = 152;
+    s.captionFormat = "mmmm yyyy";
+    s.captionAlign = kae::theme::kAlignCentre;
+    s.fonts[kae::theme::kWeekNamesFont] = {"Arial", 7, 0};
+    s.fonts[kae::theme::kCaptionFont] = {"Arial", 9, 1};
+    s.colours[kae::theme::kDays] = {3158064, 15263976, kae::kKeyColorRef};
+    s.colours[kae::theme::kToday] = {16777215, 2129131, kae::kKeyColorRef};
+    s.colours[kae::theme::kWeekNames] = {16777215, 10053171, 4210752};
+    s.colours[kae::theme::kCaption] = {16777215, kae::kKeyColorRef, 4210752};
+    s.colours[kae::theme::kSelected] = {3158064, 13421772, kae::kKeyColorRef};
+    s.grid = 12632256;
+    kae::formats::CalendarFile file{kae::formats::calendarFileHeaderFromSettings(s, 0, 0),
+                                    plate(220, 170, {90, 120, 160, 255})};
+    writeBytes(folder / "desktop0.calendar_1.vcal", kae::formats::encodeCalendarFile(file));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -415,6 +446,7 @@ int main(int argc, char** argv) {
         writeTaskbarAndTray(folder);
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
+        writeCalendar(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
         return 1;

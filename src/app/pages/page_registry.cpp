@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
+#include "app/pages/calendar_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/taskbar_page.h"
 #include "app/pages/picture_page.h"
@@ -16,6 +17,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new TaskbarPage(window.pageServices()));
     window.registerPage(new PicturePage(window.pageServices()));
     window.registerPage(new TextBlockPage(window.pageServices()));
+    window.registerPage(new CalendarPage(window.pageServices()));
 }
 
 }  // namespace kae::app
