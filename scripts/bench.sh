@@ -32,7 +32,7 @@ if ((${#benches[@]} == 0)); then
 fi
 
 echo "== bench: building ${#benches[@]} benchmarks in $build (Release)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=OFF -DKAE_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=ON -DKAE_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${benches[@]}"
 
 # A ratio line holds "R x FLOOR" or "Rx FLOOR" with R written with decimals;
