@@ -1,6 +1,9 @@
 // Drawing speed of a 128-pixel 32-bit icon with alpha, at its own size and
-// scaled, each printed as a ratio to its floor: a plain memory copy of the
-// same pixels. `--small` runs fewer rounds (for CI).
+// scaled, each printed as a ratio to its floor: a plain alpha blend of the
+// same 128 x 128 pixels onto the canvas, one pixel at a time with exact
+// rounding, which is the work drawing at size cannot do without. The blend
+// itself is shown against a plain memory copy of the pixels. `--small` runs
+// fewer rounds (for CI).
 
 #include <algorithm>
 #include <chrono>
@@ -53,9 +56,28 @@ std::vector<uint8_t> iconImage(int side) {
 
 volatile unsigned gSink = 0;
 
-void report(const char* what, double seconds, double floorSeconds) {
-    std::printf("%-28s %8.3f ms  %7.2f x memcpy (%.4f ms)\n", what, seconds * 1e3, seconds / floorSeconds,
+// Each channel d becomes round((d * (255 - a) + s * a) / 255): with t the
+// sum plus 128, (t + t / 256) / 256 is that quotient rounded, exactly for
+// every d, s and a (it never lies halfway), and it fits in 16 bits.
+void plainBlend(const kae::Image& icon, kae::Image& canvas) {
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+        kae::Rgba& d = canvas.pixels[i];
+        const kae::Rgba& s = icon.pixels[i];
+        const uint16_t a = s.a, keep = uint16_t(255 - a);
+        auto mix = [&](uint16_t dc, uint16_t sc) {
+            uint16_t t = uint16_t(dc * keep + sc * a + 128);
+            return uint8_t((t + (t >> 8)) >> 8);
+        };
+        d = {mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b), d.a};
+    }
+}
+
+// goal: the most the figure may be, as a ratio to its floor; 0 for none.
+void report(const char* what, double seconds, double floorSeconds, const char* floorName, double goal) {
+    std::printf("%-28s %8.4f ms  %7.2f x %s (%.4f ms)", what, seconds * 1e3, seconds / floorSeconds, floorName,
                 floorSeconds * 1e3);
+    if (goal > 0) std::printf(" (goal <= %.1fx)", goal);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -73,27 +95,32 @@ int main(int argc, char** argv) {
         std::memcpy(copy.data(), bytes.data() + 40, copy.size());
         gSink = gSink + copy[copy.size() / 2];
     });
+    double blend = bestTime(runs * 10, [&] {
+        plainBlend(icon.colour, canvas);
+        gSink = gSink + canvas.at(64, 64).r;
+    });
+    report("plain blend of 128 x 128", blend, memory, "memcpy", 0);
     double same = bestTime(runs, [&] {
         kae::graphics::drawIconBitmap(icon, side, canvas, 0, 0);
         gSink = gSink + canvas.at(64, 64).r;
     });
-    report("128 px drawn at 128", same, memory);
+    report("128 px drawn at 128", same, blend, "plain blend", 1.5);
     double down = bestTime(runs, [&] {
         kae::graphics::drawIconBitmap(icon, 96, canvas, 0, 0);
         gSink = gSink + canvas.at(48, 48).r;
     });
-    report("128 px scaled to 96", down, memory);
+    report("128 px scaled to 96", down, blend, "plain blend", 3.0);
     kae::graphics::IconBitmap small32 = kae::graphics::decodeIconImage(iconImage(32), "bench.ico");
     double up = bestTime(runs, [&] {
         kae::graphics::drawIconBitmap(small32, side, canvas, 0, 0);
         gSink = gSink + canvas.at(64, 64).r;
     });
-    report("32 px scaled to 128", up, memory);
+    report("32 px scaled to 128", up, blend, "plain blend", 3.0);
     double decode = bestTime(runs, [&] {
         kae::graphics::IconBitmap fresh = kae::graphics::decodeIconImage(bytes, "bench.ico");
         kae::graphics::drawIconBitmap(fresh, side, canvas, 0, 0);
         gSink = gSink + canvas.at(1, 1).r;
     });
-    report("decode + draw at 128", decode, memory);
+    report("decode + draw at 128", decode, blend, "plain blend", 0);
     return 0;
 }
