@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/graphics/icon_draw.h"
@@ -19,15 +20,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double bestTime(int runs, const std::function<void()>& work) {
-    double best = 1e30;
+double once(const std::function<void()>& work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The best of several runs of the work and of its floor, in seconds. The
+// runs alternate, so that both see the machine in the same state; the best
+// counts, since noise only ever adds time.
+std::pair<double, double> bestTimes(int runs, const std::function<void()>& work,
+                                    const std::function<void()>& floor) {
     work();  // warm-up: caches, tables, clock speed
+    floor();
+    double best = 1e30, bestFloor = 1e30;
     for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best = std::min(best, once(work));
+        bestFloor = std::min(bestFloor, once(floor));
     }
-    return best;
+    return {best, bestFloor};
 }
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -91,36 +102,37 @@ int main(int argc, char** argv) {
     kae::Image canvas(side, side, {200, 100, 50, 255});
 
     std::vector<uint8_t> copy(size_t(side) * size_t(side) * 4);
-    double memory = bestTime(runs * 10, [&] {
+    auto memoryCopy = [&] {
         std::memcpy(copy.data(), bytes.data() + 40, copy.size());
         gSink = gSink + copy[copy.size() / 2];
-    });
-    double blend = bestTime(runs * 10, [&] {
+    };
+    auto blend = [&] {
         plainBlend(icon.colour, canvas);
         gSink = gSink + canvas.at(64, 64).r;
-    });
-    report("plain blend of 128 x 128", blend, memory, "memcpy", 0);
-    double same = bestTime(runs, [&] {
+    };
+    auto figure = [&](const char* what, double goal, const std::function<void()>& work) {
+        auto [seconds, floorSeconds] = bestTimes(runs, work, blend);
+        report(what, seconds, floorSeconds, "plain blend", goal);
+    };
+    auto [blendSeconds, memorySeconds] = bestTimes(runs * 10, blend, memoryCopy);
+    report("plain blend of 128 x 128", blendSeconds, memorySeconds, "memcpy", 0);
+    figure("128 px drawn at 128", 1.5, [&] {
         kae::graphics::drawIconBitmap(icon, side, canvas, 0, 0);
         gSink = gSink + canvas.at(64, 64).r;
     });
-    report("128 px drawn at 128", same, blend, "plain blend", 1.5);
-    double down = bestTime(runs, [&] {
+    figure("128 px scaled to 96", 3.0, [&] {
         kae::graphics::drawIconBitmap(icon, 96, canvas, 0, 0);
         gSink = gSink + canvas.at(48, 48).r;
     });
-    report("128 px scaled to 96", down, blend, "plain blend", 3.0);
     kae::graphics::IconBitmap small32 = kae::graphics::decodeIconImage(iconImage(32), "bench.ico");
-    double up = bestTime(runs, [&] {
+    figure("32 px scaled to 128", 3.0, [&] {
         kae::graphics::drawIconBitmap(small32, side, canvas, 0, 0);
         gSink = gSink + canvas.at(64, 64).r;
     });
-    report("32 px scaled to 128", up, blend, "plain blend", 3.0);
-    double decode = bestTime(runs, [&] {
+    figure("decode + draw at 128", 0, [&] {
         kae::graphics::IconBitmap fresh = kae::graphics::decodeIconImage(bytes, "bench.ico");
         kae::graphics::drawIconBitmap(fresh, side, canvas, 0, 0);
         gSink = gSink + canvas.at(1, 1).r;
     });
-    report("decode + draw at 128", decode, blend, "plain blend", 0);
     return 0;
 }
