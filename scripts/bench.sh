@@ -2,13 +2,14 @@
 # Builds and runs every benchmark (tests/bench/bench_*.cpp) in build-bench/
 # and gathers the figures they print into one table, each as a ratio to its
 # floor (the plain work the figure is measured against: reading the bytes, a
-# memory copy, libpng's own decode).
+# plain blend, libpng's own decode) or as a size, with its goal and whether
+# the goal was met. bench_app_* run the editor's window offscreen.
 #
 #   bash scripts/bench.sh            # full sizes (1024 x 1024 pictures, 30,000 sections, ...)
 #   bash scripts/bench.sh --small    # small sizes, to prove they run (CI)
 #
 # The times are not judged here; the script fails only when a benchmark
-# fails or prints no ratio.
+# fails or prints no figure.
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
@@ -32,22 +33,41 @@ if ((${#benches[@]} == 0)); then
 fi
 
 echo "== bench: building ${#benches[@]} benchmarks in $build (Release)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=OFF -DKAE_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=ON -DKAE_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${benches[@]}"
 
-# A ratio line holds "R x FLOOR" or "Rx FLOOR" with R written with decimals;
-# the text before it, without the absolute times, names the figure.
-ratio_rows() {
+# A figure line holds a ratio, "R x FLOOR" or "Rx FLOOR" with R written with
+# decimals, or a size, "NAME: V MB"; the text before it, without the absolute
+# times, names the figure. Its goal follows in brackets: "(goal <= 2.0x)",
+# "(goal < 150 MB)"; a figure without one has none.
+figure_rows() {
   awk -v bench="$1" '
-    match($0, /[0-9]+\.[0-9]+ ?x [^(]*/) {
-      figure = substr($0, 1, RSTART - 1)
-      rest = substr($0, RSTART, RLENGTH)
-      ratio = rest; sub(/ ?x .*/, "", ratio)
-      floor = rest; sub(/^[0-9.]+ ?x /, "", floor); sub(/ +$/, "", floor)
+    function verdict(value, op, limit) {
+      if (op == "<=") return value <= limit ? "met" : "MISSED"
+      return value < limit ? "met" : "MISSED"
+    }
+    {
+      goal = "none"; result = "-"; op = ""; limit = 0
+      if (match($0, /goal (<=|<) [0-9.]+ ?(x|MB)/)) {
+        goal = substr($0, RSTART + 5, RLENGTH - 5)
+        op = goal; sub(/ .*/, "", op)
+        limit = goal; sub(/^[<=]+ /, "", limit); sub(/ ?(x|MB)$/, "", limit)
+      }
+      if (match($0, /[0-9]+\.[0-9]+ ?x [^(]*/)) {
+        figure = substr($0, 1, RSTART - 1)
+        rest = substr($0, RSTART, RLENGTH)
+        value = rest; sub(/ ?x .*/, "", value)
+        floor = rest; sub(/^[0-9.]+ ?x /, "", floor); sub(/ +$/, "", floor)
+        shown = value "x"
+      } else if (match($0, /: [0-9]+\.[0-9]+ MB/)) {
+        figure = substr($0, 1, RSTART - 1)
+        value = substr($0, RSTART + 2, RLENGTH - 5)
+        floor = "-"
+        shown = value " MB"
+      } else next
       gsub(/[0-9.]+ ms/, "", figure); sub(/[: ]+$/, "", figure); gsub(/  +/, " ", figure)
-      goal = "-"
-      if (match($0, /goal <= [0-9.]+x/)) goal = "<= " substr($0, RSTART + 8, RLENGTH - 8)
-      printf "%s\t%s\t%s\t%s\t%s\n", bench, figure, ratio, floor, goal
+      if (op != "") result = verdict(value + 0, op, limit + 0)
+      printf "%s\t%s\t%s\t%s\t%s\t%s\n", bench, figure, shown, floor, goal, result
     }'
 }
 
@@ -60,12 +80,12 @@ for name in "${benches[@]}"; do
   status=0
   output=$("$build/tests/$name" "${size_flag[@]}" 2>&1) || status=$?
   printf '%s\n' "$output"
-  found=$(ratio_rows "$name" <<<"$output")
+  found=$(figure_rows "$name" <<<"$output")
   if ((status != 0)); then
     echo "bench.sh: $name failed (exit $status)"
     failed+=("$name")
   elif [[ -z $found ]]; then
-    echo "bench.sh: $name printed no ratio"
+    echo "bench.sh: $name printed no figure"
     failed+=("$name")
   else
     printf '%s\n' "$found" >>"$rows"
@@ -73,16 +93,16 @@ for name in "${benches[@]}"; do
 done
 
 echo
-echo "== bench: each figure as a ratio to its floor${size_flag:+ (small sizes)}"
+echo "== bench: every figure with its goal${size_flag:+ (small sizes; goals are for full sizes)}"
 {
-  printf 'benchmark\tfigure\tratio\tfloor\tgoal\n'
+  printf 'benchmark\tfigure\tvalue\tagainst\tgoal\tresult\n'
   cat "$rows"
 } | awk -F'\t' '
   { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } }
   END {
     for (r = 1; r <= NR; ++r) {
       line = ""
-      for (i = 1; i <= 5; ++i) line = line sprintf(i == 3 ? "%*s  " : "%-*s  ", width[i], cell[r, i])
+      for (i = 1; i <= 6; ++i) line = line sprintf(i == 3 ? "%*s  " : "%-*s  ", width[i], cell[r, i])
       sub(/ +$/, "", line); print line
     }
   }'

@@ -72,6 +72,32 @@ const NewMenuItem kNewMenu[] = {
     {-4, 21, nullptr, "n_script", theme::image::Script, false},
 };
 
+// A node of either tree. Its text, icon and node index come from the node
+// itself rather than from values stored in the item: making tens of
+// thousands of items, each with three stored values, is most of the start-up
+// on a large theme. Values set later (setText on a rename) take precedence.
+class NodeItem : public QTreeWidgetItem {
+public:
+    NodeItem(const theme::TreeNode& node, int index) : text_(qs(node.text)), image_(node.image), index_(index) {}
+
+    QVariant data(int column, int role) const override {
+        QVariant stored = QTreeWidgetItem::data(column, role);
+        if (stored.isValid() || column != 0) return stored;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return text_;
+        case Qt::DecorationRole: return treeIcon(image_);
+        case kRoleIndex: return index_;
+        default: return stored;
+        }
+    }
+
+private:
+    QString text_;
+    int image_;
+    int index_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartPlan& plan, ShellLink* shell,
@@ -341,21 +367,25 @@ void MainWindow::buildTrees() {
         dialogs_.showError(this, QString::fromStdString(e.what()));
     }
 
-    for (size_t i = 0; i < trees_.themeWide.nodes.size(); ++i) {
-        auto* item = new QTreeWidgetItem(themeTree_, QStringList{qs(trees_.themeWide.nodes[i].text)});
-        item->setIcon(0, treeIcon(trees_.themeWide.nodes[i].image));
-        item->setData(0, kRoleIndex, int(i));
-    }
+    // The items join their tree all at once, each file's with its root: a
+    // tree told of every item one at a time takes most of the start-up on a
+    // large theme.
+    QList<QTreeWidgetItem*> themeWideItems;
+    for (size_t i = 0; i < trees_.themeWide.nodes.size(); ++i)
+        themeWideItems << new NodeItem(trees_.themeWide.nodes[i], int(i));
+    themeTree_->addTopLevelItems(themeWideItems);
+    QList<QTreeWidgetItem*> topLevel;
     QTreeWidgetItem* root = nullptr;
     for (size_t i = 0; i < trees_.objects.nodes.size(); ++i) {
         const theme::TreeNode& node = trees_.objects.nodes[i];
-        QTreeWidgetItem* item = node.depth == 0 || !root ? new QTreeWidgetItem(objectTree_) : new QTreeWidgetItem(root);
+        auto* item = new NodeItem(node, int(i));
+        if (node.depth == 0 || !root) topLevel << item;
+        else root->addChild(item);
         if (node.depth == 0) root = item;
-        item->setText(0, qs(node.text));
-        item->setIcon(0, treeIcon(node.image));
-        item->setData(0, kRoleIndex, int(i));
     }
-    objectTree_->expandAll();
+    objectTree_->addTopLevelItems(topLevel);
+    // Each root expanded on its own: expandAll() would lay out every row at once.
+    for (QTreeWidgetItem* item : topLevel) item->setExpanded(true);
     themeTree_->expandAll();
 
     // The node the file passes chose, or the analog clock of the start mode.

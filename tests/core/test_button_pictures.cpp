@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "core/error.h"
 #include "core/formats/bmp.h"
@@ -117,4 +120,70 @@ TEST(ButtonPictures, DamagedFilesAreReportedAndNamesOutsideTheThemeAreNotWritten
     climbing.section = "../../x";
     EXPECT_THROW(writeButtonPictures(climbing, someStates(), {}), UserError);
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.vbtn"));
+}
+
+// Applying a page rewrites its button file only when the file would change:
+// the same header and the same pictures leave it as it is (the same inode, as
+// a replace makes a new one); any difference, even bytes after the pictures
+// or a damaged picture, replaces it.
+TEST(ButtonPictures, AButtonFileIsRewrittenOnlyWhenItWouldChange) {
+    auto inode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    formats::ButtonPageFields fields;
+    fields.width = 6;
+    fields.fontName = "Tahoma";
+
+    struct Case {
+        const char* what;
+        std::function<void(StatePictures&, formats::ButtonPageFields&, const std::filesystem::path&)> change;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](StatePictures&, formats::ButtonPageFields&, const std::filesystem::path&) {}, false},
+        {"one pixel of Click", [](StatePictures& s, formats::ButtonPageFields&, const std::filesystem::path&) {
+             s[2] = test::patternImage(3, 3);
+         }, true},
+        {"one alpha of Normal", [](StatePictures& s, formats::ButtonPageFields&, const std::filesystem::path&) {
+             s[0].at(5, 3).a ^= 1;
+         }, true},
+        {"a picture's size", [](StatePictures& s, formats::ButtonPageFields&, const std::filesystem::path&) {
+             s[1] = test::patternImage(4, 5);
+         }, true},
+        {"a header field", [](StatePictures&, formats::ButtonPageFields& f, const std::filesystem::path&) {
+             f.textY = 7;
+         }, true},
+        {"bytes after the pictures", [](StatePictures&, formats::ButtonPageFields&, const std::filesystem::path& p) {
+             std::vector<uint8_t> bytes = test::readBytes(p);
+             bytes.push_back(0);
+             test::writeBytes(p, bytes);
+         }, true},
+        {"a damaged picture", [](StatePictures&, formats::ButtonPageFields&, const std::filesystem::path& p) {
+             std::vector<uint8_t> bytes = test::readBytes(p);
+             bytes.resize(bytes.size() - 20);
+             test::writeBytes(p, bytes);
+         }, true},
+        {"the file removed", [](StatePictures&, formats::ButtonPageFields&, const std::filesystem::path& p) {
+             std::filesystem::remove(p);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchFolder folder;
+        StatePictures states = someStates();
+        ASSERT_EQ(writeButtonPictures(target(folder, "b.vbtn"), states, fields), "b.vbtn");
+        const std::filesystem::path path = folder.file("b.vbtn");
+        formats::ButtonPageFields changedFields = fields;
+        c.change(states, changedFields, path);
+        const ino_t before = inode(path);
+        writeButtonPictures(target(folder, "b.vbtn"), states, changedFields);
+        EXPECT_EQ(inode(path) != before, c.rewritten);
+
+        formats::ButtonFile written = formats::readButtonFile(path.string());
+        EXPECT_EQ(formats::encodeButtonFileHeader(written.header),
+                  formats::encodeButtonFileHeader(formats::buttonFileHeaderFromPage(changedFields)));
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(written.states[i].pixels, states[i].pixels) << i;
+        EXPECT_EQ(test::readBytes(path), formats::encodeButtonFile(written));  // nothing after the pictures
+    }
 }

@@ -1,9 +1,12 @@
 #include "core/graphics/button_pictures.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
 #include "core/formats/file_io.h"
+#include "core/formats/png.h"
 #include "core/graphics/empty_picture.h"
 #include "core/theme/theme_folder.h"
 
@@ -30,6 +33,36 @@ void checkInsideThemeFolder(const std::string& name) {
     }
     if (absolute || climbs)
         throw UserError("The picture file \"" + name + "\" lies outside the theme folder; it is not written.");
+}
+
+// True when the button file at `path` already holds exactly `file`: the same
+// header bytes, then three pictures of the same pixels and nothing after them.
+// Applying a page whose pictures did not change then leaves the file alone
+// instead of compressing all three again, which costs several times the load.
+bool buttonFileHolds(const std::string& path, const formats::ButtonFile& file) {
+    if (!theme::fileExists(path)) return false;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = formats::readFile(path);
+    } catch (const FileError&) {
+        return false;
+    }
+    std::array<uint8_t, formats::kButtonFileHeaderSize> header = formats::encodeButtonFileHeader(file.header);
+    if (bytes.size() < header.size() || !std::equal(header.begin(), header.end(), bytes.begin())) return false;
+    size_t position = header.size();
+    for (const Image& state : file.states) {
+        if (position >= bytes.size()) return false;
+        size_t used = 0;
+        try {
+            Image stored = formats::decodePng(bytes.data() + position, bytes.size() - position, path, &used);
+            if (stored.width != state.width || stored.height != state.height || stored.pixels != state.pixels)
+                return false;
+        } catch (const FormatError&) {
+            return false;
+        }
+        position += used;
+    }
+    return position == bytes.size();
 }
 
 }  // namespace
@@ -74,7 +107,7 @@ std::string writeButtonPictures(const ButtonPictureTarget& target, const StatePi
         formats::ButtonFile file;
         file.header = formats::buttonFileHeaderFromPage(fields);
         file.states = states;
-        formats::writeButtonFile(path, file);
+        if (!buttonFileHolds(path, file)) formats::writeButtonFile(path, file);
     }
     return name;
 }

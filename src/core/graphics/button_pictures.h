@@ -38,7 +38,8 @@ struct ButtonPictureTarget {
 // empty. A .btn3 name gets the composed strip (24 bits); an empty name becomes
 // ownerFile_section.vbtn; a .vbtn name gets a button file with the page's
 // fields in its header; any other extension writes no file. Files are
-// replaced atomically. Throws UserError for a name that leads outside the
+// replaced atomically; a button file that already holds the same header and
+// the same pictures is left as it is. Throws UserError for a name that leads outside the
 // theme folder, FileError when the file cannot be written.
 std::string writeButtonPictures(const ButtonPictureTarget& target, const StatePictures& states,
                                 const formats::ButtonPageFields& fields);

@@ -166,149 +166,255 @@ IconBitmap decodeIconImage(std::span<const uint8_t> image, const std::string& na
 
 namespace {
 
-// The source pixels each destination pixel covers, with the share of each.
-struct Span {
-    int first = 0;
-    std::vector<double> weights;  // sum to 1
+// round(x / 255) for 0 <= x <= 255 * 255, exactly: the quotient never lies
+// halfway (255 is odd), and with t = x + 128, (t + t / 256) / 256 is it. All
+// of it fits in 16 bits, which lets the compiler blend many pixels at once.
+inline uint8_t divide255(uint16_t x) {
+    uint16_t t = uint16_t(x + 128);
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
+// The source pixels each destination pixel covers, with the share of each:
+// destination i takes source pixels first[i], first[i] + 1, ... with the
+// weights weights[offset[i]] ... up to offset[i + 1] (they sum to 1).
+struct Spans {
+    std::vector<int> first;
+    std::vector<size_t> offset;
+    std::vector<double> weights;
 };
 
-std::vector<Span> areaSpans(int source, int target) {
-    std::vector<Span> spans(static_cast<size_t>(target));
+Spans areaSpans(int source, int target) {
+    Spans spans;
     double scale = double(source) / double(target);
     for (int i = 0; i < target; ++i) {
         double start = i * scale, end = (i + 1) * scale;
-        Span& span = spans[size_t(i)];
-        span.first = std::min(int(std::floor(start)), source - 1);
+        int first = std::min(int(std::floor(start)), source - 1);
         int last = std::min(int(std::ceil(end)) - 1, source - 1);
-        for (int j = span.first; j <= last; ++j) {
+        spans.first.push_back(first);
+        spans.offset.push_back(spans.weights.size());
+        for (int j = first; j <= last; ++j) {
             double w = std::min(end, double(j + 1)) - std::max(start, double(j));
-            span.weights.push_back(std::max(w, 0.0) / scale);
+            spans.weights.push_back(std::max(w, 0.0) / scale);
         }
     }
+    spans.offset.push_back(spans.weights.size());
     return spans;
 }
 
-uint8_t toByte(double value) { return uint8_t(std::clamp<int64_t>(roundHalfEven(value), 0, 255)); }
-
-// round(v * alpha / 255), halves to even, for every v and alpha: the blends
-// look products up instead of dividing per channel. round(-x) is -round(x)
-// under this rounding, so differences of either sign use the same table.
-const std::array<std::array<uint8_t, 256>, 256>& alphaProducts() {
-    static const auto table = [] {
-        std::array<std::array<uint8_t, 256>, 256> t{};
-        for (int a = 0; a < 256; ++a)
-            for (int v = 0; v < 256; ++v) t[size_t(a)][size_t(v)] = uint8_t(divideRoundHalfEven(int64_t(v) * a, 255));
-        return t;
-    }();
-    return table;
+// The value rounded, halves to even, as a byte. The values here are sums
+// and quotients of non-negative terms that average bytes: never below 0, and
+// above 255 only by the last units of a double, which round to 255 (256, a
+// half beyond, becomes 255 as well). Adding 2^52 leaves no bits for a
+// fraction, so the addition itself rounds, to the even neighbour on halves
+// (the default rounding mode): the same as roundHalfEven, without branches,
+// so that the compiler can round many values at once.
+inline uint8_t toByte(double value) {
+    int rounded = int((value + 0x1p52) - 0x1p52);
+    return uint8_t(rounded - (rounded >> 8));
 }
+
+// Scaling by area averaging with alpha (colours weighted by alpha), one
+// destination row at a time: first across each source row, then down the
+// columns. Sums are kept per channel in rows of doubles, so that the pass
+// down, the divisions and the rounding are plain loops over whole rows,
+// which the compiler runs on several values at once. A source row is summed
+// across when a destination row first needs it, and kept while later ones
+// may: only as many as one destination row covers.
+class AreaScaler {
+public:
+    AreaScaler(const Image& source, int width, int height)
+        : source_(source),
+          width_(size_t(width)),
+          columns_(areaSpans(source.width, width)),
+          rows_(areaSpans(source.height, height)) {
+        size_t most = 1;
+        for (size_t y = 0; y + 1 < rows_.offset.size(); ++y) most = std::max(most, rows_.offset[y + 1] - rows_.offset[y]);
+        acrossRows_.assign(most, -1);
+        for (std::vector<double>& plane : across_) plane.resize(most * width_);
+        for (std::vector<double>& sums : sums_) sums.resize(width_);
+        inverse_.resize(width_);
+        for (std::vector<uint8_t>& bytes : bytes_) bytes.resize(width_);
+    }
+
+    // Makes destination row y; channel(0..3) then holds its r, g, b and a.
+    void row(int y) {
+        const size_t first = size_t(rows_.first[size_t(y)]);
+        const size_t begin = rows_.offset[size_t(y)], end = rows_.offset[size_t(y) + 1];
+        // A row with the same span as the row made last (when enlarging) is that row again.
+        if (last_ >= 0 && rows_.first[size_t(last_)] == rows_.first[size_t(y)] &&
+            std::equal(&rows_.weights[begin], &rows_.weights[0] + end, &rows_.weights[rows_.offset[size_t(last_)]],
+                       &rows_.weights[0] + rows_.offset[size_t(last_) + 1]))
+            return;
+        last_ = y;
+        const size_t width = width_;  // a local: the compiler cannot tell that storing bytes leaves width_ alone
+
+        for (size_t k = begin; k < end; ++k) sumAcross(first + (k - begin));
+        auto acrossRow = [&](size_t c, size_t k) {
+            return &across_[c][((first + (k - begin)) % acrossRows_.size()) * width];
+        };
+        for (size_t c = 0; c < 4; ++c) {
+            // The first term is the sum so far (0 + t is t), the others are
+            // added in turn; two terms, the most common span, in one pass.
+            double* sum = sums_[c].data();
+            const double* weights = &rows_.weights[begin];
+            if (end - begin == 2) {
+                const double *top = acrossRow(c, begin), *bottom = acrossRow(c, begin + 1);
+                for (size_t x = 0; x < width; ++x) sum[x] = weights[0] * top[x] + weights[1] * bottom[x];
+                continue;
+            }
+            for (size_t k = begin; k < end; ++k) {
+                const double w = weights[k - begin];
+                const double* across = acrossRow(c, k);
+                if (k == begin) {
+                    for (size_t x = 0; x < width; ++x) sum[x] = w * across[x];
+                } else {
+                    for (size_t x = 0; x < width; ++x) sum[x] += w * across[x];
+                }
+            }
+        }
+        const double* alpha = sums_[3].data();
+        uint8_t* alphaBytes = bytes_[3].data();
+        double* inverse = inverse_.data();
+        for (size_t x = 0; x < width; ++x) {
+            alphaBytes[x] = toByte(alpha[x]);
+            // Without alpha every sum is 0, and 0 / 1 gives the 0 of a clear pixel.
+            inverse[x] = 1.0 / (alpha[x] + double(alpha[x] == 0));
+        }
+        // Each colour is sum / alpha. A product with the inverse lies within
+        // a few units of the last place of the quotient, so it rounds to the
+        // same byte unless the quotient lies next to a half; only then does
+        // the row take the quotients themselves.
+        for (size_t c = 0; c < 3; ++c) {
+            const double* sum = sums_[c].data();
+            uint8_t* bytes = bytes_[c].data();
+            // How far each product lies from its nearest integer, less the
+            // limit: below 0 everywhere unless some product lies next to a
+            // half. The sign bits are gathered without a comparison, so that
+            // the compiler checks several products at once.
+            int64_t signs = -1;
+            for (size_t x = 0; x < width; ++x) {
+                double q = sum[x] * inverse[x];
+                double margin = std::fabs(q - ((q + 0x1p52) - 0x1p52)) - kNearHalf;
+                signs &= std::bit_cast<int64_t>(margin);
+            }
+            for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] * inverse[x]);
+            if (signs >= 0)
+                for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] / (alpha[x] + double(alpha[x] == 0)));
+        }
+    }
+    const uint8_t* channel(size_t c) const { return bytes_[c].data(); }
+
+private:
+    // Source row y summed across for every destination column, into its
+    // place among the rows kept.
+    void sumAcross(size_t y) {
+        const size_t slot = y % acrossRows_.size();
+        if (acrossRows_[slot] == int(y)) return;
+        acrossRows_[slot] = int(y);
+        const Rgba* row = &source_.pixels[y * size_t(source_.width)];
+        double *red = &across_[0][slot * width_], *green = &across_[1][slot * width_],
+               *blue = &across_[2][slot * width_], *alpha = &across_[3][slot * width_];
+        for (size_t x = 0; x < width_; ++x) {
+            const Rgba* p = row + columns_.first[x];
+            const double* weights = &columns_.weights[columns_.offset[x]];
+            const size_t count = columns_.offset[x + 1] - columns_.offset[x];
+            // The first term is the sum so far (0 + t is t), the others are added in turn.
+            double w = weights[0] * p->a;
+            double r = w * p->r, g = w * p->g, b = w * p->b, a = w;
+            for (size_t k = 1; k < count; ++k) {
+                w = weights[k] * p[k].a;
+                r += w * p[k].r;
+                g += w * p[k].g;
+                b += w * p[k].b;
+                a += w;
+            }
+            red[x] = r;
+            green[x] = g;
+            blue[x] = b;
+            alpha[x] = a;
+        }
+    }
+
+    // Products of sums of bytes with the inverse stay within 1e-12 of the
+    // quotient; anything closer to a half than this may round otherwise.
+    static constexpr double kNearHalf = 0.5 - 1e-9;
+
+    const Image& source_;
+    size_t width_;
+    Spans columns_, rows_;
+    std::array<std::vector<double>, 4> across_;  // r, g, b, a of the source rows kept, a row of width each
+    std::vector<int> acrossRows_;                // which source row each of them holds (-1: none yet)
+    std::array<std::vector<double>, 4> sums_;    // of one destination row
+    std::vector<double> inverse_;
+    std::array<std::vector<uint8_t>, 4> bytes_;
+    int last_ = -1;  // the row the bytes hold
+};
 
 }  // namespace
 
 Image scaleWithAlpha(const Image& source, int width, int height) {
     Image out(width, height);
     if (source.isNull() || width <= 0 || height <= 0) return out;
-    std::vector<Span> columns = areaSpans(source.width, width);
-    std::vector<Span> rows = areaSpans(source.height, height);
-
-    // Premultiplied colour, first across each source row, then down the columns.
-    struct Sum {
-        double r = 0, g = 0, b = 0, a = 0;
-    };
-    std::vector<Sum> across(size_t(width) * size_t(source.height));
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Span& span = columns[size_t(x)];
-            Sum s;
-            for (size_t k = 0; k < span.weights.size(); ++k) {
-                const Rgba& p = source.at(span.first + int(k), y);
-                double w = span.weights[k] * p.a;
-                s.r += w * p.r;
-                s.g += w * p.g;
-                s.b += w * p.b;
-                s.a += w;
-            }
-            across[size_t(y) * size_t(width) + size_t(x)] = s;
-        }
-    }
+    AreaScaler scaler(source, width, height);
     for (int y = 0; y < height; ++y) {
-        const Span& span = rows[size_t(y)];
-        for (int x = 0; x < width; ++x) {
-            Sum s;
-            for (size_t k = 0; k < span.weights.size(); ++k) {
-                const Sum& p = across[size_t(span.first + int(k)) * size_t(width) + size_t(x)];
-                double w = span.weights[k];
-                s.r += w * p.r;
-                s.g += w * p.g;
-                s.b += w * p.b;
-                s.a += w * p.a;
-            }
-            Rgba& o = out.at(x, y);
-            o.a = toByte(s.a);
-            if (s.a > 0) o = {toByte(s.r / s.a), toByte(s.g / s.a), toByte(s.b / s.a), o.a};
-        }
+        scaler.row(y);
+        Rgba* o = &out.pixels[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x)
+            o[x] = {scaler.channel(0)[x], scaler.channel(1)[x], scaler.channel(2)[x], scaler.channel(3)[x]};
     }
     return out;
 }
 
 void drawIconBitmap(const IconBitmap& icon, int size, Image& canvas, int left, int top) {
     if (size <= 0 || icon.colour.isNull()) return;
-    // The result starts as the canvas area the icon will cover (black outside the canvas).
-    std::vector<Rgba> result(size_t(size) * size_t(size), Rgba{0, 0, 0, 255});
-    // The part of the icon's square that lies on the canvas.
+    // Only the part of the icon's square that lies on the canvas is drawn;
+    // every pixel of it depends on its own canvas pixel alone.
     int x0 = std::max(0, -left), y0 = std::max(0, -top);
     int x1 = int(std::clamp<int64_t>(int64_t(canvas.width) - left, 0, size));
     int y1 = int(std::clamp<int64_t>(int64_t(canvas.height) - top, 0, size));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) result[size_t(y) * size_t(size) + size_t(x)] = canvas.at(left + x, top + y);
+    if (x0 >= x1 || y0 >= y1) return;
+    auto canvasRow = [&](int y) { return &canvas.at(left + x0, top + y); };
+    const int count = x1 - x0;
 
-    const auto& products = alphaProducts();
     if (icon.blended && icon.width == size && icon.height == size) {
-        // d - round((d - s) * alpha / 255)
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                Rgba& d = result[size_t(y) * size_t(size) + size_t(x)];
-                const Rgba& s = icon.colour.at(x, y);
-                const auto& times = products[s.a];
-                auto mix = [&](uint8_t dc, uint8_t sc) {
-                    return uint8_t(dc >= sc ? dc - times[size_t(dc - sc)] : dc + times[size_t(sc - dc)]);
-                };
-                d = {mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b), d.a};
+        // d - round((d - s) * alpha / 255), which is round((d * (255 - alpha) + s * alpha) / 255)
+        for (int y = y0; y < y1; ++y) {
+            Rgba* d = canvasRow(y);
+            const Rgba* s = &icon.colour.at(x0, y);
+            for (int x = 0; x < count; ++x, ++d, ++s) {
+                const uint16_t a = s->a, keep = uint16_t(255 - a);
+                *d = {divide255(uint16_t(d->r * keep + s->r * a)), divide255(uint16_t(d->g * keep + s->g * a)),
+                      divide255(uint16_t(d->b * keep + s->b * a)), d->a};
             }
         }
     } else if (icon.blended) {
         // round(d * (1 - alpha / 255)) + round(s * alpha / 255), on the scaled image
-        Image scaled = scaleWithAlpha(icon.colour, size, size);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                Rgba& d = result[size_t(y) * size_t(size) + size_t(x)];
-                const Rgba& s = scaled.at(x, y);
-                const auto& keep = products[size_t(255 - s.a)];
-                const auto& take = products[s.a];
-                auto mix = [&](uint8_t dc, uint8_t sc) { return uint8_t(keep[dc] + take[sc]); };
-                d = {mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b), d.a};
+        AreaScaler scaler(icon.colour, size, size);
+        for (int y = y0; y < y1; ++y) {
+            scaler.row(y);
+            const uint8_t *r = scaler.channel(0) + x0, *g = scaler.channel(1) + x0, *b = scaler.channel(2) + x0,
+                          *alpha = scaler.channel(3) + x0;
+            Rgba* d = canvasRow(y);
+            for (int x = 0; x < count; ++x, ++d) {
+                const uint16_t a = alpha[x], keep = uint16_t(255 - a);
+                *d = {uint8_t(divide255(uint16_t(d->r * keep)) + divide255(uint16_t(r[x] * a))),
+                      uint8_t(divide255(uint16_t(d->g * keep)) + divide255(uint16_t(g[x] * a))),
+                      uint8_t(divide255(uint16_t(d->b * keep)) + divide255(uint16_t(b[x] * a))), d->a};
             }
         }
     } else {
         // (background AND mask) XOR colour, both stretched by nearest pixel so
         // that the mask stays black and white.
-        for (int y = 0; y < size; ++y) {
+        for (int y = y0; y < y1; ++y) {
             int sy = int(int64_t(y) * icon.height / size);
-            for (int x = 0; x < size; ++x) {
+            Rgba* d = canvasRow(y);
+            for (int x = x0; x < x1; ++x, ++d) {
                 int sx = int(int64_t(x) * icon.width / size);
-                Rgba& d = result[size_t(y) * size_t(size) + size_t(x)];
                 const Rgba& s = icon.colour.at(sx, sy);
-                if (!icon.keep[size_t(sy) * size_t(icon.width) + size_t(sx)]) d.r = d.g = d.b = 0;
-                d = {uint8_t(d.r ^ s.r), uint8_t(d.g ^ s.g), uint8_t(d.b ^ s.b), d.a};
+                Rgba c = *d;
+                if (!icon.keep[size_t(sy) * size_t(icon.width) + size_t(sx)]) c.r = c.g = c.b = 0;
+                *d = {uint8_t(c.r ^ s.r), uint8_t(c.g ^ s.g), uint8_t(c.b ^ s.b), d->a};
             }
-        }
-    }
-
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            Rgba& c = canvas.at(left + x, top + y);
-            const Rgba& r = result[size_t(y) * size_t(size) + size_t(x)];
-            c = {r.r, r.g, r.b, c.a};
         }
     }
 }
