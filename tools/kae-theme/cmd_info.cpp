@@ -1,5 +1,5 @@
-// kae-theme info FILE: what a picture or button file holds, one name=value a
-// line. kae-theme convert IN OUT: a picture between PNG and BMP.
+// kae-theme info FILE: what a picture, button file or shape skin holds, one
+// name=value a line. kae-theme convert IN OUT: a picture between PNG and BMP.
 
 #include <cstdio>
 #include <cstring>
@@ -13,23 +13,26 @@
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
+#include "core/formats/vshape.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::tool {
 
 namespace {
 
-enum class Kind { Vbtn, Btn3, Bmp, Png, Jpeg };
+enum class Kind { Vbtn, Vshape, Btn3, Bmp, Png, Jpeg };
 
-// Button files carry no signature, so they are known by their extension; the
-// codecs are known by their first bytes, a strip by its extension as well.
+// Button files and shape skins carry no signature, so they are known by their
+// extension; the codecs are known by their first bytes, a strip by its
+// extension as well.
 Kind kindOf(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (theme::endsWithIgnoringCase(path, ".vbtn")) return Kind::Vbtn;
+    if (theme::endsWithIgnoringCase(path, ".vshape")) return Kind::Vshape;
     if (bytes.size() >= 8 && bytes[0] == 0x89 && std::memcmp(&bytes[1], "PNG", 3) == 0) return Kind::Png;
     if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) return Kind::Jpeg;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return theme::endsWithIgnoringCase(path, ".btn3") ? Kind::Btn3 : Kind::Bmp;
-    throw FormatError(path + ": not a button file, bitmap, PNG or JPEG image");
+    throw FormatError(path + ": not a button file, shape skin, bitmap, PNG or JPEG image");
 }
 
 Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -38,9 +41,10 @@ Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) 
         case Kind::Jpeg: return formats::decodeJpeg(bytes.data(), bytes.size(), path);
         case Kind::Btn3:
         case Kind::Bmp: return formats::decodeBmp(bytes.data(), bytes.size(), path);
-        case Kind::Vbtn: break;
+        case Kind::Vbtn: throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
+        case Kind::Vshape: break;
     }
-    throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
+    throw UserError(path + ": a shape skin holds nine pictures; convert takes a single picture");
 }
 
 std::string sizeText(const Image& image) { return std::to_string(image.width) + "x" + std::to_string(image.height); }
@@ -58,6 +62,11 @@ void printButtonFile(const formats::ButtonFile& file) {
     for (int i = 0; i < 3; ++i) std::printf("state%d=%s\n", i + 1, sizeText(file.states[size_t(i)]).c_str());
 }
 
+void printShapeSkin(const formats::ShapeSkin& skin) {
+    std::printf("format=vshape\npieces=%s\n", skin.pieceFormat == formats::ShapePieceFormat::Bmp ? "bmp" : "png");
+    for (size_t i = 0; i < skin.pieces.size(); ++i) std::printf("piece%zu=%s\n", i + 1, sizeText(skin.pieces[i]).c_str());
+}
+
 int pngColorTypeNumber(PngColorType type) { return int(type); }
 
 }  // namespace
@@ -72,6 +81,10 @@ int runInfo(const Args& args) {
     Kind kind = kindOf(path, bytes);
     if (kind == Kind::Vbtn) {
         printButtonFile(formats::decodeButtonFile(bytes.data(), bytes.size(), path));
+        return 0;
+    }
+    if (kind == Kind::Vshape) {
+        printShapeSkin(formats::decodeShapeSkin(bytes.data(), bytes.size(), path));
         return 0;
     }
     Image image = decodePicture(path, bytes);
