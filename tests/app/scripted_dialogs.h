@@ -15,6 +15,7 @@ public:
     std::deque<QString> fileAnswers;  // for open, save and folder choosers
     std::deque<QString> textAnswers;
     std::deque<int> filterAnswers;  // the filter chosen in a save chooser; none queued: unknown (-1)
+    std::deque<QColor> colorAnswers;  // none queued: the colour chooser is cancelled
     QStringList asked;                 // every question, notice and error, in order
 
     bool askYesNo(QWidget*, const QString& text) override {
@@ -45,7 +46,13 @@ public:
         asked << "folder: " + caption;
         return nextFile();
     }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(QWidget*, const QColor& preset) override {
+        asked << "colour: " + preset.name();
+        if (colorAnswers.empty()) return std::nullopt;
+        QColor answer = colorAnswers.front();
+        colorAnswers.pop_front();
+        return answer;
+    }
     std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
     std::optional<QString> askText(QWidget*, const QString& caption, const QString&, const QString&) override {
         asked << "text: " + caption;

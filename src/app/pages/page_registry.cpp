@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
 #include "app/pages/form_page.h"
+#include "app/pages/shape_page.h"
 
 namespace kae::app {
 
@@ -10,6 +11,7 @@ void registerPages(MainWindow& window) {
     // One line a page: window.registerPage(new SomePage(window.pageServices()));
     window.registerPage(new ButtonPage(window.pageServices()));
     window.registerPage(new FormPage(window.pageServices()));
+    window.registerPage(new ShapePage(window.pageServices()));
 }
 
 }  // namespace kae::app
