@@ -15,6 +15,7 @@ shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
   "form 1001 0 0"
+  "shape 0 7 0"
 )
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode <<<"$shot"
