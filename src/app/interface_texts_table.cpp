@@ -151,6 +151,8 @@ constexpr TextRow kRows[] = {
     label("labels", "bcol", "Border Color:", "p_color_sb p_color_sb2 Panel28"),
     label("labels", "bwidth", "Border width:", "e_shape_border"),
     caption("labels", "transparent", "Transparent", "cb_shape"),
+    label("labels", "opacity", "Opacity", "TrackBar2"),
+    hint("buttons", "bfile", "Browse", "b_browse_sh"),
     label("labels", "bcgcol", "Background color", "P_color_t p_color_r"),
     label("labels", "shcol", "Shadow color", "p_color_ts p_fcolor"),
 

@@ -24,13 +24,16 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vshape.h"
 #include "core/graphics/button_pictures.h"
 #include "core/graphics/icon_draw.h"
+#include "core/graphics/shape_skin.h"
 #include "core/i18n/codepage.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
+#include "support/shape_skin_builder.h"
 
 namespace kae {
 namespace {
@@ -299,6 +302,45 @@ Reader buttonStripReader() {
             }};
 }
 
+// A shape skin is read and drawn: its nine pieces, then the skin at a size
+// that runs every edge and the centre more than once.
+Reader shapeSkinReader(test::PieceFile file) {
+    std::array<test::SkinPiece, 9> pieces;
+    for (size_t i = 0; i < 9; ++i) {
+        test::PieceFile stored = file == test::PieceFile::Bmp24 ? file : i % 2 ? test::PieceFile::PngRgba : file;
+        pieces[i] = {test::patternImage(2 + int(i % 3), 2 + int(i / 3), stored != test::PieceFile::PngRgba), stored};
+    }
+    Bytes valid = test::makeShapeSkin(file == test::PieceFile::Bmp24 ? 0 : 1, pieces);
+    auto pieceStart = [pieces](size_t index) {
+        size_t at = formats::kShapeSkinHeaderSize;
+        for (size_t i = 0; i < index; ++i) at += test::encodePiece(pieces[i]).size();
+        return at;
+    };
+    std::vector<Damage> fieldDamage;
+    if (file == test::PieceFile::Bmp24) {
+        fieldDamage = {
+            damage("piece format byte says PNG", [](Bytes& b) { b[0] = 1; }),
+            damage("piece 1 signature", [](Bytes& b) { b.at(formats::kShapeSkinHeaderSize + 1) = 'N'; }),
+            damage("piece 1 width 0", [](Bytes& b) { set32(b, formats::kShapeSkinHeaderSize + 18, 0); }),
+            damage("piece 1 file size beyond the data",
+                   [](Bytes& b) { set32(b, formats::kShapeSkinHeaderSize + 2, uint32_t(b.size())); }),
+            damage("piece 5 height 100", [=](Bytes& b) { set32(b, pieceStart(4) + 22, 100); }),
+        };
+    } else {
+        fieldDamage = ihdrDamage("piece 1 ", formats::kShapeSkinHeaderSize);
+        for (Damage& d : ihdrDamage("piece 6 ", pieceStart(5))) fieldDamage.push_back(std::move(d));
+        fieldDamage.push_back(damage("piece format byte says bitmap", [](Bytes& b) { b[0] = 0; }));
+    }
+    return {file == test::PieceFile::Bmp24 ? "bitmaps.vshape" : "skin.vshape", valid,
+            [](const Bytes& b, const std::string& name) {
+                formats::ShapeSkin skin = formats::decodeShapeSkin(b.data(), b.size(), name);
+                Image canvas(19, 23, {7, 7, 7, 255});
+                graphics::drawShapeSkin(skin, canvas, 1, 2, 17, 20, 0x336699, 0x102030);
+                return digest(canvas);
+            },
+            Outcome::Refused, Outcome::NoCrash, std::move(fieldDamage)};
+}
+
 Reader icoReader() {
     test::IconPixels four;
     four.bitCount = 4;
@@ -485,6 +527,8 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"vbtn", buttonFileReader},
         {"vcal", calendarFileReader},
         {"btn3", buttonStripReader},
+        {"vshape", [] { return shapeSkinReader(test::PieceFile::PngRgb); }},
+        {"vshape_bmp", [] { return shapeSkinReader(test::PieceFile::Bmp24); }},
         {"ico", icoReader},
         {"pe", peReader},
         {"ne", neReader},

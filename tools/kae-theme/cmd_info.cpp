@@ -1,5 +1,5 @@
-// kae-theme info FILE: what a picture, button or calendar file holds, one name=value a
-// line. kae-theme convert IN OUT: a picture between PNG and BMP.
+// kae-theme info FILE: what a picture, button, calendar file or shape skin holds, one
+// name=value a line. kae-theme convert IN OUT: a picture between PNG and BMP.
 
 #include <cstdio>
 #include <cstring>
@@ -15,24 +15,27 @@
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
 #include "info_vcal.h"
+#include "core/formats/vshape.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::tool {
 
 namespace {
 
-enum class Kind { Vbtn, Vcal, Btn3, Bmp, Png, Jpeg };
+enum class Kind { Vbtn, Vcal, Vshape, Btn3, Bmp, Png, Jpeg };
 
-// Button files carry no signature, so they are known by their extension; the
-// codecs are known by their first bytes, a strip by its extension as well.
+// Button files and shape skins carry no signature, so they are known by their
+// extension; the codecs are known by their first bytes, a strip by its
+// extension as well.
 Kind kindOf(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (theme::endsWithIgnoringCase(path, ".vbtn")) return Kind::Vbtn;
     if (theme::endsWithIgnoringCase(path, ".vcal")) return Kind::Vcal;
+    if (theme::endsWithIgnoringCase(path, ".vshape")) return Kind::Vshape;
     if (bytes.size() >= 8 && bytes[0] == 0x89 && std::memcmp(&bytes[1], "PNG", 3) == 0) return Kind::Png;
     if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) return Kind::Jpeg;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return theme::endsWithIgnoringCase(path, ".btn3") ? Kind::Btn3 : Kind::Bmp;
-    throw FormatError(path + ": not a button file, bitmap, PNG or JPEG image");
+    throw FormatError(path + ": not a button file, shape skin, bitmap, PNG or JPEG image");
 }
 
 Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -41,10 +44,11 @@ Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) 
         case Kind::Jpeg: return formats::decodeJpeg(bytes.data(), bytes.size(), path);
         case Kind::Btn3:
         case Kind::Bmp: return formats::decodeBmp(bytes.data(), bytes.size(), path);
-        case Kind::Vbtn: break;
+        case Kind::Vbtn: throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
         case Kind::Vcal: throw UserError(path + ": a calendar file holds more than a picture; convert takes a single picture");
+        case Kind::Vshape: break;
     }
-    throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
+    throw UserError(path + ": a shape skin holds nine pictures; convert takes a single picture");
 }
 
 std::string sizeText(const Image& image) { return std::to_string(image.width) + "x" + std::to_string(image.height); }
@@ -60,6 +64,11 @@ void printButtonFile(const formats::ButtonFile& file) {
     std::printf("fontsize=%u\nfontstyle=%u\nfontname=%s\n", unsigned(h.fontSize), unsigned(h.fontStyle),
                 h.fontName.c_str());
     for (int i = 0; i < 3; ++i) std::printf("state%d=%s\n", i + 1, sizeText(file.states[size_t(i)]).c_str());
+}
+
+void printShapeSkin(const formats::ShapeSkin& skin) {
+    std::printf("format=vshape\npieces=%s\n", skin.pieceFormat == formats::ShapePieceFormat::Bmp ? "bmp" : "png");
+    for (size_t i = 0; i < skin.pieces.size(); ++i) std::printf("piece%zu=%s\n", i + 1, sizeText(skin.pieces[i]).c_str());
 }
 
 int pngColorTypeNumber(PngColorType type) { return int(type); }
@@ -80,6 +89,10 @@ int runInfo(const Args& args) {
     }
     if (kind == Kind::Vcal) {
         printCalendarFile(formats::decodeCalendarFile(bytes.data(), bytes.size(), path));
+        return 0;
+    }
+    if (kind == Kind::Vshape) {
+        printShapeSkin(formats::decodeShapeSkin(bytes.data(), bytes.size(), path));
         return 0;
     }
     Image image = decodePicture(path, bytes);

@@ -24,8 +24,11 @@ const Command kCommands[] = {
     {"tree", kae::tool::runTree, "tree THEME [DESKTOP SELECTOR MODE]"},
     {"icons", kae::tool::runIcons, "icons FILE"},
     {"icon", kae::tool::runIcon, "icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]"},
-    {"info", kae::tool::runInfo, "info FILE  (.vbtn, .vcal, .btn3, .bmp, .png, .jpg)"},
+    {"info", kae::tool::runInfo, "info FILE  (.vbtn, .vcal, .vshape, .btn3, .bmp, .png, .jpg)"},
     {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]  (between .png and .bmp; JPEG may be read)"},
+    {"render", kae::tool::runRender,
+     "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N] |\n"
+     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]"},
 };
 
 void printUsage(FILE* out) {

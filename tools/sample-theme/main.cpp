@@ -431,6 +431,75 @@ void writeCalendar(const fs::path& folder) {
     writeBytes(folder / "desktop0.calendar_1.vcal", kae::formats::encodeCalendarFile(file));
 }
 
+// A shape skin (.vshape): the editor only reads them, so the sample's is
+// written here. The 256-byte header holds the piece format in byte 0 (1: PNG
+// pieces), then the nine pieces follow as complete PNG files: corners, edges
+// and centre, row by row.
+std::vector<uint8_t> shapeSkinFile(const std::array<kae::Image, 9>& pieces) {
+    std::vector<uint8_t> out(256, 0);
+    out[0] = 1;
+    for (const kae::Image& piece : pieces) {
+        std::vector<uint8_t> png = kae::formats::encodePng(piece);
+        out.insert(out.end(), png.begin(), png.end());
+    }
+    return out;
+}
+
+// A bevelled frame in blue: rounded corners (soft by their alpha), edges lit
+// from the top left, a quiet striped centre.
+std::array<kae::Image, 9> framePieces() {
+    const int edge = 12;
+    auto shade = [](int light) {
+        return kae::Rgba{uint8_t(std::clamp(40 + light, 0, 255)), uint8_t(std::clamp(90 + light, 0, 255)),
+                         uint8_t(std::clamp(170 + light, 0, 255)), 255};
+    };
+    // Across an edge: light at the outside of the top and left, dark at the bottom and right.
+    auto across = [&](int d, bool lit) { return shade(lit ? 70 - d * 6 : -50 + d * 4); };
+    std::array<kae::Image, 9> p;
+    p[1] = kae::Image(8, edge), p[7] = kae::Image(8, edge), p[3] = kae::Image(edge, 8), p[5] = kae::Image(edge, 8);
+    for (int d = 0; d < edge; ++d)
+        for (int t = 0; t < 8; ++t) {
+            p[1].at(t, d) = across(d, true);
+            p[7].at(t, edge - 1 - d) = across(d, false);
+            p[3].at(d, t) = across(d, true);
+            p[5].at(edge - 1 - d, t) = across(d, false);
+        }
+    p[4] = kae::Image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) p[4].at(x, y) = shade(((x + y) / 4) % 2 ? 20 : 10);
+    // A corner: a quarter disc of radius `edge` around the inner corner, its rim by alpha.
+    auto corner = [&](int cx, int cy, bool litX, bool litY) {
+        kae::Image c(edge, edge);
+        for (int y = 0; y < edge; ++y)
+            for (int x = 0; x < edge; ++x) {
+                double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::sqrt(dx * dx + dy * dy);
+                double inside = std::clamp(edge - r, 0.0, 1.0);
+                int d = std::clamp(int(edge - r), 0, edge - 1);
+                kae::Rgba colour = litX && litY ? across(d, true) : !litX && !litY ? across(d, false)
+                                                                                   : shade(10 - d);
+                colour.a = uint8_t(255 * inside);
+                c.at(x, y) = colour;
+            }
+        return c;
+    };
+    p[0] = corner(edge, edge, true, true);
+    p[2] = corner(0, edge, false, true);
+    p[6] = corner(edge, 0, true, false);
+    p[8] = corner(0, 0, false, false);
+    return p;
+}
+
+// Shapes beside the plain shape_1 of desktop0: one framed by a skin.
+void writeShapes(const fs::path& folder) {
+    writeBytes(folder / "frame.vshape", shapeSkinFile(framePieces()));
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        object(f, "shape_2", 16, 300, 260, 200, 120,
+               {{"picture", "frame.vshape"}, {"align", "1"}, {"opacity", "100"}, {"color", "12632256"},
+                {"border color", "16777215"}, {"border color 2", "8421504"}, {"border width", "0"},
+                {"transparent", "0"}});
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,6 +516,7 @@ int main(int argc, char** argv) {
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
         writeCalendar(folder);
+        writeShapes(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
         return 1;

@@ -7,6 +7,7 @@
 #include "app/pages/taskbar_page.h"
 #include "app/pages/picture_page.h"
 #include "app/pages/text_block_page.h"
+#include "app/pages/shape_page.h"
 
 namespace kae::app {
 
@@ -18,6 +19,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new PicturePage(window.pageServices()));
     window.registerPage(new TextBlockPage(window.pageServices()));
     window.registerPage(new CalendarPage(window.pageServices()));
+    window.registerPage(new ShapePage(window.pageServices()));
 }
 
 }  // namespace kae::app
