@@ -22,7 +22,7 @@ shots=(
   "picture 0 1 0"
   "text 0 2 0"
   "calendar 0 6 0"
-  "shape 0 7 0"
+  "shape 0 8 0"
 )
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width <<<"$shot"
