@@ -19,5 +19,6 @@ int runIcons(const Args& args);  // icons FILE
 int runIcon(const Args& args);   // icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]
 int runInfo(const Args& args);     // info FILE
 int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
+int runMenu(const Args& args);     // menu FILE
 
 }  // namespace kae::tool

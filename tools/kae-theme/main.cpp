@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"icon", kae::tool::runIcon, "icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]"},
     {"info", kae::tool::runInfo, "info FILE  (.vbtn, .btn3, .bmp, .png, .jpg)"},
     {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]  (between .png and .bmp; JPEG may be read)"},
+    {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)"},
 };
 
 void printUsage(FILE* out) {

@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
 #include "app/pages/form_page.h"
+#include "app/pages/list_page.h"
+#include "app/pages/menu_page.h"
 
 namespace kae::app {
 
@@ -10,6 +12,8 @@ void registerPages(MainWindow& window) {
     // One line a page: window.registerPage(new SomePage(window.pageServices()));
     window.registerPage(new ButtonPage(window.pageServices()));
     window.registerPage(new FormPage(window.pageServices()));
+    window.registerPage(new MenuPage(window.pageServices()));
+    window.registerPage(new ListPage(window.pageServices()));
 }
 
 }  // namespace kae::app
