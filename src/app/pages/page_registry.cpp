@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
 #include "app/pages/form_page.h"
+#include "app/pages/html_page.h"
 #include "app/pages/list_page.h"
 #include "app/pages/menu_page.h"
 
@@ -14,6 +15,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new FormPage(window.pageServices()));
     window.registerPage(new MenuPage(window.pageServices()));
     window.registerPage(new ListPage(window.pageServices()));
+    window.registerPage(new HtmlPage(window.pageServices()));
 }
 
 }  // namespace kae::app
