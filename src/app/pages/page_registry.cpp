@@ -6,6 +6,7 @@
 #include "app/pages/html_page.h"
 #include "app/pages/list_page.h"
 #include "app/pages/menu_page.h"
+#include "app/pages/runbox_page.h"
 
 namespace kae::app {
 
@@ -16,6 +17,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new MenuPage(window.pageServices()));
     window.registerPage(new ListPage(window.pageServices()));
     window.registerPage(new HtmlPage(window.pageServices()));
+    window.registerPage(new RunboxPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -161,7 +161,10 @@ void PositionPanel::edited() {
     if (services_.state.currentSection == "desktop0") services_.state.reloadLevel = 2;
 }
 
-void PositionPanel::toggleStateChanged() { indentsButton_->setVisible(theme::showsIndents(toggles())); }
+// Pages without full width and full height have no indents to edit either.
+void PositionPanel::toggleStateChanged() {
+    indentsButton_->setVisible(fullToggleShown_ && theme::showsIndents(toggles()));
+}
 
 void PositionPanel::setAlignFlags(int value) {
     // The toggles show a stored value: no edit, whoever calls it.
@@ -192,8 +195,10 @@ void PositionPanel::setSizeEditable(bool editable) {
 void PositionPanel::setLockShown(bool shown) { lock_->setVisible(shown); }
 
 void PositionPanel::setFullToggleShown(bool shown) {
+    fullToggleShown_ = shown;
     fullWidth_->setVisible(shown);
     fullHeight_->setVisible(shown);
+    toggleStateChanged();
 }
 
 void PositionPanel::openIndents() {

@@ -47,6 +47,7 @@ private:
     void toggleStateChanged();
     PageServices services_;
     bool settingAlign_ = false;
+    bool fullToggleShown_ = true;
     QLineEdit* fields_[4];
     QToolButton* anchors_[4];  // left, top, right, bottom
     QToolButton* fullWidth_;
