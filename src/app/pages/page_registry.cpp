@@ -7,6 +7,7 @@
 #include "app/pages/list_page.h"
 #include "app/pages/menu_page.h"
 #include "app/pages/runbox_page.h"
+#include "app/pages/themelist_page.h"
 
 namespace kae::app {
 
@@ -18,6 +19,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new ListPage(window.pageServices()));
     window.registerPage(new HtmlPage(window.pageServices()));
     window.registerPage(new RunboxPage(window.pageServices()));
+    window.registerPage(new ThemeListPage(window.pageServices()));
 }
 
 }  // namespace kae::app
