@@ -8,6 +8,7 @@
 #include "app/pages/menu_page.h"
 #include "app/pages/runbox_page.h"
 #include "app/pages/themelist_page.h"
+#include "app/pages/timer_page.h"
 
 namespace kae::app {
 
@@ -20,6 +21,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new HtmlPage(window.pageServices()));
     window.registerPage(new RunboxPage(window.pageServices()));
     window.registerPage(new ThemeListPage(window.pageServices()));
+    window.registerPage(new TimerPage(window.pageServices()));
 }
 
 }  // namespace kae::app
