@@ -10,17 +10,29 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# name, then the editor's four arguments after the theme folder
+# name, then the editor's four arguments after the theme folder, then
+# optionally a request of the shell sent once the editor shows (message,
+# wParam, lParam; 3794 opens a row of the list on the page)
 shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
   "form 1001 0 0"
+  "list 0 1006 0"
+  "menu 0 1006 0 3794 0 1"
+  "html 0 4 0"
+  "inputbox 0 5 0"
+  "themelist 0 1007 0"
 )
 for shot in "${shots[@]}"; do
-  read -r name desktop selector mode <<<"$shot"
-  VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+  read -r name desktop selector mode message wparam lparam <<<"$shot"
+  request=""
+  if [[ -n ${message:-} ]]; then
+    request="'$build/tools/fake-shell/kae-fake-shell' --send $message $wparam $lparam; sleep 1"
+  fi
+  VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
     '$build/src/app/kae' '$PWD/examples/sample' $desktop $selector $mode &
     sleep 3
+    $request
     import -window root -crop 792x570+0+0 '$out/$name.png'
     kill %1" 2>/dev/null
   echo "$out/$name.png"
