@@ -11,8 +11,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # name, then the editor's four arguments after the theme folder, then the
-# width of the picture when it is not the full layout's (start modes 2 to 9
-# open one theme-wide page in the compact layout)
+# width of the picture ("-" for the full layout's; start modes 2 to 9 open one
+# theme-wide page in the compact layout), then optionally a request of the
+# shell sent once the editor shows (message, wParam, lParam; 3794 opens a row
+# of the list on the page)
 shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
@@ -23,13 +25,23 @@ shots=(
   "text 0 2 0"
   "calendar 0 6 0"
   "shape 0 8 0"
+  "list 0 1006 0"
+  "menu 0 1006 0 - 3794 0 1"
+  "html 0 4 0"
+  "inputbox 0 5 0"
+  "themelist 0 1007 0"
 )
 for shot in "${shots[@]}"; do
-  read -r name desktop selector mode width <<<"$shot"
-  width=${width:-792}
-  VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+  read -r name desktop selector mode width message wparam lparam <<<"$shot"
+  [[ -z ${width:-} || $width == - ]] && width=792
+  request=""
+  if [[ -n ${message:-} ]]; then
+    request="'$build/tools/fake-shell/kae-fake-shell' --send $message $wparam $lparam; sleep 1"
+  fi
+  VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
     '$build/src/app/kae' '$PWD/examples/sample' $desktop $selector $mode &
     sleep 3
+    $request
     import -window root -crop ${width}x570+0+0 '$out/$name.png'
     kill %1" 2>/dev/null
   echo "$out/$name.png"

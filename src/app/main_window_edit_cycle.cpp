@@ -13,6 +13,7 @@
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
+#include "app/pages/menu_page.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/shell_messages.h"
@@ -75,6 +76,10 @@ PageServices MainWindow::pageServices() {
         auto* button = qobject_cast<ButtonPage*>(page("Button"));
         if (button && button->editsDefaultButtonOf(ownerFile, section)) button->writeButtonKeys(file, section);
     };
+    services.openListFileEditor = [this](const std::string& listField, std::function<void()> reloadOrigin, int row) {
+        return editListFile(*this, listField, std::move(reloadOrigin), row);
+    };
+    services.htmlViews = [this] { return trees_.objects.htmlViews; };
     return services;
 }
 
@@ -97,8 +102,18 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     header_->show();
     notebook_->show();
     showPage(pageName);
-    QString header = load.fromThemeWideTree ? "   " + caption : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
-    if (PropertyPage* p = page(pageName)) {
+    QString header = load.fromThemeWideTree ? "   " + caption
+                     : load.image == theme::image::MenuFile
+                         ? qs(theme::menuFileHeader(caption.toStdString(), load.nodeText))
+                         : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
+    PropertyPage* p = page(pageName);
+    bool takes = false;
+    if (p) {
+        FillingPage filling(*this);
+        takes = p->takesNode(load);
+        p->setEnabled(takes);
+    }
+    if (takes) {
         try {
             FillingPage filling(*this);
             p->load(load);
@@ -297,10 +312,8 @@ void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
 
 void MainWindow::openListRowByShell(qint64 row) {
     if (activePage().compare("List", Qt::CaseInsensitive) != 0) return;
-    PropertyPage* p = page("List");
-    if (!p) return;
-    if (!applyIfDirty()) return;
-    p->openListRow(int(row));
+    // The page decides whether it edits a list file; opening it applies a dirty page first.
+    if (PropertyPage* p = page("List")) p->openListRow(int(row));
 }
 
 }  // namespace kae::app

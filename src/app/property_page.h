@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ini/ini_file.h"
 #include "core/theme/editor_state.h"
@@ -44,6 +45,16 @@ struct PageServices {
     // session when the editor is open on exactly that section of `ownerFile`.
     std::function<void(ini::IniFile& file, const std::string& ownerFile, const std::string& section)>
         writeDefaultButtonKeys = {};
+    // "Edit ..." of the List page, and the shell's request for one list row:
+    // applies the page if it is dirty, then shows the menu page editing the
+    // list file of the list on the page (`listField`: the text of its file
+    // field, in the theme's bytes) and, when the grid has row `row`, selects
+    // it. The menu page's back button returns to the List page, loaded again
+    // by `reloadOrigin`. False when an apply failed (its message is shown).
+    std::function<bool(const std::string& listField, std::function<void()> reloadOrigin, int row)>
+        openListFileEditor = {};
+    // "owner.section" of every HTML and Flash object, as the last tree build found them.
+    std::function<std::vector<std::string>()> htmlViews = {};
 };
 
 class PropertyPage : public QWidget {
@@ -59,6 +70,13 @@ public:
     // ownerFile and currentElement. Throws UserError and stops at the first
     // field that does not convert; what was written before stays written.
     virtual void apply() = 0;
+    // Asked before load: a page that does not load this node (yet) empties
+    // itself and returns false; the window then shows it disabled, loads
+    // nothing and says so in the page header.
+    virtual bool takesNode(const PageLoad& node) {
+        (void)node;
+        return true;
+    }
     // The menu page says whether it edits a menu or list file (not the main menu).
     virtual bool showsMenuFileGrid() const { return false; }
     // Called on every page whenever a node is chosen: a page that routes its

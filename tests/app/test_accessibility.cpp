@@ -52,12 +52,18 @@ bool sayable(const QString& name) {
 }
 
 // The controls that lack a sayable accessible name (for a field, its buddy
-// label's text counts, as Qt reads it).
+// label's text counts, as Qt reads it). On Linux a combo box's name is its
+// text, which may hold no letter ("*.*"); screen readers then say the label
+// that the labelled-by relation names.
 QStringList unnamed(const std::vector<QWidget*>& controls) {
     QStringList missing;
     for (QWidget* w : controls) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (!a || !sayable(a->text(QAccessible::Name))) missing << describe(w);
+        bool named = a && sayable(a->text(QAccessible::Name));
+        if (a && !named)
+            for (const auto& [label, relation] : a->relations(QAccessible::Label))
+                if (label && sayable(label->text(QAccessible::Name))) named = true;
+        if (!named) missing << describe(w);
     }
     return missing;
 }

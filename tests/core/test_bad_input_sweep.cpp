@@ -31,6 +31,7 @@
 #include "core/i18n/codepage.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
+#include "core/theme/menu_file.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
 #include "support/shape_skin_builder.h"
@@ -493,6 +494,30 @@ Reader registryReader(bool utf16) {
             }};
 }
 
+// The menu reader reads anything; rows as read save as nothing, and an
+// edited row saves into bytes that read back as the grid shows them.
+Reader menuReader() {
+    return {"tools.mnu",
+            asBytes("[menu]\r\nEditor=edit %a b%$icon$e.ico\nPlain\r\n[menusettings]\r\nfont=Arial\r\n"
+                    "[Sub]=\r\n\xe4=\xfc"),
+            [](const Bytes& b, const std::string&) {
+                theme::MenuFile file = theme::parseMenuFile(asString(b));
+                std::vector<theme::MenuRow> rows = theme::menuRows(file);
+                if (theme::menuFileBytes(file, rows, rows)) throw std::logic_error("rows as read change the file");
+                std::string result;
+                for (const theme::MenuRow& row : rows) result += row.item.icon + "|" + row.item.caption + "|" + row.item.command + ";";
+                std::vector<theme::MenuRow> loaded = rows;
+                rows.back().item = {"i.ico", "Edited", "run \"x\""};
+                std::optional<std::string> saved = theme::menuFileBytes(file, loaded, rows);
+                if (!saved) throw std::logic_error("an edited row saves nothing");
+                std::vector<theme::MenuRow> back = theme::menuRows(theme::parseMenuFile(*saved));
+                if (back.size() != rows.size() || back.back().item != rows.back().item)
+                    throw std::logic_error("the edited row does not read back");
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 // The code-page decoder reads any bytes as valid UTF-8 that encodes back to them.
 bool isValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -542,6 +567,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"ini_utf16", [] { return iniReader("utf16.ini", utf16le("[messages]\r\nmess2=Yes?\r\n")); }},
         {"registry", [] { return registryReader(false); }},
         {"registry_utf16", [] { return registryReader(true); }},
+        {"menu", menuReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},
         {"cp936", [] { return codePageReader(936, "\xe4\xb8\xbb\xe9\xa2\x98 1"); }},
         {"cp949", [] { return codePageReader(949, "\xed\x85\x8c\xeb\xa7\x88 x"); }},

@@ -73,4 +73,5 @@ TEST(EditCycle, Notifications) {
     EXPECT_EQ(redrawNotification(true), 2);
     EXPECT_EQ(redrawNotification(false), 1);
     EXPECT_EQ(pageHeader("Button", "button_3"), "   Button:  \"button_3\"");
+    EXPECT_EQ(menuFileHeader("Custom Menu", "tools.mnu"), "   Custom Menu: tools.mnu");
 }

@@ -20,5 +20,6 @@ int runIcon(const Args& args);   // icon REFERENCE SIZE OUT.png [--theme DIR] [-
 int runInfo(const Args& args);     // info FILE
 int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
 int runRender(const Args& args);   // render skin ... | render shape ...
+int runMenu(const Args& args);     // menu FILE
 
 }  // namespace kae::tool

@@ -29,6 +29,7 @@ const Command kCommands[] = {
     {"render", kae::tool::runRender,
      "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N] |\n"
      "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]"},
+    {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)"},
 };
 
 void printUsage(FILE* out) {

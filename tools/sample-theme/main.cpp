@@ -500,6 +500,46 @@ void writeShapes(const fs::path& folder) {
     });
 }
 
+// The HTML and Flash views, the input box, the list with its list file, the
+// theme list, the timer and a custom menu with icons, as their pages write them.
+void writeViewsListsAndMenus(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        f.deleteKey("html_1", "path");
+        section(f, "html_1", {{"filename", "welcome.html"}, {"hideonlywithform", "0"}, {"ileft", "0"}, {"itop", "0"},
+                              {"iright", "0"}, {"ibot", "0"}, {"align", "1"}});
+        // Typed into the box, an address opens in the HTML view.
+        section(f, "inputbox_1", {{"align", "1"}, {"color", "16777215"}, {"bordercolor", "8421504"},
+                                  {"command", "htmlurl desktop0.html_1"}, {"for object", "desktop0.html_1"},
+                                  {"fontname", "Arial"}, {"fontsize", "9"}, {"fontcolor1", "0"}, {"fontstyle", "n"}});
+        // Its items come from its list file, as large icons with their text.
+        f.deleteKey("list_1", "file");
+        section(f, "list_1", {{"width", "75"}, {"height", "74"}, {"listfrom", "1"}, {"openfolder", "0"},
+                              {"saveposition", "0"}, {"firstitem", "0"}, {"sorting", "0"}, {"listcommand", "open"},
+                              {"mask", "*.*"}, {"defbutton", "3"}, {"xf", "20"}, {"yf", "140"}, {"widthf", "160"},
+                              {"heightf", "240"}, {"locklist", "0"}, {"listpath", "desktop0.list_1.vlst"},
+                              {"ileft", "0"}, {"itop", "0"}, {"iright", "0"}, {"ibot", "0"}, {"alignf", "1"}});
+        section(f, "themelist_1", {{"path", ""}, {"rows", "2"}, {"columns", "3"}, {"scale", "3"},
+                                   {"border color", "8421504"}, {"border color 2", "65280"}, {"align", "1"}});
+    });
+    kae::ini::update((folder / "desktop1.ini").string(), [](kae::ini::IniFile& f) {
+        object(f, "flash_1", 28, 300, 40, 320, 240,
+               {{"filename", "banner.swf"}, {"hideonlywithform", "0"}, {"ileft", "0"}, {"itop", "0"}, {"iright", "0"},
+                {"ibot", "0"}, {"align", "1"}});
+    });
+    kae::ini::update((folder / "timers.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "timer_1", {{"interval", "1800"}, {"command", "notify-send \"Time for a break\""}, {"enabled", "1"}});
+    });
+    writeText(folder / "welcome.html", "<html><body><h1>Welcome</h1><p>The sample theme.</p></body></html>\r\n");
+    writeText(folder / "desktop0.list_1.vlst",
+              "[menu]\r\nHome=xdg-open %~%$icon$home.ico\r\nPictures=xdg-open %~/Pictures%$icon$sample.icl,1\r\n"
+              "Music=xdg-open %~/Music%$icon$sample.icl,2\r\nTerminal=x-terminal-emulator$icon$sample.icl,0\r\n");
+    // A custom menu with icons, a separator and a submenu block.
+    writeText(folder / "places.mnu",
+              "[menu]\r\nHome=xdg-open %~%$icon$home.ico\r\nDocuments=xdg-open %~/Documents%$icon$sample.icl,1\r\n"
+              "-=\r\nTools=[Tools]$icon$sample.icl,2\r\n[Tools]=\r\nTerminal=x-terminal-emulator$icon$sample.icl,0\r\n"
+              "Files=xdg-open %~%\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -517,6 +557,7 @@ int main(int argc, char** argv) {
         writeOtherFiles(folder);
         writeCalendar(folder);
         writeShapes(folder);
+        writeViewsListsAndMenus(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
         return 1;

@@ -8,6 +8,12 @@
 #include "app/pages/picture_page.h"
 #include "app/pages/text_block_page.h"
 #include "app/pages/shape_page.h"
+#include "app/pages/html_page.h"
+#include "app/pages/list_page.h"
+#include "app/pages/menu_page.h"
+#include "app/pages/runbox_page.h"
+#include "app/pages/themelist_page.h"
+#include "app/pages/timer_page.h"
 
 namespace kae::app {
 
@@ -20,6 +26,12 @@ void registerPages(MainWindow& window) {
     window.registerPage(new TextBlockPage(window.pageServices()));
     window.registerPage(new CalendarPage(window.pageServices()));
     window.registerPage(new ShapePage(window.pageServices()));
+    window.registerPage(new MenuPage(window.pageServices()));
+    window.registerPage(new ListPage(window.pageServices()));
+    window.registerPage(new HtmlPage(window.pageServices()));
+    window.registerPage(new RunboxPage(window.pageServices()));
+    window.registerPage(new ThemeListPage(window.pageServices()));
+    window.registerPage(new TimerPage(window.pageServices()));
 }
 
 }  // namespace kae::app

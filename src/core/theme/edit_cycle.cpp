@@ -92,4 +92,8 @@ std::string pageHeader(std::string_view caption, std::string_view name) {
     return "   " + std::string(caption) + ":  \"" + std::string(name) + "\"";
 }
 
+std::string menuFileHeader(std::string_view caption, std::string_view fileName) {
+    return "   " + std::string(caption) + ": " + std::string(fileName);
+}
+
 }  // namespace kae::theme

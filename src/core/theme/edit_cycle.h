@@ -48,5 +48,8 @@ int redrawNotification(bool themeWideChanged);
 // The header line above a loaded page: three spaces, the kind's caption, a
 // colon, two spaces and the node's name in double quotes.
 std::string pageHeader(std::string_view caption, std::string_view name);
+// The header of a custom menu: three spaces, the caption, a colon, one
+// space and the file name.
+std::string menuFileHeader(std::string_view caption, std::string_view fileName);
 
 }  // namespace kae::theme

@@ -1,0 +1,379 @@
+#include "app/pages/list_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+#include "app/widgets/default_button_list.h"
+#include "app/widgets/position_panel.h"
+#include "app/windows/indents_window.h"
+#include "core/error.h"
+#include "core/theme/list_sources.h"
+#include "core/theme/page_values.h"
+#include "core/theme/theme_files.h"
+#include "core/theme/theme_folder.h"
+
+namespace kae::app {
+
+namespace {
+
+std::optional<std::string> number(long long v) { return std::to_string(v); }
+
+QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// A group of exclusive buttons showing button `id`, or none for -1.
+void checkOnly(QButtonGroup* group, int id) {
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == id);
+    group->setExclusive(true);
+}
+
+// The stored value of a choice by position: the position when a button
+// stands for it, else nullopt (then `unknown` keeps the value).
+int choiceOf(const ini::IniFile& file, std::string_view section, const char* key, int count,
+             std::optional<int>& unknown) {
+    int v = file.readInteger(section, key, 0);
+    unknown.reset();
+    if (v >= 0 && v < count) return v;
+    unknown = v;
+    return -1;
+}
+
+const char* const kOpenFolderCaptions[3] = {"Open folder in the new window", "Open folder in the same window",
+                                            "Open folder as menu"};
+const char* const kMasks[] = {"*.*", "*.jpg", "*.mp3", "*.avi", "*.txt"};
+
+}  // namespace
+
+ListPage::ListPage(PageServices services, QWidget* parent) : PropertyPage("List", std::move(services), parent) {
+    buildLayout();
+}
+
+void ListPage::buildLayout() {
+    auto dirty = [this] { markDirty(); };
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(4);
+    position_ = new PositionPanel(services(), this);
+    outer->addWidget(position_);
+
+    // Where the items come from: a folder (with its options) or a list file.
+    auto* sourceRow = new QHBoxLayout;
+    source_ = new QGroupBox("Load List from: ", this);
+    source_->setObjectName("RadioGroup1");
+    auto* sources = new QVBoxLayout(source_);
+    sources->setContentsMargins(6, 2, 6, 2);
+    sourceButtons_ = new QButtonGroup(this);
+    const char* const sourceCaptions[2] = {"Folder:", "File:"};
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = new QRadioButton(sourceCaptions[i], source_);
+        radio->setObjectName(QString("RadioGroup1_%1").arg(i));
+        sourceButtons_->addButton(radio, i);
+        sources->addWidget(radio);
+    }
+    connect(sourceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on) return;
+        unknownSource_.reset();
+        showSource(id);
+        markDirty();
+    });
+    sourceRow->addWidget(source_);
+
+    auto* sourceFields = new QVBoxLayout;
+    folderRow_ = new QWidget(this);
+    auto* folderLine = new QHBoxLayout(folderRow_);
+    folderLine->setContentsMargins(0, 0, 0, 0);
+    listField_ = new QLineEdit(folderRow_);
+    listField_->setObjectName("elist");
+    listField_->setAccessibleName("Folder");
+    connect(listField_, &QLineEdit::textChanged, this, dirty);
+    auto* browse = new QToolButton(folderRow_);
+    browse->setObjectName("blist");
+    browse->setText("...");
+    browse->setToolTip("Browse");
+    browse->setAccessibleName("Browse");
+    sourceMenu_ = new QMenu(this);
+    sourceMenu_->setObjectName("listmenu");
+    QAction* folderItem = sourceMenu_->addAction("Folder ...");
+    folderItem->setObjectName("f52");
+    connect(folderItem, &QAction::triggered, this, &ListPage::chooseFolder);
+    sourceMenu_->addSeparator();
+    for (const theme::FolderKeyword& k : theme::folderKeywords()) {
+        QAction* item = sourceMenu_->addAction(QString::fromUtf8(k.caption.data(), int(k.caption.size())));
+        item->setObjectName(QString::fromLatin1(k.item.data(), int(k.item.size())));
+        QString keyword = QString::fromUtf8(k.keyword.data(), int(k.keyword.size()));
+        connect(item, &QAction::triggered, this, [this, keyword] {
+            listField_->setText(keyword);
+            markDirty();
+        });
+    }
+    connect(browse, &QToolButton::clicked, this,
+            [this, browse] { sourceMenu_->popup(browse->mapToGlobal(QPoint(0, browse->height()))); });
+    folderLine->addWidget(listField_, 1);
+    folderLine->addWidget(browse);
+    sourceFields->addWidget(folderRow_);
+
+    listEdit_ = new QPushButton("Edit ...", this);
+    listEdit_->setObjectName("b_listedit");
+    connect(listEdit_, &QPushButton::clicked, this, &ListPage::editListFile);
+    sourceFields->addWidget(listEdit_, 0, Qt::AlignLeft);
+
+    openFolder_ = new QGroupBox("Folder options", this);
+    openFolder_->setObjectName("rg1");
+    auto* options = new QVBoxLayout(openFolder_);
+    options->setContentsMargins(6, 2, 6, 2);
+    options->setSpacing(0);
+    openFolderButtons_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(kOpenFolderCaptions[i], openFolder_);
+        radio->setObjectName(QString("rg1_%1").arg(i));
+        openFolderButtons_->addButton(radio, i);
+        options->addWidget(radio);
+    }
+    connect(openFolderButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (!on) return;
+        unknownOpenFolder_.reset();
+        markDirty();
+    });
+    sourceFields->addWidget(openFolder_);
+    sourceRow->addLayout(sourceFields, 1);
+    outer->addLayout(sourceRow);
+
+    // What a click on an item runs, which files show, and their order.
+    auto* fields = new QFormLayout;
+    command_ = new QComboBox(this);
+    command_->setObjectName("cb_list");
+    command_->setEditable(true);
+    command_->setInsertPolicy(QComboBox::NoInsert);
+    command_->addItem("open");
+    connect(command_, &QComboBox::editTextChanged, this, dirty);
+    fields->addRow(captionFor(this, "Command:", command_), command_);
+    mask_ = new QComboBox(this);
+    mask_->setObjectName("cb_mask");
+    mask_->setEditable(true);
+    mask_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* m : kMasks) mask_->addItem(m);
+    connect(mask_, &QComboBox::editTextChanged, this, dirty);
+    fields->addRow(captionFor(this, "Mask:", mask_), mask_);
+
+    // Two exclusive toggles; both are Tab stops, so they are no button group.
+    auto* sortRow = new QHBoxLayout;
+    const char* const sortTexts[2] = {"A→Z", "Z→A"};
+    const char* const sortHints[2] = {"Ascending", "Descending"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString("b_lsort%1").arg(i + 1));
+        b->setText(QString::fromUtf8(sortTexts[i]));
+        b->setToolTip(sortHints[i]);
+        b->setAccessibleName(sortHints[i]);
+        b->setCheckable(true);
+        sort_[i] = b;
+        sortRow->addWidget(b);
+    }
+    for (int i = 0; i < 2; ++i)
+        connect(sort_[i], &QToolButton::toggled, this, [this, i](bool on) {
+            QToolButton* other = sort_[1 - i];
+            if (on) {
+                other->setChecked(false);
+                unknownSorting_.reset();
+                markDirty();
+            } else if (!other->isChecked() && !settingSort_) {
+                sort_[i]->setChecked(true);  // one of them stays pressed
+            }
+        });
+    sortRow->addStretch(1);
+    savePosition_ = new QCheckBox("Save first item position", this);
+    savePosition_->setObjectName("cb_savepos");
+    connect(savePosition_, &QCheckBox::toggled, this, dirty);
+    sortRow->addWidget(savePosition_);
+    fields->addRow(captionFor(this, "Sorting:", sort_[0]), sortRow);
+
+    // The buttons the list makes, and editing.
+    auto* layoutRow = new QHBoxLayout;
+    layout_ = new DefaultButtonList(DefaultButtonList::Owner::List, services(), this);
+    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) unknownLayout_.reset();
+        markDirty();
+    });
+    auto* editButton = new QPushButton("Edit...", this);
+    editButton->setObjectName("beditlist");
+    connect(editButton, &QPushButton::clicked, this, &ListPage::editDefaultButton);
+    layoutRow->addWidget(layout_, 1);
+    layoutRow->addWidget(editButton);
+    fields->addRow(captionFor(this, "Default button", layout_), layoutRow);
+    lockList_ = new QCheckBox("Disable editing", this);
+    lockList_->setObjectName("cblistlock");
+    connect(lockList_, &QCheckBox::toggled, this, dirty);
+    fields->addRow(lockList_);
+    outer->addLayout(fields);
+    outer->addStretch(1);
+}
+
+std::vector<KeyBinding> ListPage::keyTable() {
+    auto choice = [](QButtonGroup* group, const std::optional<int>& unknown) {
+        return Write::custom([group, &unknown]() -> std::optional<std::string> {
+            if (group->checkedId() >= 0) return number(group->checkedId());
+            if (unknown) return number(*unknown);
+            return std::nullopt;
+        });
+    };
+    auto indent = [this](int i) {
+        return Write::custom([this, i] { return number(theme::integerFromText(position_->indents().field(i).toStdString())); });
+    };
+    return {
+        {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
+        {"type", nullptr, Read::none(), Write::constant("26")},
+        {"listfrom", nullptr, Read::none(), choice(sourceButtons_, unknownSource_)},
+        {"openfolder", nullptr, Read::none(), choice(openFolderButtons_, unknownOpenFolder_)},
+        {"saveposition", "cb_savepos", Read::boolean(false), Write::boolean()},
+        {"firstitem", nullptr, Read::none(), Write::constant("0")},
+        {"sorting", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+             if (sort_[1]->isChecked()) return "1";
+             if (sort_[0]->isChecked()) return "0";
+             if (unknownSorting_) return number(*unknownSorting_);
+             return std::nullopt;
+         })},
+        {"listcommand", nullptr, Read::none(), Write::custom([this] {
+             QString text = command_->currentText();
+             return themeText(text.isEmpty() ? QStringLiteral("open") : text);
+         })},
+        {"mask", nullptr, Read::none(), Write::custom([this] {
+             QString text = mask_->currentText();
+             return themeText(text.isEmpty() ? QStringLiteral("*.*") : text);
+         })},
+        {"defbutton", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+             if (layout_->currentIndex() >= 0) return number(layout_->code());
+             if (unknownLayout_) return number(*unknownLayout_);
+             return std::nullopt;
+         })},
+        {"xf", "E_left", Read::text("50"), Write::integerFromText()},
+        {"yf", "E_top", Read::text("50"), Write::integerFromText()},
+        {"widthf", "E_width", Read::text("160"), Write::integerFromText()},
+        {"heightf", "E_height", Read::text("400"), Write::integerFromText()},
+        {"locklist", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+             // An unchanged box keeps the stored text, which may read as off in other spellings.
+             if (storedLockList_ && lockList_->isChecked() == lockListAsStored_) return *storedLockList_;
+             return std::string(lockList_->isChecked() ? "1" : "0");
+         })},
+        {"listpath", "elist", Read::text("desktop"), Write::text()},
+        {"ileft", nullptr, Read::none(), indent(0)},
+        {"itop", nullptr, Read::none(), indent(1)},
+        {"iright", nullptr, Read::none(), indent(2)},
+        {"ibot", nullptr, Read::none(), indent(3)},
+        {"alignf", nullptr, Read::none(), Write::custom([this] { return number(position_->alignFlags(false)); })},
+    };
+}
+
+void ListPage::load(const PageLoad& node) {
+    loaded_ = node;
+    state().currentSection = node.nodeText;
+    state().ownerFile = node.ownerFile;
+    state().currentElement = node.nodeText;
+    const std::string& section = node.nodeText;
+    ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
+    TextCodec codec(file, state());
+
+    position_->setSizeEditable(true);
+    position_->setLockShown(true);
+    position_->setFullToggleShown(true);
+    position_->indents().loadFrom(file, section);
+
+    int source = choiceOf(file, section, "listfrom", 2, unknownSource_);
+    checkOnly(sourceButtons_, source);
+    showSource(source == 1 ? 1 : 0);
+    checkOnly(openFolderButtons_, choiceOf(file, section, "openfolder", 3, unknownOpenFolder_));
+    layout_->loadFrom(file, section);
+    unknownLayout_.reset();
+    if (layout_->currentIndex() < 0) unknownLayout_ = file.readInteger(section, "defbutton", 1);
+    storedLockList_ = file.value(section, "locklist");
+    lockListAsStored_ = theme::listLockedFromText(storedLockList_.value_or("0"));
+    lockList_->setChecked(lockListAsStored_);
+    loadKeys(*this, keyTable(), file, section, codec);
+    position_->setAlignFlags(file.readInteger(section, "alignf", 0));
+
+    command_->setEditText(codec.decode(file.readString(section, "listcommand", "open")));
+    std::string mask = file.readString(section, "mask", "*.*");
+    if (mask.empty() || mask == "*.*") mask_->setCurrentIndex(0);
+    mask_->setEditText(codec.decode(mask.empty() ? "*.*" : mask));
+    int sorting = file.readInteger(section, "sorting", 0);
+    unknownSorting_.reset();
+    if (sorting != 0 && sorting != 1) unknownSorting_ = sorting;
+    settingSort_ = true;
+    for (int i = 0; i < 2; ++i) sort_[i]->setChecked(sorting == i);
+    settingSort_ = false;
+}
+
+void ListPage::apply() {
+    const std::string section = state().currentSection;
+    ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
+        // The default button's keys go first while its editor is open on this list.
+        if (services().writeDefaultButtonKeys) services().writeDefaultButtonKeys(file, state().ownerFile, section);
+        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+    });
+}
+
+void ListPage::showSource(int source) {
+    folderShown_ = source != 1;
+    folderRow_->setVisible(folderShown_);
+    openFolder_->setVisible(folderShown_);
+    listEdit_->setVisible(!folderShown_);
+}
+
+void ListPage::chooseFolder() {
+    QString folder = dialogs().chooseFolder(this, "Folder ...", QString::fromStdString(state().themePath));
+    // The folder ends in a separator, which tells the shell it is a folder.
+    if (!folder.isEmpty() && !folder.endsWith('/') && !folder.endsWith('\\')) folder += '/';
+    listField_->setText(folder);
+    markDirty();
+}
+
+void ListPage::editListFile() {
+    if (!services().openListFileEditor) return;
+    std::string field;
+    try {
+        field = themeText(listField_->text());
+    } catch (const UserError&) {
+        field.clear();  // a name the theme cannot store names no file either
+    }
+    listFileEditorOpened_ = true;
+    services().openListFileEditor(field, [this] { load(loaded_); }, -1);
+}
+
+bool ListPage::openListRow(int row) {
+    if (!listFileEditorOpened_ && !listField_->text().contains(".vlst", Qt::CaseInsensitive)) return false;
+    if (!services().openListFileEditor) return false;
+    std::string field;
+    try {
+        field = themeText(listField_->text());
+    } catch (const UserError&) {
+        field.clear();
+    }
+    listFileEditorOpened_ = true;
+    return services().openListFileEditor(field, [this] { load(loaded_); }, row);
+}
+
+void ListPage::editDefaultButton() {
+    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("List", [this] { load(loaded_); });
+}
+
+std::string ListPage::themeText(const QString& text) {
+    ini::IniFile file(theme::objectFilePath(state().themePath, state().ownerFile));
+    return TextCodec(file, state()).encode(text);
+}
+
+}  // namespace kae::app

@@ -1,0 +1,428 @@
+#include "app/pages/menu_page.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/dialogs.h"
+#include "app/interface_texts.h"
+#include "app/interface_texts_applier.h"
+#include "app/main_window.h"
+#include "core/error.h"
+#include "core/i18n/charset.h"
+#include "core/i18n/codepage.h"
+#include "core/i18n/language.h"
+#include "core/ini/atomic_file.h"
+#include "core/theme/catalogue.h"
+#include "core/theme/theme_folder.h"
+
+namespace kae::app {
+
+namespace {
+
+// Column widths of the grid, and the height of a row with its line.
+constexpr int kColumnWidths[3] = {64, 173, 330};
+constexpr int kRowHeight = 21;
+constexpr int kIconPanelWidth = 22;
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    return b;
+}
+
+// Applies the active page when it is dirty; false, with the message shown, when its writer failed.
+bool applyIfDirty(MainWindow& window) {
+    if (!window.isDirty()) return true;
+    try {
+        window.applyPage();
+        return true;
+    } catch (const UserError& e) {
+        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
+MenuPage::MenuPage(PageServices services, QWidget* parent) : PropertyPage("menu", std::move(services), parent) {
+    buildLayout();
+}
+
+void MenuPage::buildLayout() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(4);
+
+    // The way back to the List page in list mode.
+    backButton_ = toolButton(this, "b_listback", QStringLiteral("◀"), "Back");
+    backButton_->hide();
+    connect(backButton_, &QToolButton::clicked, this, [this] {
+        // A copy: going back leaves list mode, which lets go of back_.
+        if (std::function<void()> back = back_) back();
+    });
+    outer->addWidget(backButton_, 0, Qt::AlignLeft);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("pc_menu");
+    items_ = new QWidget(tabs);
+    items_->setObjectName("ts_items");
+    tabs->addTab(items_, "Items");
+    outer->addWidget(tabs, 1);
+
+    auto* column = new QVBoxLayout(items_);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(0);
+    // The header panels over the three columns.
+    auto* heads = new QHBoxLayout;
+    heads->setSpacing(0);
+    const char* const headNames[3] = {"p_mhead0", "p_mhead1", "p_mhead2"};
+    const char* const headTexts[3] = {"Icon", "Caption", "   Command string"};
+    for (int i = 0; i < 3; ++i) {
+        auto* head = new QLabel(headTexts[i], items_);
+        head->setObjectName(headNames[i]);
+        head->setFrameShape(QFrame::StyledPanel);
+        head->setFixedWidth(kColumnWidths[i] + (i == 0 ? 1 : 0));  // the grid's frame
+        heads->addWidget(head);
+    }
+    heads->addStretch(1);
+    column->addLayout(heads);
+
+    grid_ = new QTableWidget(0, 3, items_);
+    grid_->setObjectName("menugrid");
+    grid_->setAccessibleName("Items");
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    for (int i = 0; i < 3; ++i) grid_->setColumnWidth(i, kColumnWidths[i]);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move in it
+    grid_->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 2 * grid_->frameWidth() +
+                         grid_->verticalScrollBar()->sizeHint().width());
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (filling_) return;
+        markDirty();
+        if (item->column() == 0 && item->row() == grid_->currentRow()) iconButton_->setToolTip(item->text());
+    });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { placeIconPanel(); });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { iconPanel_->hide(); });
+    column->addWidget(grid_, 1, Qt::AlignLeft);
+
+    // The icon button over the selected cell of the icon column.
+    iconPanel_ = new QWidget(grid_->viewport());
+    iconPanel_->setObjectName("picon");
+    iconPanel_->setFixedWidth(kIconPanelWidth);
+    auto* iconLayout = new QHBoxLayout(iconPanel_);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconButton_ = toolButton(iconPanel_, "bicon", "...", "");
+    iconButton_->setAccessibleName("Icon file");
+    iconButton_->setAutoRaise(false);
+    iconLayout->addWidget(iconButton_);
+    connect(iconButton_, &QToolButton::clicked, this, &MenuPage::chooseIcon);
+    iconPanel_->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
+    auto* up = toolButton(items_, "menu_up", QStringLiteral("▲"), "Up");
+    auto* down = toolButton(items_, "menu_down", QStringLiteral("▼"), "Down");
+    auto* add = toolButton(items_, "menu_add", "Add", "Add");
+    auto* remove = toolButton(items_, "menu_del", "Delete", "Delete");
+    auto* save = toolButton(items_, "BitBtn5", "Save", "Save");
+    connect(up, &QToolButton::clicked, this, &MenuPage::moveUp);
+    connect(down, &QToolButton::clicked, this, &MenuPage::moveDown);
+    connect(add, &QToolButton::clicked, this, &MenuPage::addRow);
+    connect(remove, &QToolButton::clicked, this, &MenuPage::deleteRow);
+    connect(save, &QToolButton::clicked, this, &MenuPage::exportItems);
+    for (QToolButton* b : {up, down, add, remove}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+}
+
+bool MenuPage::takesNode(const PageLoad& node) {
+    if (node.image == theme::image::MenuFile) return true;
+    // The main menu: nothing of the last menu stays on the page, nothing is written.
+    leaveListMode();
+    mode_ = Mode::None;
+    fileName_.clear();
+    loaded_.clear();
+    fillGrid({});
+    return false;
+}
+
+void MenuPage::load(const PageLoad& node) {
+    leaveListMode();
+    state().currentSection = node.nodeText;
+    state().ownerFile = node.ownerFile;
+    state().currentElement = node.nodeText;
+    mode_ = Mode::CustomMenu;
+    fileName_ = node.nodeText;
+    readFile(filePath());
+}
+
+void MenuPage::openListFile(const std::string& fileName, std::function<void()> back) {
+    mode_ = Mode::List;
+    fileName_ = fileName;
+    back_ = std::move(back);
+    backButton_->show();
+    const std::string path = filePath();
+    if (!theme::fileExists(path)) ini::replaceFileAtomically(path, std::string(theme::kMenuHeader) + "\r\n");
+    readFile(path);
+}
+
+void MenuPage::leaveListMode() {
+    if (mode_ == Mode::List) mode_ = Mode::None;
+    back_ = nullptr;
+    backButton_->hide();
+}
+
+std::string MenuPage::filePath() const { return theme::themeFilePath(services().state.themePath, fileName_); }
+
+void MenuPage::readFile(const std::string& path) {
+    std::optional<std::string> bytes = ini::readFileIfExists(path);
+    theme::MenuFile file = theme::parseMenuFile(bytes.value_or(""));
+    codePage_ = file.utf8 ? i18n::kUtf8CodePage : i18n::codePageForLanguage(i18n::languageName(state().language));
+    loaded_ = theme::menuRows(file);
+    fillGrid(loaded_);
+}
+
+void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
+    filling_ = true;
+    iconPanel_->hide();
+    grid_->clearContents();
+    grid_->setRowCount(int(std::max<size_t>(rows.size(), 1)));
+    stored_.assign(size_t(grid_->rowCount()), std::nullopt);
+    TextCodec codec(codePage_ ? codePage_ : i18n::kUtf8CodePage);
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        theme::MenuItem item = size_t(r) < rows.size() ? rows[size_t(r)].item : theme::MenuItem{};
+        if (size_t(r) < rows.size()) stored_[size_t(r)] = rows[size_t(r)].stored;
+        const std::string* cells[3] = {&item.icon, &item.caption, &item.command};
+        for (int c = 0; c < 3; ++c) grid_->setItem(r, c, new QTableWidgetItem(codec.decode(*cells[c])));
+    }
+    grid_->setCurrentCell(-1, -1);
+    filling_ = false;
+}
+
+std::vector<theme::MenuRow> MenuPage::gridRows() const {
+    TextCodec codec(codePage_);
+    std::vector<theme::MenuRow> rows;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        auto cell = [&](int c) {
+            QTableWidgetItem* item = grid_->item(r, c);
+            return item ? codec.encode(item->text()) : std::string();
+        };
+        rows.push_back({{cell(0), cell(1), cell(2)}, stored_[size_t(r)]});
+    }
+    return rows;
+}
+
+void MenuPage::apply() {
+    if (mode_ == Mode::None) return;
+    // A custom menu is written to the file the loader named, and only while it is the one on the page.
+    if (mode_ == Mode::CustomMenu && state().currentElement != fileName_) return;
+    std::vector<theme::MenuRow> rows = gridRows();
+    const std::string path = filePath();
+    std::optional<std::string> current = ini::readFileIfExists(path);
+    std::optional<std::string> bytes = theme::menuFileBytes(theme::parseMenuFile(current.value_or("")), loaded_, rows);
+    if (!bytes) return;  // nothing changed: the file stays as it is, byte for byte
+    ini::replaceFileAtomically(path, *bytes);
+    // What was written is now what a save of the same rows must leave alone.
+    std::vector<theme::MenuRow> written = theme::menuRows(theme::parseMenuFile(*bytes));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        bool same = i < written.size() && written[i].item == rows[i].item;
+        rows[i].stored = same ? written[i].stored : std::nullopt;
+        stored_[i] = rows[i].stored;
+    }
+    loaded_ = rows;
+    // The shell reloads its objects to show the list's new items; a full
+    // reload already due stays due.
+    if (mode_ == Mode::List) state().reloadLevel = std::max(state().reloadLevel, 1);
+}
+
+void MenuPage::selectRow(int row) {
+    if (row < 0 || row >= grid_->rowCount()) return;
+    grid_->setCurrentCell(row, 1);
+    grid_->setFocus();
+}
+
+void MenuPage::swapRows(int a, int b) {
+    filling_ = true;
+    for (int c = 0; c < 3; ++c) {
+        QTableWidgetItem* first = grid_->item(a, c);
+        QTableWidgetItem* second = grid_->item(b, c);
+        QString text = first->text();
+        first->setText(second->text());
+        second->setText(text);
+    }
+    std::swap(stored_[size_t(a)], stored_[size_t(b)]);
+    filling_ = false;
+}
+
+void MenuPage::moveUp() {
+    int row = grid_->currentRow();
+    if (row > 0) {
+        swapRows(row, row - 1);
+        grid_->setCurrentCell(row - 1, std::max(0, grid_->currentColumn()));
+    }
+    markDirty();
+}
+
+void MenuPage::moveDown() {
+    int row = grid_->currentRow();
+    if (row >= 0 && row + 1 < grid_->rowCount()) {
+        swapRows(row, row + 1);
+        grid_->setCurrentCell(row + 1, std::max(0, grid_->currentColumn()));
+    }
+    markDirty();
+}
+
+void MenuPage::addRow() {
+    // The new empty row takes the place of the selected row, which moves down with those below it.
+    int row = grid_->currentRow();
+    if (row < 0) row = grid_->rowCount();
+    filling_ = true;
+    grid_->insertRow(row);
+    for (int c = 0; c < 3; ++c) grid_->setItem(row, c, new QTableWidgetItem);
+    stored_.insert(stored_.begin() + row, std::nullopt);
+    filling_ = false;
+    grid_->setCurrentCell(row, std::max(0, grid_->currentColumn()));
+    markDirty();
+}
+
+void MenuPage::deleteRow() {
+    int row = grid_->currentRow();
+    if (row >= 0) {
+        filling_ = true;
+        if (grid_->rowCount() > 1) {
+            grid_->removeRow(row);
+            stored_.erase(stored_.begin() + row);
+        } else {
+            // The grid keeps one row: the last one is emptied instead.
+            for (int c = 0; c < 3; ++c) grid_->item(row, c)->setText({});
+            stored_[size_t(row)] = std::nullopt;
+        }
+        filling_ = false;
+        grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), std::max(0, grid_->currentColumn()));
+        placeIconPanel();
+    }
+    markDirty();
+}
+
+void MenuPage::placeIconPanel() {
+    int row = grid_->currentRow();
+    if (row < 0 || grid_->currentColumn() != 0) {
+        iconPanel_->hide();
+        return;
+    }
+    QRect cell = grid_->visualRect(grid_->model()->index(row, 0));
+    iconPanel_->setGeometry(cell.right() + 1 - kIconPanelWidth, cell.top(), kIconPanelWidth, cell.height());
+    QTableWidgetItem* item = grid_->item(row, 0);
+    iconButton_->setToolTip(item ? item->text() : QString());
+    iconPanel_->show();
+    iconPanel_->raise();
+}
+
+void MenuPage::chooseIcon() {
+    int row = grid_->currentRow();
+    if (row < 0) return;
+    const EditorState& s = state();
+    QString caption = languageText(s, "labels", "sav7", "Icon Files");
+    QString current = grid_->item(row, 0) ? grid_->item(row, 0)->text() : QString();
+    QString folder = current.contains('/') || current.contains('\\') ? QFileInfo(current).absolutePath()
+                                                                     : QString::fromStdString(s.themePath);
+    QString chosen =
+        dialogs().chooseOpenFile(this, caption, folder, qtFileFilter(caption + " (*.ico;*.icl) |*.ico;*.icl"));
+    if (chosen.isEmpty()) return;
+    QFileInfo file(chosen);
+    std::string folderOf = file.absolutePath().toStdString();
+    QString name = file.fileName();
+    bool inTheme = theme::samePath(folderOf, s.themePath);
+    bool inIcons = theme::samePath(folderOf, s.programPath + "icons") ||
+                   (!s.overlayPath.empty() && theme::samePath(folderOf, s.overlayPath + "icons"));
+    if (!inTheme && !inIcons) {
+        if (dialogs().askYesNo(this, QString::fromStdString(i18n::messageText(interfaceLanguageSource(s), 8)))) {
+            std::error_code error;
+            std::filesystem::copy_file(chosen.toStdString(), s.themePath + name.toStdString(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error) {
+                dialogs().showError(this, QString::fromStdString(s.themePath + name.toStdString() + ": " + error.message()));
+                return;
+            }
+        } else {
+            name = chosen;  // the full path, as chosen
+        }
+    }
+    grid_->item(row, 0)->setText(name);  // sets the dirty mark
+    iconButton_->setToolTip(name);
+    markDirty();
+}
+
+void MenuPage::exportItems() {
+    const bool list = mode_ == Mode::List;
+    const EditorState& s = state();
+    QString caption = list ? languageText(s, "labels", "sav8", "Varnisk List files")
+                           : languageText(s, "labels", "sav9", "Menu Files");
+    const char* extension = list ? ".vlst" : ".mnu";
+    QString filter = caption + (list ? " (*.vlst) |*.vlst" : " (*.mnu) |*.mnu");
+    QString chosen = dialogs().chooseSaveFile(this, caption, QString::fromStdString(s.themePath) + (list ? "list" : "menu"),
+                                              qtFileFilter(filter));
+    if (chosen.isEmpty()) return;
+    std::string path = theme::exportFileName(chosen.toStdString(), extension);
+    try {
+        if (theme::fileExists(path)) {
+            QString question = QString::fromStdString(path) +
+                               QString::fromStdString(i18n::messageText(interfaceLanguageSource(s), 9));
+            if (!dialogs().askYesNo(this, question)) return;
+        }
+        std::vector<theme::MenuItem> items;
+        for (const theme::MenuRow& row : gridRows()) items.push_back(row.item);
+        ini::replaceFileAtomically(path, theme::menuItemText(items));
+    } catch (const UserError& e) {
+        dialogs().showError(this, QString::fromStdString(e.what()));
+    }
+}
+
+bool editListFile(MainWindow& window, const std::string& listField, std::function<void()> reloadOrigin, int row) {
+    auto* menu = qobject_cast<MenuPage*>(window.page("menu"));
+    if (!menu) return false;
+    if (!applyIfDirty(window)) return false;
+    // The List object's target, as its page left it: the menu page keeps it.
+    const EditorState& state = window.state();
+    std::string fileName = theme::listFileName(state.themePath, listField, state.ownerFile, state.currentSection);
+    QString origin = window.activePage();
+    auto back = [&window, menu, origin, reloadOrigin = std::move(reloadOrigin)] {
+        if (!applyIfDirty(window)) return;
+        menu->leaveListMode();
+        window.showPage(origin);
+        if (reloadOrigin) reloadOrigin();
+        window.setDirty(false);
+    };
+    window.showPage("menu");
+    menu->setEnabled(true);
+    try {
+        menu->openListFile(fileName, std::move(back));
+    } catch (const UserError& e) {
+        menu->leaveListMode();
+        window.showPage(origin);
+        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
+        return false;
+    }
+    window.setDirty(false);
+    menu->selectRow(row);
+    return true;
+}
+
+}  // namespace kae::app

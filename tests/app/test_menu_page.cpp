@@ -1,0 +1,319 @@
+// The menu page's item grid through the real main window, offscreen: custom
+// menus from the tree and list files from the List page, edited by control
+// name and saved so that nothing the grid does not show is lost.
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/pages/menu_page.h"
+#include "core/theme/theme_folder.h"
+#include "page_fixture.h"
+
+using kae::app::MenuPage;
+using kae::test::PageEditor;
+
+namespace {
+
+MenuPage* menuPage(const PageEditor& e) { return qobject_cast<MenuPage*>(e.window->page("menu")); }
+QTableWidget* grid(const PageEditor& e) { return e.control<QTableWidget>("menugrid"); }
+
+// The grid as text: one "icon|caption|command" a row.
+QStringList rows(const PageEditor& e) {
+    QStringList out;
+    QTableWidget* g = grid(e);
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << g->item(r, 0)->text() + "|" + g->item(r, 1)->text() + "|" + g->item(r, 2)->text();
+    return out;
+}
+
+void click(const PageEditor& e, const char* button) { e.control<QToolButton>(button)->click(); }
+
+const char kList[] = "[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=\r\n";
+
+}  // namespace
+
+class MenuPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A custom menu from the tree: its header, its rows, the column widths.
+    void aCustomMenuLoads() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nTerminal=x-terminal-emulator$icon$term.ico\r\n-\r\nFiles=xdg-open %~%\r\n");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QCOMPARE(e.control<QLabel>("l_header")->text(), QString("   Custom Menu: tools.mnu"));
+        QCOMPARE(e.state.currentElement, std::string("tools.mnu"));
+        QCOMPARE(rows(e), QStringList({"term.ico|Terminal|x-terminal-emulator", "|-|", "|Files|xdg-open \"~\""}));
+        QTableWidget* g = grid(e);
+        QCOMPARE(g->columnWidth(0), 64);
+        QCOMPARE(g->columnWidth(1), 173);
+        QCOMPARE(g->columnWidth(2), 330);
+        QCOMPARE(g->rowHeight(0), 21);
+        QVERIFY(e.control<QToolButton>("b_listback")->isHidden());
+        QVERIFY(!e.window->isDirty());
+    }
+
+    // Loading and applying unchanged leaves the file byte for byte: CR LF, a
+    // lone LF, bytes above 0x7F, lines without '=', the settings block.
+    void anUnchangedMenuStaysByteForByte() {
+        const std::string bytes =
+            "[menu] by hand\nOne=run \"a\"\r\nTwo\n\xC4nderung=\xE9.exe$icon$\n[menusettings]\r\nfont=Arial\r\n"
+            "[Sub]=\r\nx=%y%";
+        PageEditor e("");
+        e.writeFile("a.mnu", bytes);
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        QCOMPARE(rows(e), QStringList({"|One|run \"a\"", "|Two|", QString::fromUtf8("|Änderung|é.exe"), "|[Sub]|",
+                                       "|x|\"y\""}));
+        e.window->pressRedraw();
+        grid(e)->item(1, 2)->setText("b");  // an edit and its undoing save nothing either
+        grid(e)->item(1, 2)->setText("");
+        QVERIFY(e.window->isDirty());
+        e.window->applyPage();
+        e.choose("desktop0");
+        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"), bytes);
+    }
+
+    // An edited cell rewrites only its own line, in the item form with CR LF.
+    void anEditRewritesOnlyItsLine() {
+        PageEditor e("");
+        e.writeFile("a.mnu", "[menu]\nOne=run \"a\"\nTwo\n[menusettings]\nfont=Arial\n[Sub]=\n\xFC=x");
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        e.state.reloadLevel = 0;
+        grid(e)->item(1, 2)->setText("go \"there\"");
+        QVERIFY(e.window->isDirty());
+        e.choose("desktop0");  // leaving the node writes the menu
+        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"),
+                 std::string("[menu]\nOne=run \"a\"\nTwo=go %there%\r\n[menusettings]\nfont=Arial\n[Sub]=\n\xFC=x"));
+        QCOMPARE(e.state.reloadLevel, 0);  // a custom menu raises nothing
+        QVERIFY(!e.window->isDirty());
+    }
+
+    // Up, down, add and delete move rows exactly so, and set the dirty mark.
+    void theGridOperations() {
+        PageEditor e("");
+        e.writeFile("a.mnu", "[menu]\r\nA=a\r\nB=b\r\nC=c\r\nD=d\r\nE=e\r\n");
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        QTableWidget* g = grid(e);
+        g->setCurrentCell(2, 1);
+        click(e, "menu_add");  // the third of five selected
+        QCOMPARE(rows(e), QStringList({"|A|a", "|B|b", "||", "|C|c", "|D|d", "|E|e"}));
+        QCOMPARE(g->currentRow(), 2);
+        QVERIFY(e.window->isDirty());
+        click(e, "menu_up");
+        QCOMPARE(rows(e), QStringList({"|A|a", "||", "|B|b", "|C|c", "|D|d", "|E|e"}));
+        QCOMPARE(g->currentRow(), 1);
+        click(e, "menu_up");
+        click(e, "menu_up");  // the first stays first
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(rows(e).first(), QString("||"));
+        g->setCurrentCell(5, 0);
+        click(e, "menu_down");  // the last stays last
+        QCOMPARE(g->currentRow(), 5);
+        g->setCurrentCell(3, 0);
+        click(e, "menu_down");
+        QCOMPARE(rows(e), QStringList({"||", "|A|a", "|B|b", "|D|d", "|C|c", "|E|e"}));
+        QCOMPARE(g->currentRow(), 4);
+        click(e, "menu_del");
+        QCOMPARE(rows(e), QStringList({"||", "|A|a", "|B|b", "|D|d", "|E|e"}));
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"), std::string("[menu]\r\n=\r\nA=a\r\nB=b\r\nD=d\r\nE=e\r\n"));
+
+        // Deleting the only row leaves one empty row.
+        e.writeFile("one.mnu", "[menu]\r\nOnly=x\r\n");
+        e.window->buildTrees();
+        e.choose("one.mnu");
+        g->setCurrentCell(0, 1);
+        click(e, "menu_del");
+        QCOMPARE(rows(e), QStringList({"||"}));
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "one.mnu"), std::string("[menu]\r\n=\r\n"));
+    }
+
+    // The icon button sits over the selected cell of the icon column; its
+    // chooser copies a file from elsewhere on yes and names its full path on no.
+    void theIconChooser() {
+        PageEditor e("");
+        e.writeFile("a.mnu", "[menu]\r\nA=a\r\nB=b$icon$b.ico\r\n");
+        PageEditor::writeAt(e.outside() + "far.ico", "icon bytes");
+        e.writeFile("near.icl", "library bytes");
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        QTableWidget* g = grid(e);
+        auto* panel = e.control<QWidget>("picon");
+        g->setCurrentCell(1, 1);
+        QVERIFY(panel->isHidden());
+        g->setCurrentCell(1, 0);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->width(), 22);
+        QCOMPARE(panel->geometry().top(), g->visualRect(g->model()->index(1, 0)).top());
+        QCOMPARE(e.control<QToolButton>("bicon")->toolTip(), QString("b.ico"));
+
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "far.ico"),
+                                 QString::fromStdString(e.outside() + "far.ico"),
+                                 QString::fromStdString(e.theme() + "near.icl")};
+        e.dialogs.yesNoAnswers = {true, false};
+        click(e, "bicon");
+        QCOMPARE(g->item(1, 0)->text(), QString("far.ico"));
+        QVERIFY(kae::theme::fileExists(e.theme() + "far.ico"));
+        QCOMPARE(e.dialogs.asked.first(), QString("open: Icon Files | Icon Files (*.ico *.icl)"));
+        QVERIFY(e.dialogs.asked.at(1).startsWith("question: "));
+        click(e, "bicon");
+        QCOMPARE(g->item(1, 0)->text(), QString::fromStdString(e.outside() + "far.ico"));
+        click(e, "bicon");
+        QCOMPARE(g->item(1, 0)->text(), QString("near.icl"));
+        QCOMPARE(e.control<QToolButton>("bicon")->toolTip(), QString("near.icl"));
+        QCOMPARE(e.dialogs.asked.filter("question").size(), 2);  // none for a file of the theme
+        QVERIFY(e.window->isDirty());
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"), std::string("[menu]\r\nA=a\r\nB=b$icon$near.icl\r\n"));
+
+        // Scrolling hides the icon button.
+        for (int i = 0; i < 40; ++i) click(e, "menu_add");
+        g->setCurrentCell(0, 0);
+        QVERIFY(!panel->isHidden());
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        QVERIFY(panel->isHidden());
+    }
+
+    // The export: the item text only, under a name that gets its extension
+    // once, asking before it replaces a file.
+    void theExport() {
+        PageEditor e("");
+        e.writeFile("a.mnu", "[menu]\r\nA=x \"y\"\r\n[menusettings]\r\nfont=Arial\r\n");
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        const QString target = QString::fromStdString(e.outside() + "copy");
+        e.dialogs.fileAnswers = {target, target + ".mnu", target + ".mnu"};
+        e.dialogs.yesNoAnswers = {false, true};
+        click(e, "BitBtn5");
+        QCOMPARE(e.dialogs.asked.last(), QString("save: Menu Files | Menu Files (*.mnu)"));
+        QCOMPARE(PageEditor::readAt(e.outside() + "copy.mnu"), std::string("[menu]\r\nA=x %y%\r\n"));
+        PageEditor::writeAt(e.outside() + "copy.mnu", "old");
+        click(e, "BitBtn5");  // the name ends in .mnu already, the file is there: asked, No
+        QVERIFY(e.dialogs.asked.last().startsWith("question: " + target + ".mnu "));
+        QCOMPARE(PageEditor::readAt(e.outside() + "copy.mnu"), std::string("old"));
+        QVERIFY(!kae::theme::fileExists(e.outside() + "copy.mnu.mnu"));
+        click(e, "BitBtn5");  // Yes
+        QCOMPARE(PageEditor::readAt(e.outside() + "copy.mnu"), std::string("[menu]\r\nA=x %y%\r\n"));
+    }
+
+    // "Edit ..." of a List object with an empty file field makes its list
+    // file, edits it in list mode and goes back; the level the shell is told
+    // is at least "reload objects", and a full reload already due stays due.
+    void aListFileFromTheListPage() {
+        PageEditor e(kList);
+        e.choose("list_1");
+        QCOMPARE(e.window->activePage(), QString("List"));
+        e.state.reloadLevel = 2;
+        e.control<QPushButton>("b_listedit")->click();
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QVERIFY(menuPage(e)->inListMode());
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.list_1.vlst"), std::string("[menu]\r\n"));
+        QCOMPARE(rows(e), QStringList({"||"}));
+        QVERIFY(!e.control<QToolButton>("b_listback")->isHidden());
+        QVERIFY(!e.window->isDirty());
+
+        grid(e)->item(0, 1)->setText("Home");
+        grid(e)->item(0, 2)->setText("xdg-open \"~\"");
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "items")};
+        click(e, "BitBtn5");
+        QCOMPARE(e.dialogs.asked.last(), QString("save: Varnisk List files | Varnisk List files (*.vlst)"));
+        QCOMPARE(PageEditor::readAt(e.outside() + "items.vlst"), std::string("[menu]\r\nHome=xdg-open %~%\r\n"));
+        click(e, "b_listback");
+        QCOMPARE(e.window->activePage(), QString("List"));
+        QVERIFY(!menuPage(e)->inListMode());
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.list_1.vlst"), std::string("[menu]\r\nHome=xdg-open %~%\r\n"));
+        QCOMPARE(e.state.reloadLevel, 2);
+        QVERIFY(!e.window->isDirty());
+
+        e.state.reloadLevel = 0;
+        e.control<QPushButton>("b_listedit")->click();
+        grid(e)->item(0, 1)->setText("House");
+        e.window->pressRedraw();
+        QCOMPARE(e.state.reloadLevel, 1);
+        QCOMPARE(e.state.currentSection, std::string("list_1"));  // the list stays the target
+    }
+
+    // A file field naming a file of the theme is the list file; a dirty List
+    // page is written before the file is opened; a tree click writes the list
+    // file and leaves list mode.
+    void aListFileNamedByTheField() {
+        PageEditor e("[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=mine.vlst\r\n");
+        e.writeFile("mine.vlst", "[menu]\nA=a\n");
+        e.choose("list_1");
+        e.control<QCheckBox>("cb_savepos")->click();
+        e.control<QPushButton>("b_listedit")->click();
+        QCOMPARE(e.value("list_1", "saveposition"), std::string("1"));
+        QCOMPARE(menuPage(e)->fileName(), std::string("mine.vlst"));
+        QCOMPARE(rows(e), QStringList({"|A|a"}));
+        QVERIFY(!kae::theme::fileExists(e.theme() + "desktop0.list_1.vlst"));
+        grid(e)->item(0, 2)->setText("b");
+        e.choose("desktop0");
+        QCOMPARE(PageEditor::readAt(e.theme() + "mine.vlst"), std::string("[menu]\nA=b\r\n"));
+        QVERIFY(!menuPage(e)->inListMode());
+        QVERIFY(e.control<QToolButton>("b_listback")->isHidden());
+    }
+
+    // The shell's request for a list row (message 3794): only on the List
+    // page of a list whose file field names a .vlst file, or whose list file
+    // was opened; the row is selected in column 1 when the grid has it.
+    void theShellOpensAListRow() {
+        PageEditor e("[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=Rows.VLST\r\n[list_2]\r\ntype=26\r\nlistfrom=1\r\n");
+        e.writeFile("Rows.VLST", "[menu]\r\nA=a\r\nB=b\r\nC=c\r\n");
+        e.choose("list_1");
+        e.window->openListRowByShell(2);
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QCOMPARE(grid(e)->currentRow(), 2);
+        QCOMPARE(grid(e)->currentColumn(), 1);
+        click(e, "b_listback");
+        e.window->openListRowByShell(7);  // beyond the grid: loaded, nothing selected
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QCOMPARE(grid(e)->currentRow(), -1);
+        e.window->openListRowByShell(0);  // the menu page is shown, not the List page
+        QCOMPARE(grid(e)->currentRow(), -1);
+
+        e.choose("list_2");  // no list file named, none opened
+        e.window->openListRowByShell(0);
+        QCOMPARE(e.window->activePage(), QString("List"));
+        QVERIFY(!kae::theme::fileExists(e.theme() + "desktop0.list_2.vlst"));
+        e.control<QPushButton>("b_listedit")->click();
+        click(e, "b_listback");
+        e.window->openListRowByShell(0);  // opened once from this list: now it does
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QCOMPARE(grid(e)->currentRow(), 0);
+    }
+
+    // The main menu is not edited on this page yet: it shows nothing, is
+    // disabled, and writes nothing.
+    void theMainMenuNodeLoadsNothing() {
+        PageEditor e("");
+        e.writeFile("a.mnu", "[menu]\r\nA=a\r\n");
+        e.window->buildTrees();
+        e.choose("a.mnu");
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        QCOMPARE(e.window->activePage(), QString("menu"));
+        QVERIFY(!menuPage(e)->isEnabled());
+        QCOMPARE(rows(e), QStringList({"||"}));
+        QVERIFY(e.control<QLabel>("l_header")->text().endsWith("(this page is not available yet)"));
+        e.window->pressRedraw();
+        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"), std::string("[menu]\r\nA=a\r\n"));
+        QVERIFY(!kae::theme::fileExists(e.theme() + "mainmenu"));
+        QTest::mouseClick(e.control<QWidget>("b_objecttree"), Qt::LeftButton);
+        e.choose("a.mnu");
+        QVERIFY(menuPage(e)->isEnabled());
+    }
+};
+
+QTEST_MAIN(MenuPageTest)
+#include "test_menu_page.moc"
