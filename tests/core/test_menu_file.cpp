@@ -90,8 +90,8 @@ TEST(MenuFile, RowsAsReadChangeNothing) {
     }
 }
 
-// An edited row is written in the item form with CR LF; every other line
-// stays as it was read, with its own line end.
+// An edited row is written in the item form with the file's line end (its
+// first line's); every other line stays as it was read, with its own.
 TEST(MenuFile, AnEditKeepsWhatTheGridDoesNotShow) {
     const std::string file =
         "[menu] v2\n"                       // the first line, whatever it holds
@@ -107,8 +107,36 @@ TEST(MenuFile, AnEditKeepsWhatTheGridDoesNotShow) {
         "last=no line end";
     EXPECT_EQ(saved(file, edited(file, 4, {"new.ico", "Edited", "go \"x\""})),
               "[menu] v2\nPlain\nQuoted=run \"a b\"\nPercent=run %a b%\r\nEmpty icon=x$icon$\n"
-              "Edited=go %x%$icon$new.ico\r\n"
+              "Edited=go %x%$icon$new.ico\n"
               "[menusettings]\r\nfont=Arial\nheight=20\r\n[Sub]=\n\xE4\xF6=\xFC\n[menusettings]\r\nlast=no line end");
+}
+
+// Files as others write them: with one row edited, only that row's line
+// differs, written with the file's own line end.
+TEST(MenuFile, OneRowEditedChangesOnlyItsLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        size_t row;
+        std::string after;
+    } const cases[] = {
+        {"lone LF, no last line end", "[menu]\nA=a\nB=b", 0, "[menu]\nA=z\nB=b"},
+        {"a line without '='", "[Menu]\r\nTitle\r\nA=a\r\n", 1, "[Menu]\r\nTitle\r\nA=z\r\n"},
+        {"a stored '\"' and a '%' in an icon", "[menu]\r\nQ=\"q\"\r\nI=i$icon$50%.ico\r\nA=a\r\n", 2,
+         "[menu]\r\nQ=\"q\"\r\nI=i$icon$50%.ico\r\nA=z\r\n"},
+        {"an empty icon after the marker", "[menu]\r\nE=e$icon$\r\nA=a\r\n", 1, "[menu]\r\nE=e$icon$\r\nA=z\r\n"},
+        {"a list file with an appearance block", "[menu]\r\n[menusettings]\r\nfont=Arial\r\n[A]=a\r\nB=b\r\n", 1,
+         "[menu]\r\n[menusettings]\r\nfont=Arial\r\n[A]=a\r\nB=z\r\n"},
+        {"a second appearance block", "[menu]\r\n[menusettings]\r\nx=1\r\n[A]=a\r\n[menusettings]\r\nB=b\r\n", 2,
+         "[menu]\r\n[menusettings]\r\nx=1\r\n[A]=a\r\n[menusettings]\r\nB=z\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MenuRow> rows = menuRows(parseMenuFile(c.before));
+        MenuItem item = rows.at(c.row).item;
+        item.command = "z";
+        EXPECT_EQ(saved(c.before, edited(c.before, c.row, item)), c.after);
+    }
 }
 
 TEST(MenuFile, MovedAddedAndDeletedRows) {

@@ -87,18 +87,26 @@ std::vector<MenuRow> menuRows(const MenuFile& file) {
 
 namespace {
 
-// The line a row is saved as: the line it was read from while it is
-// untouched, else its item form with CR LF.
-MenuLine savedLine(const MenuRow& row) {
-    if (row.stored && parseMenuLine(row.stored->text) == row.item) return *row.stored;
-    return {formatMenuLine(row.item), std::string(kCrLf)};
+// The line end of new lines: the file's first, so that a file of lone LFs
+// stays one; CR LF for a file without any.
+std::string fileLineEnd(const MenuFile& file) {
+    for (const MenuLine& line : file.lines)
+        if (!line.end.empty()) return line.end == "\r" ? std::string(kCrLf) : line.end;
+    return std::string(kCrLf);
 }
 
-std::string joined(std::vector<MenuLine> lines) {
+// The line a row is saved as: the line it was read from while it is
+// untouched, else its item form with the file's line end.
+MenuLine savedLine(const MenuRow& row, const std::string& end) {
+    if (row.stored && parseMenuLine(row.stored->text) == row.item) return *row.stored;
+    return {formatMenuLine(row.item), end};
+}
+
+std::string joined(std::vector<MenuLine> lines, const std::string& end) {
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
         // A line that was last without a line end gets one when others follow it.
-        if (lines[i].end.empty() && i + 1 < lines.size()) lines[i].end = kCrLf;
+        if (lines[i].end.empty() && i + 1 < lines.size()) lines[i].end = end;
         // A lone CR before an empty LF line would read as one CR LF: that line would be lost.
         if (lines[i].end == "\r" && i + 1 < lines.size() && lines[i + 1].text.empty() && lines[i + 1].end == "\n")
             lines[i].end = kCrLf;
@@ -143,12 +151,13 @@ std::string bytesOf(const MenuFile& current, const std::vector<MenuRow>& rows) {
         anchor = lines[current.settingsEnd].text;
         anchorIsHeader = current.settingsBegin == 0;
     }
-    if (elements.empty()) elements.push_back({std::string(kMenuHeader), std::string(kCrLf)});
-    for (const MenuRow& row : rows) elements.push_back(savedLine(row));
-    if (block.empty()) return joined(std::move(elements));
+    const std::string end = fileLineEnd(current);
+    if (elements.empty()) elements.push_back({std::string(kMenuHeader), end});
+    for (const MenuRow& row : rows) elements.push_back(savedLine(row, end));
+    if (block.empty()) return joined(std::move(elements), end);
     size_t place = settingsPlace(elements, anchor, anchorIsHeader);
     elements.insert(elements.begin() + long(place), block.begin(), block.end());
-    return joined(std::move(elements));
+    return joined(std::move(elements), end);
 }
 
 }  // namespace
