@@ -92,7 +92,7 @@ private slots:
         QVERIFY(e.window->isDirty());
         e.choose("desktop0");  // leaving the node writes the menu
         QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"),
-                 std::string("[menu]\nOne=run \"a\"\nTwo=go %there%\r\n[menusettings]\nfont=Arial\n[Sub]=\n\xFC=x"));
+                 std::string("[menu]\nOne=run \"a\"\nTwo=go %there%\n[menusettings]\nfont=Arial\n[Sub]=\n\xFC=x"));
         QCOMPARE(e.state.reloadLevel, 0);  // a custom menu raises nothing
         QVERIFY(!e.window->isDirty());
     }
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(!kae::theme::fileExists(e.theme() + "desktop0.list_1.vlst"));
         grid(e)->item(0, 2)->setText("b");
         e.choose("desktop0");
-        QCOMPARE(PageEditor::readAt(e.theme() + "mine.vlst"), std::string("[menu]\nA=b\r\n"));
+        QCOMPARE(PageEditor::readAt(e.theme() + "mine.vlst"), std::string("[menu]\nA=b\n"));
         QVERIFY(!menuPage(e)->inListMode());
         QVERIFY(e.control<QToolButton>("b_listback")->isHidden());
     }
