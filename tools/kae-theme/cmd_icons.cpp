@@ -1,5 +1,5 @@
-// kae-theme icons FILE: the group icons and entries of a module, or the
-// images of an .ico file, as stored.
+// kae-theme icons FILE [--json]: the group icons and entries of a module, or
+// the images of an .ico file, as stored.
 // kae-theme icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]:
 // the icon drawn as the editor draws it onto its preview colour.
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands.h"
+#include "output.h"
 #include "core/error.h"
 #include "core/formats/file_io.h"
 #include "core/formats/ico.h"
@@ -41,20 +42,35 @@ Rgba parseBackground(const std::string& text) {
 
 }  // namespace
 
-int runIcons(const Args& args) {
+std::string jsonEntry(const formats::IconDirEntry& e, uint32_t iconId) {
+    return "{\"width\": " + std::to_string(e.width) + ", \"height\": " + std::to_string(e.height) +
+           ", \"colors\": " + std::to_string(e.colorCount) + ", \"bits\": " + std::to_string(e.bitCount) +
+           ", \"bytes\": " + std::to_string(e.byteSize) + ", \"id\": " + std::to_string(iconId) + "}";
+}
+
+int runIcons(const Args& given) {
+    Args args = given;
+    const bool json = takeJsonFlag(args);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme icons FILE\n");
+        std::fprintf(stderr, "usage: kae-theme icons FILE [--json]\n");
         return 2;
     }
     const std::string& path = args[0];
     std::vector<uint8_t> bytes = formats::readFile(path);
     if (theme::endsWithIgnoringCase(path, ".ico")) {
         std::vector<formats::IconDirEntry> entries = formats::parseIcoDirectory(bytes, path);
+        if (json) {
+            std::string list;
+            for (size_t i = 0; i < entries.size(); ++i) list += (i ? ", " : "") + jsonEntry(entries[i], uint32_t(i));
+            std::printf("{\"kind\": \"ico\", \"entries\": [%s]}\n", list.c_str());
+            return 0;
+        }
         std::printf("ico %zu\n", entries.size());
         for (size_t i = 0; i < entries.size(); ++i) printEntry(entries[i], uint32_t(i));
         return 0;
     }
     formats::ModuleIcons icons = formats::readModuleIcons(bytes, path);
+    std::string groups;
     for (size_t i = 0; i < icons.groups.size(); ++i) {
         const formats::ModuleIcons::Group& group = icons.groups[i];
         std::string name = path + " (group icon " + group.name.display() + ")";
@@ -62,9 +78,17 @@ int runIcons(const Args& args) {
         const formats::ResourceSpan& span = group.languages.front();
         std::vector<formats::IconDirEntry> entries =
             formats::parseIconGroup(std::span<const uint8_t>(bytes).subspan(size_t(span.offset), size_t(span.size)), name);
+        if (json) {
+            std::string list;
+            for (size_t k = 0; k < entries.size(); ++k) list += (k ? ", " : "") + jsonEntry(entries[k], entries[k].imageRef);
+            groups += std::string(i ? ",\n    " : "\n    ") + "{\"index\": " + std::to_string(i) +
+                      ", \"name\": " + jsonString(group.name.display()) + ", \"entries\": [" + list + "]}";
+            continue;
+        }
         std::printf("group %zu %s %zu\n", i, group.name.display().c_str(), entries.size());
         for (const formats::IconDirEntry& e : entries) printEntry(e, e.imageRef);
     }
+    if (json) std::printf("{\"kind\": \"module\", \"groups\": [%s%s]}\n", groups.c_str(), groups.empty() ? "" : "\n  ");
     return 0;
 }
 

@@ -1,5 +1,5 @@
-// kae-theme info FILE: what a picture, button, calendar file or shape skin holds, one
-// name=value a line. kae-theme convert IN OUT: a picture between PNG and BMP.
+// kae-theme info FILE [--json]: what a picture, button, calendar file or shape
+// skin holds, one name=value a line (or one JSON object). kae-theme convert IN OUT: a picture between PNG and BMP.
 
 #include <cstdio>
 #include <cstring>
@@ -14,9 +14,10 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
-#include "info_vcal.h"
 #include "core/formats/vshape.h"
 #include "core/theme/theme_folder.h"
+#include "info_vcal.h"
+#include "output.h"
 
 namespace kae::tool {
 
@@ -53,67 +54,81 @@ Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) 
 
 std::string sizeText(const Image& image) { return std::to_string(image.width) + "x" + std::to_string(image.height); }
 
-void printButtonFile(const formats::ButtonFile& file) {
+void buttonFileFields(const formats::ButtonFile& file, Fields& out) {
     const formats::ButtonFileHeader& h = file.header;
-    std::printf("format=vbtn\nwidth=%u\nheight=%u\n", unsigned(h.width), unsigned(h.height));
-    for (int i = 0; i < 3; ++i) std::printf("fontcolor%d=%u\n", i + 1, unsigned(h.fontColors[size_t(i)]));
-    std::printf("shadow=%u\n", unsigned(h.shadowColor));
-    for (int i = 0; i < 3; ++i) std::printf("iconsize%d=%d\n", i + 1, int(h.iconSizes[size_t(i)]));
-    std::printf("showicon=%u\ntextflags=%u\n", unsigned(h.showIcon), unsigned(h.textFlags));
-    std::printf("iconx=%d\nicony=%d\ntextx=%d\ntexty=%d\n", h.iconX, h.iconY, h.textX, h.textY);
-    std::printf("fontsize=%u\nfontstyle=%u\nfontname=%s\n", unsigned(h.fontSize), unsigned(h.fontStyle),
-                h.fontName.c_str());
-    for (int i = 0; i < 3; ++i) std::printf("state%d=%s\n", i + 1, sizeText(file.states[size_t(i)]).c_str());
+    out.add("format", "vbtn");
+    out.add("width", h.width);
+    out.add("height", h.height);
+    for (int i = 0; i < 3; ++i) out.add("fontcolor" + std::to_string(i + 1), h.fontColors[size_t(i)]);
+    out.add("shadow", h.shadowColor);
+    for (int i = 0; i < 3; ++i) out.add("iconsize" + std::to_string(i + 1), int(h.iconSizes[size_t(i)]));
+    out.add("showicon", h.showIcon);
+    out.add("textflags", h.textFlags);
+    out.add("iconx", h.iconX);
+    out.add("icony", h.iconY);
+    out.add("textx", h.textX);
+    out.add("texty", h.textY);
+    out.add("fontsize", h.fontSize);
+    out.add("fontstyle", h.fontStyle);
+    out.add("fontname", h.fontName);
+    for (int i = 0; i < 3; ++i) out.add("state" + std::to_string(i + 1), sizeText(file.states[size_t(i)]));
 }
 
-void printShapeSkin(const formats::ShapeSkin& skin) {
-    std::printf("format=vshape\npieces=%s\n", skin.pieceFormat == formats::ShapePieceFormat::Bmp ? "bmp" : "png");
-    for (size_t i = 0; i < skin.pieces.size(); ++i) std::printf("piece%zu=%s\n", i + 1, sizeText(skin.pieces[i]).c_str());
+void shapeSkinFields(const formats::ShapeSkin& skin, Fields& out) {
+    out.add("format", "vshape");
+    out.add("pieces", skin.pieceFormat == formats::ShapePieceFormat::Bmp ? "bmp" : "png");
+    for (size_t i = 0; i < skin.pieces.size(); ++i) out.add("piece" + std::to_string(i + 1), sizeText(skin.pieces[i]));
 }
 
 int pngColorTypeNumber(PngColorType type) { return int(type); }
 
 }  // namespace
 
-int runInfo(const Args& args) {
+int runInfo(const Args& given) {
+    Args args = given;
+    const bool json = takeJsonFlag(args);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme info FILE\n");
+        std::fprintf(stderr, "usage: kae-theme info FILE [--json]\n");
         return 2;
     }
     const std::string& path = args[0];
     std::vector<uint8_t> bytes = formats::readFile(path);
     Kind kind = kindOf(path, bytes);
+    Fields out;
     if (kind == Kind::Vbtn) {
-        printButtonFile(formats::decodeButtonFile(bytes.data(), bytes.size(), path));
-        return 0;
-    }
-    if (kind == Kind::Vcal) {
-        printCalendarFile(formats::decodeCalendarFile(bytes.data(), bytes.size(), path));
-        return 0;
-    }
-    if (kind == Kind::Vshape) {
-        printShapeSkin(formats::decodeShapeSkin(bytes.data(), bytes.size(), path));
-        return 0;
-    }
-    Image image = decodePicture(path, bytes);
-    switch (kind) {
-        case Kind::Btn3:
-        case Kind::Bmp: {
-            std::printf("format=%s\nwidth=%d\nheight=%d\nbits=%d\n", kind == Kind::Btn3 ? "btn3" : "bmp",
-                        image.width, image.height, image.bmpBitDepth);
-            auto states = formats::splitButtonStrip(image);
-            for (int i = 0; i < 3; ++i) std::printf("state%d=%s\n", i + 1, sizeText(states[size_t(i)]).c_str());
-            break;
+        buttonFileFields(formats::decodeButtonFile(bytes.data(), bytes.size(), path), out);
+    } else if (kind == Kind::Vcal) {
+        calendarFileFields(formats::decodeCalendarFile(bytes.data(), bytes.size(), path), out);
+    } else if (kind == Kind::Vshape) {
+        shapeSkinFields(formats::decodeShapeSkin(bytes.data(), bytes.size(), path), out);
+    } else {
+        Image image = decodePicture(path, bytes);
+        switch (kind) {
+            case Kind::Btn3:
+            case Kind::Bmp: {
+                out.add("format", kind == Kind::Btn3 ? "btn3" : "bmp");
+                out.add("width", image.width);
+                out.add("height", image.height);
+                out.add("bits", image.bmpBitDepth);
+                auto states = formats::splitButtonStrip(image);
+                for (int i = 0; i < 3; ++i) out.add("state" + std::to_string(i + 1), sizeText(states[size_t(i)]));
+                break;
+            }
+            case Kind::Png:
+                out.add("format", "png");
+                out.add("width", image.width);
+                out.add("height", image.height);
+                out.add("colortype", pngColorTypeNumber(image.pngColorType));
+                break;
+            default:
+                out.add("format", "jpeg");
+                out.add("width", image.width);
+                out.add("height", image.height);
+                out.add("bits", 8 * image.jpegComponents);
+                break;
         }
-        case Kind::Png:
-            std::printf("format=png\nwidth=%d\nheight=%d\ncolortype=%d\n", image.width, image.height,
-                        pngColorTypeNumber(image.pngColorType));
-            break;
-        default:
-            std::printf("format=jpeg\nwidth=%d\nheight=%d\nbits=%d\n", image.width, image.height,
-                        8 * image.jpegComponents);
-            break;
     }
+    std::fputs(json ? (out.json() + "\n").c_str() : out.text().c_str(), stdout);
     return 0;
 }
 

@@ -1,9 +1,10 @@
-// kae-theme tree: the two trees exactly as the editor builds them at start.
+// kae-theme tree [--json]: the two trees exactly as the editor builds them at start.
 
 #include <cstdio>
 #include <filesystem>
 
 #include "commands.h"
+#include "output.h"
 #include "core/error.h"
 #include "core/i18n/language.h"
 #include "core/theme/command_line.h"
@@ -19,11 +20,22 @@ void printNodes(const std::vector<theme::TreeNode>& nodes, int selected) {
         std::printf("%d %d %s%s\n", nodes[i].depth, nodes[i].image, nodes[i].text.c_str(),
                     int(i) == selected ? " *" : "");
 }
+
+std::string jsonNodes(const std::vector<theme::TreeNode>& nodes, int selected) {
+    std::string out = "[";
+    for (size_t i = 0; i < nodes.size(); ++i)
+        out += std::string(i ? ",\n    " : "\n    ") + "{\"depth\": " + std::to_string(nodes[i].depth) +
+               ", \"image\": " + std::to_string(nodes[i].image) + ", \"text\": " + jsonString(nodes[i].text) +
+               ", \"selected\": " + (int(i) == selected ? "true" : "false") + "}";
+    return out + (nodes.empty() ? "]" : "\n  ]");
+}
 }  // namespace
 
-int runTree(const Args& args) {
+int runTree(const Args& given) {
+    Args args = given;
+    const bool json = takeJsonFlag(args);
     if (args.size() != 1 && args.size() != 4) {
-        std::fprintf(stderr, "usage: kae-theme tree THEME [DESKTOP SELECTOR MODE]\n");
+        std::fprintf(stderr, "usage: kae-theme tree THEME [DESKTOP SELECTOR MODE] [--json]\n");
         return 2;
     }
     std::vector<std::string> line{args[0], "0", "0", "0"};
@@ -40,6 +52,12 @@ int runTree(const Args& args) {
     theme::ThemeWideTexts texts = theme::themeWideTexts([&](int n) { return i18n::objectName(language, n); });
 
     theme::Trees trees = theme::buildTreesForState(state, plan.page, texts);
+    if (json) {
+        std::printf("{\n  \"object\": %s,\n  \"themeWide\": %s\n}\n",
+                    jsonNodes(trees.objects.nodes, trees.objects.selected).c_str(),
+                    jsonNodes(trees.themeWide.nodes, trees.themeWide.selected).c_str());
+        return 0;
+    }
     std::printf("object\n");
     printNodes(trees.objects.nodes, trees.objects.selected);
     std::printf("theme-wide\n");

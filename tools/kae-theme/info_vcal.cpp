@@ -1,36 +1,45 @@
 #include "info_vcal.h"
 
-#include <cstdio>
 #include <string>
 
 namespace kae::tool {
 
-void printCalendarFile(const formats::CalendarFile& file) {
+void calendarFileFields(const formats::CalendarFile& file, Fields& out) {
     const formats::CalendarFileHeader& h = file.header;
-    std::printf("format=vcal\nversion=%u\nopacity=%u\nwidth=%u\nheight=%u\nx=%d\ny=%d\n", unsigned(h.version),
-                unsigned(h.opacity), unsigned(h.width), unsigned(h.height), h.x, h.y);
-    auto colours = [&](const char* element, const theme::CalendarColours& c) {
-        std::printf("%stext=%u\n%sback=%u\n%sshadow=%u\n", element, unsigned(c.text), element, unsigned(c.background),
-                    element, unsigned(c.shadow));
+    out.add("format", "vcal");
+    out.add("version", h.version);
+    out.add("opacity", h.opacity);
+    out.add("width", h.width);
+    out.add("height", h.height);
+    out.add("x", h.x);
+    out.add("y", h.y);
+    auto colours = [&](const std::string& element, const theme::CalendarColours& c) {
+        out.add(element + "text", c.text);
+        out.add(element + "back", c.background);
+        out.add(element + "shadow", c.shadow);
     };
     colours("days", h.colours[theme::kDays]);
     colours("today", h.colours[theme::kToday]);
     colours("week", h.colours[theme::kWeekNames]);
     colours("caption", h.colours[theme::kCaption]);
-    std::printf("grid=%u\n", unsigned(h.grid));
+    out.add("grid", h.grid);
     colours("selected", h.colours[theme::kSelected]);
     colours("events", h.colours[theme::kEvents]);
-    std::printf("align=%u\nfirstday=%u\nmonth=%u\nyear=%d\n", unsigned(h.captionAlign), unsigned(h.firstDay),
-                unsigned(h.month), int(h.year));
-    const char* fonts[3] = {"days", "week", "caption"};
-    for (int i = 0; i < 3; ++i) std::printf("%sfontsize=%u\n", fonts[i], unsigned(h.fontSizes[size_t(i)]));
-    for (int i = 0; i < 3; ++i) std::printf("%sfontstyle=%u\n", fonts[i], unsigned(h.fontStyles[size_t(i)]));
+    out.add("align", h.captionAlign);
+    out.add("firstday", h.firstDay);
+    out.add("month", h.month);
+    out.add("year", int(h.year));
+    const std::string fonts[3] = {"days", "week", "caption"};
+    for (int i = 0; i < 3; ++i) out.add(fonts[i] + "fontsize", h.fontSizes[size_t(i)]);
+    for (int i = 0; i < 3; ++i) out.add(fonts[i] + "fontstyle", h.fontStyles[size_t(i)]);
     // The stored texts end at their first NUL (the writer puts one behind the format).
     auto text = [](const std::string& stored) { return stored.substr(0, stored.find('\0')); };
-    std::printf("captionformat=%s\n", text(h.captionFormat).c_str());
-    for (int i = 0; i < 3; ++i) std::printf("%sfont=%s\n", fonts[i], text(h.fontNames[size_t(i)]).c_str());
-    std::printf("captionx=%d\ncaptiony=%d\nflags=%u\n", h.captionX, h.captionY, unsigned(h.flags));
-    std::printf("background=%dx%d\n", file.background.width, file.background.height);
+    out.add("captionformat", text(h.captionFormat));
+    for (int i = 0; i < 3; ++i) out.add(fonts[i] + "font", text(h.fontNames[size_t(i)]));
+    out.add("captionx", h.captionX);
+    out.add("captiony", h.captionY);
+    out.add("flags", h.flags);
+    out.add("background", std::to_string(file.background.width) + "x" + std::to_string(file.background.height));
 }
 
 }  // namespace kae::tool
