@@ -18,6 +18,7 @@
 #include "app/pages/button_preview.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/icon_size_menu.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "core/error.h"
 #include "core/graphics/empty_picture.h"
@@ -32,20 +33,7 @@ namespace kae::app {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    return b;
-}
 
 const char* const kCommandKeys[4] = {"command", "command2", "command3", "command4"};
 const char* const kCommandFields[4] = {"e_comm", "e_comm2", "e_comm3", "e_comm4"};

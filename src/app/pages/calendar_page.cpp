@@ -22,6 +22,7 @@
 #include "app/interface_texts_applier.h"
 #include "app/pages/calendar_preview.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "core/error.h"
 #include "core/formats/vcal.h"
@@ -38,29 +39,8 @@ namespace kae::app {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (width > 0) e->setMaximumWidth(width);
-    return e;
-}
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        bool checkable = false) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setCheckable(checkable);
-    return b;
-}
 
 // The show flags: check box, built-in caption, key, read default.
 struct ShowFlag {

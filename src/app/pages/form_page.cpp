@@ -21,6 +21,7 @@
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/default_button_list.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/picture_chooser.h"
 #include "app/widgets/picture_preview.h"
 #include "app/widgets/position_panel.h"
@@ -37,18 +38,7 @@ namespace kae::app {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    if (name) l->setObjectName(name);
-    return l;
-}
 
 // The wallpaper menu's items in menu order, with their built-in captions.
 struct StyleItem {

@@ -16,6 +16,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/default_button_list.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
 #include "core/error.h"
@@ -30,11 +31,6 @@ namespace {
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 // A group of exclusive buttons showing button `id`, or none for -1.
 void checkOnly(QButtonGroup* group, int id) {

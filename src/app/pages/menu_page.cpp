@@ -17,6 +17,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
+#include "app/widgets/page_controls.h"
 #include "core/error.h"
 #include "core/i18n/charset.h"
 #include "core/i18n/codepage.h"
@@ -34,14 +35,6 @@ constexpr int kColumnWidths[3] = {64, 173, 330};
 constexpr int kRowHeight = 21;
 constexpr int kIconPanelWidth = 22;
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    return b;
-}
 
 // Applies the active page when it is dirty; false, with the message shown, when its writer failed.
 bool applyIfDirty(MainWindow& window) {

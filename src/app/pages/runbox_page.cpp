@@ -12,6 +12,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "core/theme/encodings.h"
 #include "core/theme/input_box.h"
@@ -25,11 +26,6 @@ std::optional<std::string> number(long long v) { return std::to_string(v); }
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 QLineEdit* passwordField(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);

@@ -14,6 +14,7 @@
 #include "app/dialogs.h"
 #include "app/image_convert.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/picture_chooser.h"
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
@@ -29,17 +30,7 @@ namespace {
 
 namespace shapedefault = graphics::shapedefault;
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 

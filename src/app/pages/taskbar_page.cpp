@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/picture_preview.h"
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
@@ -42,27 +43,8 @@ constexpr const char* kOwnerFile = "desktop0";
 // "align" and "visible", so that a failing picture write leaves "visible" as it was.
 constexpr const char* kPicturesRow = "(element pictures)";
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 48) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaximumWidth(width);
-    return e;
-}
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    return b;
-}
 
 // A radio group shown as a framed box; the buttons' ids are the stored values.
 QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, std::initializer_list<const char*> items,
@@ -179,12 +161,12 @@ void TaskbarPage::buildLayout() {
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
-    elementWidth_ = lineEdit(elements, "e_width_task");
-    elementHeight_ = lineEdit(elements, "e_height_task");
-    auto* iconSize = lineEdit(elements, "e_iconsize_task");
-    auto* offsetX = lineEdit(elements, "e_offset_task");
-    auto* offsetY = lineEdit(elements, "e_offset_task_y");
-    auto* count = lineEdit(elements, "e_number_task");
+    elementWidth_ = lineEdit(elements, "e_width_task", 48);
+    elementHeight_ = lineEdit(elements, "e_height_task", 48);
+    auto* iconSize = lineEdit(elements, "e_iconsize_task", 48);
+    auto* offsetX = lineEdit(elements, "e_offset_task", 48);
+    auto* offsetY = lineEdit(elements, "e_offset_task_y", 48);
+    auto* count = lineEdit(elements, "e_number_task", 48);
     struct Field {
         QLineEdit* edit;
         const char* caption;

@@ -13,6 +13,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "app/widgets/text_file_chooser.h"
 #include "app/windows/indents_window.h"
@@ -31,20 +32,7 @@ namespace {
 constexpr const char* kDefaultText = "Enter your text here.";
 constexpr uint32_t kWhite = 16777215, kMagenta = 16711935;
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    return b;
-}
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 std::string boolText(bool on) { return on ? "1" : "0"; }
 

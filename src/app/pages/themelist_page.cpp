@@ -10,6 +10,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "core/theme/theme_files.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 const char* const kScales[] = {"100%", "75%", "50%", "33%", "25%", "10%"};
 constexpr int kDefaultScale = 2;

@@ -1,0 +1,34 @@
+#include "app/widgets/page_controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace kae::app {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxWidth) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxWidth > 0) e->setMaximumWidth(maxWidth);
+    return e;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                        bool checkable) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setCheckable(checkable);
+    return b;
+}
+
+QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy, const char* name) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    if (name) l->setObjectName(name);
+    return l;
+}
+
+}  // namespace kae::app
