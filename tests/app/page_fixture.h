@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -115,6 +116,14 @@ public:
     static std::string readAt(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The keys of a section in file order, each as key=value.
+    QStringList keyLines(const char* section, const char* file = "desktop0.ini") const {
+        ini::IniFile ini(theme_ + file);
+        QStringList lines;
+        for (const std::string& key : ini.keys(section))
+            lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
+        return lines;
     }
     std::string value(const char* section, const char* key, const char* file = "desktop0.ini") const {
         return ini::IniFile(theme_ + file).readString(section, key, "<absent>");

@@ -33,13 +33,6 @@ namespace {
 
 const char* const kVcal = "desktop0.calendar_1.vcal";
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 CalendarPage* calendarPage(const PageEditor& e) { return qobject_cast<CalendarPage*>(e.window->page("calendar")); }
 
@@ -151,7 +144,7 @@ private slots:
         e->type("e_caltext", "text_1");
         QVERIFY(e->window->isDirty());
         e->window->pressRedraw();
-        QCOMPARE(keyLines(*e, "calendar_1"),
+        QCOMPARE(e->keyLines("calendar_1"),
                  QStringList({"type=30", "locked=0", "textblock=text_1", "showd=1", "showtd=1", "shows=0", "showe=0",
                               "showc=1", "showcp=1", "showg=1", "x=0", "y=0", "width=175", "height=140", "align=1",
                               "month=0", "year=0"}));

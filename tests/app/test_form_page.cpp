@@ -25,13 +25,6 @@ using kae::test::PageEditor;
 namespace {
 
 // The keys of a section in file order, each as key=value.
-QStringList keyLines(const PageEditor& e, const char* section, const char* file) {
-    kae::ini::IniFile ini(e.theme() + file);
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 FormPage* formPage(const PageEditor& e) { return qobject_cast<FormPage*>(e.window->page("Form")); }
 
@@ -73,7 +66,7 @@ private slots:
         QVERIFY(e.window->isDirty());
         e.window->pressRedraw();
 
-        QCOMPARE(keyLines(e, "form1", "form1.ini"),
+        QCOMPARE(e.keyLines("form1", "form1.ini"),
                  QStringList({"type=10", "grid=8", "alignf=1", "xf=12", "yf=50", "widthf=400", "heightf=400",
                               "closemethod=0", "savebackground=1", "wallpaper=sky.png", "autostart=run %a b%",
                               "autoclose=", "color=0", "wallpaper style=4", "wallpaper eff=2", "fontname=Arial",
@@ -99,7 +92,7 @@ private slots:
         QVERIFY(!page->showsCloseEffect());
         QCOMPARE(e.state.reloadLevel, 0);  // loading the panel raised nothing
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "desktop0", "desktop0.ini").mid(0, 8),
+        QCOMPARE(e.keyLines("desktop0", "desktop0.ini").mid(0, 8),
                  QStringList({"type=0", "panelmode=1", "xf=5", "alignf=49", "closeMethod=1", "grid=1", "yf=50",
                               "widthf=400"}));
         QCOMPARE(e.value("desktop0", "heightf"), std::string("400"));
@@ -118,7 +111,7 @@ private slots:
         QVERIFY(!page->showsPosition());
         e.type("E_grid", "4");
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "desktop1", "desktop1.ini"),
+        QCOMPARE(e.keyLines("desktop1", "desktop1.ini"),
                  QStringList({"type=0", "panelmode=1", "grid=4", "wallpaper=", "autostart=", "autoclose=", "color=0",
                               "wallpaper style=0", "wallpaper eff=0", "fontname=Arial", "fontsize=8",
                               "fontcolor1=0", "fontstyle=n", "defbutton=0", "effect=0"}));

@@ -14,13 +14,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 HtmlPage* htmlPage(const PageEditor& e) { return qobject_cast<HtmlPage*>(e.window->page("Html")); }
 
@@ -45,7 +38,7 @@ private slots:
         e.control<QToolButton>("bf100000")->click();
         QVERIFY(!e.control<QWidget>("b_indents")->isHidden());
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "html_1"),
+        QCOMPARE(e.keyLines("html_1"),
                  QStringList({"type=17", "filename=page.html", "x=0", "y=0", "width=400", "height=400",
                               "hideonlywithform=1", "ileft=0", "itop=0", "iright=0", "ibot=0", "align=33",
                               "locked=0"}));

@@ -20,13 +20,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 ListPage* listPage(const PageEditor& e) { return qobject_cast<ListPage*>(e.window->page("List")); }
 bool shown(const PageEditor& e, const char* name) { return e.control<QWidget>(name)->isVisibleTo(e.window.get()); }
@@ -68,7 +61,7 @@ private slots:
         QVERIFY(shown(e, "b_indents"));
         QVERIFY(e.window->isDirty());
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "list_1"),
+        QCOMPARE(e.keyLines("list_1"),
                  QStringList({"type=26", "locked=0", "listfrom=0", "openfolder=2", "saveposition=1", "firstitem=0",
                               "sorting=1", "listcommand=explore", "mask=*.*", "defbutton=1", "xf=7", "yf=50",
                               "widthf=160", "heightf=400", "locklist=1", "listpath=desktop", "ileft=0", "itop=0",

@@ -16,13 +16,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 PicturePage* picturePage(const PageEditor& e) { return qobject_cast<PicturePage*>(e.window->page("Picture")); }
 
@@ -70,7 +63,7 @@ private slots:
 
         e.type("E_left", "12");
         e.window->pressRedraw();
-        QCOMPARE(keyLines(e, "picture_1"),
+        QCOMPARE(e.keyLines("picture_1"),
                  QStringList({"type=3", "picture=Logo.PNG", "width=120", "height=80", "locked=0", "opacity=100",
                               "x=12", "y=0", "fixed=0", "align=1", "pic eff=0"}));
     }

@@ -16,13 +16,6 @@ namespace inputbox = kae::theme::inputbox;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section, const char* file = "desktop0.ini") {
-    kae::ini::IniFile ini(e.theme() + file);
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 RunboxPage* runbox(const PageEditor& e) { return qobject_cast<RunboxPage*>(e.window->page("Runbox")); }
 QComboBox* commandList(const PageEditor& e) { return e.control<QComboBox>("ComboBox1"); }
@@ -47,7 +40,7 @@ private slots:
         QCOMPARE(commandList(e)->itemText(4), QString("Google Search"));
         e.type("E_left", "3");
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "inputbox_1"),
+        QCOMPARE(e.keyLines("inputbox_1"),
                  QStringList({"type=19", "locked=0", "x=3", "y=0", "width=150", "height=20", "align=1",
                               "color=16777215", "bordercolor=0", "command=run", "fontname=Arial", "fontsize=8",
                               "fontcolor1=0", "fontstyle=n"}));

@@ -24,13 +24,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 ShapePage* shapePage(const PageEditor& e) { return qobject_cast<ShapePage*>(e.window->page("Shape")); }
 
@@ -82,7 +75,7 @@ private slots:
         QVERIFY(!e.window->isDirty());
 
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "shape_1"),
+        QCOMPARE(e.keyLines("shape_1"),
                  QStringList({"type=16", "locked=0", "picture=", "x=0", "y=0", "width=100", "height=100", "align=1",
                               "opacity=100", "color=12632256", "border color=16777215", "border color 2=8421504",
                               "border width=0", "transparent=0", "ileft=0", "itop=0", "iright=0", "ibot=0"}));
@@ -135,7 +128,7 @@ private slots:
         indents->findChild<QLineEdit*>("E_bot")->setText("-2");
         indents->pressCancel();
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "shape_1"),
+        QCOMPARE(e.keyLines("shape_1"),
                  QStringList({"type=16", "locked=1", "picture=sky.png", "x=12", "y=0", "width=80", "height=100",
                               "align=35", "opacity=45", "color=197121", "border color=16777215",
                               "border color 2=16711680", "border width=3", "transparent=1", "ileft=0", "itop=7",

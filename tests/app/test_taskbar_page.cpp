@@ -44,13 +44,6 @@ void chooseElement(PageEditor& e, const char* node) {
 }
 
 // The keys of a section in file order, each as key=value.
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 QStringList keyNames(const PageEditor& e, const char* section) {
     QStringList names;
@@ -171,7 +164,7 @@ private slots:
         chooseElement(e, "Taskbar");
         e.control<QRadioButton>("taskorient_1")->click();
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "taskbar"),
+        QCOMPARE(e.keyLines("taskbar"),
                  QStringList({"tversion=3003", "locked=0", "type=11", "x=0", "y=0", "width=300", "height=20",
                               "iconsize=16", "offset=0", "offsety=0", "numberelements=20", "ontop=1",
                               "orientation=1", "resizedirection=0", "scaled=0", "fontname=MS Sans Serif",
@@ -206,7 +199,7 @@ private slots:
                      "fontcolor=0x0000FF\r\n");
         PageEditor::writeAt(e.theme() + "t_task.btn3", colourStrip(120, 30));
         PageEditor::writeAt(e.theme() + "t_task4.bmp", kae::formats::encodeBmp(Image(8, 30, {1, 2, 3, 255})));
-        const QStringList before = keyLines(e, "taskbar");
+        const QStringList before = e.keyLines("taskbar");
         chooseElement(e, "Taskbar");
         QCOMPARE(e.control<QLabel>("l_font_taskbar")->text(), QString("  Tahoma, 9, bold-italic"));
         QCOMPARE(e.control<kae::app::ColourSwatch>("pcoltb3")->colour(), 16711680u);
@@ -217,7 +210,7 @@ private slots:
 
         const char* files[] = {"desktop0.ini", "t_task.btn3", "t_task4.bmp", "t_task5.bmp"};
         e.window->pressRedraw();
-        QCOMPARE(keyLines(e, "taskbar"), before);
+        QCOMPARE(e.keyLines("taskbar"), before);
         std::vector<std::string> first;
         for (const char* f : files) first.push_back(PageEditor::readAt(e.theme() + f));
         e.window->pressRedraw();

@@ -20,13 +20,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 TextBlockPage* textPage(const PageEditor& e) { return qobject_cast<TextBlockPage*>(e.window->page("Text")); }
 
@@ -74,7 +67,7 @@ private slots:
         QVERIFY(!down(e, "ta1"));
         QCOMPARE(editor(e)->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
         e.window->pressRedraw();
-        QCOMPARE(keyLines(e, "text_1"),
+        QCOMPARE(e.keyLines("text_1"),
                  QStringList({"type=18", "locked=0", "x=0", "y=0", "width=200", "height=100", "align=1",
                               "text=Enter your text here.!%", "filename=", "lockchanges=0", "backcolor=16777215",
                               "shadowcolor=16711935", "fontname=Arial", "fontsize=8", "fontcolor1=0", "alignment=2",

@@ -11,13 +11,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-QStringList keyLines(const PageEditor& e, const char* section) {
-    kae::ini::IniFile ini(e.theme() + "desktop0.ini");
-    QStringList lines;
-    for (const std::string& key : ini.keys(section))
-        lines << QString::fromStdString(key + "=" + ini.readString(section, key, ""));
-    return lines;
-}
 
 }  // namespace
 
@@ -41,7 +34,7 @@ private slots:
         e.type("e_tl", "/themes/");
         e.control<QComboBox>("ComboBox3")->setCurrentIndex(4);
         e.window->applyPage();
-        QCOMPARE(keyLines(e, "themelist_1"),
+        QCOMPARE(e.keyLines("themelist_1"),
                  QStringList({"type=24", "width=77", "path=/themes/", "x=0", "y=0", "rows=6", "columns=6", "scale=4",
                               "border color=8421504", "border color 2=65280", "locked=0", "align=1"}));
     }
