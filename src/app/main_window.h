@@ -72,6 +72,8 @@ public:
     // Writes the active page back (the dispatch of the edit cycle). Throws
     // UserError when a writer fails; what was written before stays written.
     void applyPage();
+    // Applies a dirty page before an operation; false, with the message shown, when the writer failed.
+    bool applyIfDirty();
     // The buttons, as a click on them does.
     void pressClose();
     void pressRestore();
@@ -119,9 +121,7 @@ private:
     void loadObjectNode(int index);
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
-    // Applies a dirty page before an operation; false when the writer failed.
     void runPageWriter();  // the dispatch of applyPage, after the checks
-    bool applyIfDirty();
     bool applyShowingErrors();
     void notifyShell(int code);
     void checkThemeWritable();

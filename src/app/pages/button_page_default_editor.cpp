@@ -10,29 +10,18 @@ namespace kae::app {
 
 namespace {
 
-// Applies the active page when it is dirty; false, with the message shown, when its writer failed.
-bool applyIfDirty(MainWindow& window) {
-    if (!window.isDirty()) return true;
-    try {
-        window.applyPage();
-        return true;
-    } catch (const UserError& e) {
-        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
-        return false;
-    }
-}
 
 }  // namespace
 
 bool editDefaultButton(MainWindow& window, const QString& originPage, std::function<void()> reloadOrigin) {
     auto* buttonPage = qobject_cast<ButtonPage*>(window.page("Button"));
     if (!buttonPage) return false;
-    if (!applyIfDirty(window)) return false;
+    if (!window.applyIfDirty()) return false;
     // The origin's target, taken now: the Button page's loader keeps it.
     EditorState& state = window.state();
     std::string ownerFile = state.ownerFile, section = state.currentSection;
     auto back = [&window, originPage, reloadOrigin = std::move(reloadOrigin)] {
-        if (!applyIfDirty(window)) return;
+        if (!window.applyIfDirty()) return;
         window.showPage(originPage);
         if (reloadOrigin) reloadOrigin();
         window.setDirty(false);

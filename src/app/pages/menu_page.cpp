@@ -36,17 +36,6 @@ constexpr int kRowHeight = 21;
 constexpr int kIconPanelWidth = 22;
 
 
-// Applies the active page when it is dirty; false, with the message shown, when its writer failed.
-bool applyIfDirty(MainWindow& window) {
-    if (!window.isDirty()) return true;
-    try {
-        window.applyPage();
-        return true;
-    } catch (const UserError& e) {
-        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -391,13 +380,13 @@ void MenuPage::exportItems() {
 bool editListFile(MainWindow& window, const std::string& listField, std::function<void()> reloadOrigin, int row) {
     auto* menu = qobject_cast<MenuPage*>(window.page("menu"));
     if (!menu) return false;
-    if (!applyIfDirty(window)) return false;
+    if (!window.applyIfDirty()) return false;
     // The List object's target, as its page left it: the menu page keeps it.
     const EditorState& state = window.state();
     std::string fileName = theme::listFileName(state.themePath, listField, state.ownerFile, state.currentSection);
     QString origin = window.activePage();
     auto back = [&window, menu, origin, reloadOrigin = std::move(reloadOrigin)] {
-        if (!applyIfDirty(window)) return;
+        if (!window.applyIfDirty()) return;
         menu->leaveListMode();
         window.showPage(origin);
         if (reloadOrigin) reloadOrigin();
