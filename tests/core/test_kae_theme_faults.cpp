@@ -27,7 +27,23 @@ struct Fault {
 
 }  // namespace
 
+// The preload wraps the C library's calls, and so does AddressSanitizer:
+// a sanitized kae-theme under it deadlocks on its first call, so the
+// sanitizer build leaves this test to the normal one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(KaeThemeFaults, WritingCommandsReportTheDisksNo) {
+    if (kSanitized) GTEST_SKIP() << "fiu's preload and AddressSanitizer do not go together";
     if (!fs::exists(kPosixPreload) || !fs::exists(kRunPreload)) GTEST_SKIP() << "fiu is not installed";
     const Fault faults[] = {{"posix/io/rw/write", ENOSPC}, {"posix/io/sync/fsync", EIO}, {"posix/io/dir/rename", EROFS}};
     const std::string theme = "[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\n";
