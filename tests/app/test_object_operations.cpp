@@ -128,6 +128,17 @@ private slots:
         QVERIFY(std::filesystem::exists(e.theme() + "desktop0.ini"));
     }
 
+    void deletingAPluginRemovesItsFile() {
+        PageEditor e("");
+        e.writeFile("weather.ini", "[plugin]\r\ntype=25\r\n");
+        e.window->buildTrees();
+        e.dialogs.yesNoAnswers = {true};
+        runCommand(e, "weather", "weather", "om_delete");
+        QCOMPARE(e.dialogs.asked.last(), QString("question: Do you really want to delete the file \"weather\" ?"));
+        QVERIFY(!std::filesystem::exists(e.theme() + "weather.ini"));
+        QCOMPARE(nodeIndex(e, "weather", "weather"), -1);
+    }
+
     void renameKeepsTheKeysAndTheListFile() {
         PageEditor e("[list_1]\r\ntype=26\r\nown key=kept\r\n[list_2]\r\ntype=26\r\n");
         e.writeFile("desktop0.list_1.vlst", "items");
