@@ -175,12 +175,17 @@ void MainWindow::buildLayout() {
         tree->setContextMenuPolicy(Qt::NoContextMenu);
         tree->installEventFilter(this);
         tree->viewport()->installEventFilter(this);
+        tree->setDragDropMode(QAbstractItemView::NoDragDrop);
         connect(tree, &QTreeWidget::itemClicked, this, [this, tree] { chooseNode(tree); });
         treeLayout->addWidget(tree, 1);
         return tree;
     };
     objectTree_ = makeTree("tv_objects", "Objects");
     themeTree_ = makeTree("tv_themewide", "Theme-wide settings");
+    // Object nodes are dragged onto other nodes; the drop is handled on the files.
+    objectTree_->setDragEnabled(true);
+    objectTree_->viewport()->setAcceptDrops(true);
+    objectTree_->setDragDropMode(QAbstractItemView::DragDrop);
     themeTree_->hide();
     outer->addWidget(treePanel_);
 
@@ -250,6 +255,11 @@ void MainWindow::buildObjectMenu() {
         QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
         action->setObjectName(item.key);
         action->setVisible(!item.hidden);
+        // Analog clocks and scripts have no page yet: their items make nothing.
+        if (item.kind >= 0 && item.kind != 27)
+            connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
+        else if (item.kind == -3)
+            connect(action, &QAction::triggered, this, [this] { createMenuFile(); });
     }
     QMenu* plugins = newMenu_->addMenu(treeIcon(theme::image::Plugin), languageText(state_, "objects", "plugin", "Plugin"));
     plugins->setObjectName("n_plugin");
@@ -278,6 +288,19 @@ void MainWindow::buildObjectMenu() {
     separator("om_sep3");
     add("om_copy", languageText(state_, "menu", "menu13", "Copy"));
     add("om_paste", languageText(state_, "menu", "menu15", "Paste"));
+
+    auto on = [&](const char* name, auto command) {
+        for (QAction* a : objectMenu_->actions())
+            if (a->objectName() == name) connect(a, &QAction::triggered, this, command);
+    };
+    on("om_up", [this] { reorderObject(theme::Reorder::Up); });
+    on("om_down", [this] { reorderObject(theme::Reorder::Down); });
+    on("om_front", [this] { reorderObject(theme::Reorder::BringToFront); });
+    on("om_back", [this] { reorderObject(theme::Reorder::SendToBack); });
+    on("om_rename", [this] { renameObject(); });
+    on("om_delete", [this] { deleteObject(); });
+    on("om_copy", [this] { copyObject(); });
+    on("om_paste", [this] { pasteObject(); });
 }
 
 QString MainWindow::objectName(int n) const { return objectNameText(state_, n); }
@@ -374,29 +397,11 @@ void MainWindow::buildTrees() {
     for (size_t i = 0; i < trees_.themeWide.nodes.size(); ++i)
         themeWideItems << new NodeItem(trees_.themeWide.nodes[i], int(i));
     themeTree_->addTopLevelItems(themeWideItems);
-    QList<QTreeWidgetItem*> topLevel;
-    QTreeWidgetItem* root = nullptr;
-    for (size_t i = 0; i < trees_.objects.nodes.size(); ++i) {
-        const theme::TreeNode& node = trees_.objects.nodes[i];
-        auto* item = new NodeItem(node, int(i));
-        if (node.depth == 0 || !root) topLevel << item;
-        else root->addChild(item);
-        if (node.depth == 0) root = item;
-    }
-    objectTree_->addTopLevelItems(topLevel);
-    // Each root expanded on its own: expandAll() would lay out every row at once.
-    for (QTreeWidgetItem* item : topLevel) item->setExpanded(true);
+    fillObjectTree();
     themeTree_->expandAll();
 
     // The node the file passes chose, or the analog clock of the start mode.
-    auto selectObject = [this](int index) {
-        for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
-            if ((*it)->data(0, kRoleIndex).toInt() == index) {
-                objectTree_->setCurrentItem(*it);
-                return;
-            }
-    };
-    selectObject(trees_.objects.selected);
+    selectObjectNode(trees_.objects.selected);
     state_.selectAfterBuild = -1;
 
     // Reload the active page.
@@ -421,6 +426,30 @@ void MainWindow::buildTrees() {
         // After a build the object tree shows; its switch shows it so.
         showObjectTree();
     }
+}
+
+void MainWindow::fillObjectTree() {
+    objectTree_->clear();
+    QList<QTreeWidgetItem*> topLevel;
+    QTreeWidgetItem* root = nullptr;
+    for (size_t i = 0; i < trees_.objects.nodes.size(); ++i) {
+        const theme::TreeNode& node = trees_.objects.nodes[i];
+        auto* item = new NodeItem(node, int(i));
+        if (node.depth == 0 || !root) topLevel << item;
+        else root->addChild(item);
+        if (node.depth == 0) root = item;
+    }
+    objectTree_->addTopLevelItems(topLevel);
+    // Each root expanded on its own: expandAll() would lay out every row at once.
+    for (QTreeWidgetItem* item : topLevel) item->setExpanded(true);
+}
+
+void MainWindow::selectObjectNode(int index) {
+    for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
+        if ((*it)->data(0, kRoleIndex).toInt() == index) {
+            objectTree_->setCurrentItem(*it);
+            return;
+        }
 }
 
 void MainWindow::applyTexts() {
@@ -521,9 +550,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             popUpObjectMenuForSelection();
             return true;
         }
+        if (tree == objectTree_ && key->key() == Qt::Key_Delete) {
+            deleteObject();
+            return true;
+        }
     } else if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat()) chooseNode(tree);
+    } else if (tree == objectTree_ && watched == tree->viewport() && handleTreeDrag(event)) {
+        return true;
     } else if (tree == objectTree_ && watched == tree->viewport() &&
                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -573,6 +608,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
         for (int i = 0; i < 6 && i < themeTree_->topLevelItemCount(); ++i)
             themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
+        // The object of the start mode, now that its page is there.
+        if (plan_.createKind == 20) createMenuFile();
+        else if (plan_.createKind >= 0 && plan_.createKind != 21) createObject(plan_.createKind);
     }
 }
 

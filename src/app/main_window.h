@@ -9,6 +9,7 @@
 
 #include "core/theme/editor_state.h"
 #include "core/theme/object_menu.h"
+#include "core/theme/object_operations.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
 
@@ -100,6 +101,21 @@ public:
     void prepareObjectMenu(int index);
     QMenu* objectMenu() const { return objectMenu_; }
 
+    // Operations on the object node last chosen or right-clicked (the commands
+    // of the context menu and the Delete key).
+    void reorderObject(theme::Reorder how);
+    void renameObject();
+    void deleteObject();
+    void copyObject();
+    void pasteObject();
+    // Drops object node `dragged` onto node `target` (indexes of trees().objects).
+    void dropObjectNode(int dragged, int target);
+    // A new object of a kind of the New menu: named, put into the tree,
+    // loaded into its page and applied at once.
+    void createObject(int kind);
+    // A new custom menu file, named by the user.
+    void createMenuFile();
+
 public slots:
     // Requests of the shell.
     void closeByShell();
@@ -134,6 +150,14 @@ private:
     void reselect(const std::string& ownerFile, const std::string& section, const std::string& element,
                   bool themeWide);
     void popUpObjectMenuForSelection();
+    void fillObjectTree();
+    void selectObjectNode(int index);
+    // The object node the operations work on, or -1.
+    int operatedNode() const;
+    // After an operation that wrote files: rebuild, select `section` under
+    // `owner` and load it.
+    void rebuildAndSelect(const std::string& owner, const std::string& section);
+    bool handleTreeDrag(QEvent* event);
     void newObjectPressed();
     void toggleLayout();
     QString objectName(int n) const;

@@ -1,0 +1,274 @@
+// Operations on whole objects in the main window: reorder, drag and drop,
+// copy and paste, rename, delete and creation. The rules and the file work
+// are core functions; here they are asked for, wrapped in one step of the
+// change journal each, and the trees rebuilt and the node chosen again.
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "app/dialogs.h"
+#include "app/interface_texts.h"
+#include "app/interface_texts_applier.h"
+#include "app/main_window.h"
+#include "app/shell_link.h"
+#include "core/error.h"
+#include "core/i18n/language.h"
+#include "core/ini/change_journal.h"
+#include "core/theme/catalogue.h"
+#include "core/theme/section_move.h"
+#include "core/theme/theme_folder.h"
+
+namespace kae::app {
+
+namespace {
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+bool isFileNode(int image) { return image == theme::image::MenuFile || image == theme::image::Script; }
+}  // namespace
+
+int MainWindow::operatedNode() const {
+    QTreeWidgetItem* item = objectTree_->currentItem();
+    if (!item) return -1;
+    int index = item->data(0, kNodeIndexRole).toInt();
+    return index >= 0 && index < int(trees_.objects.nodes.size()) ? index : -1;
+}
+
+void MainWindow::rebuildAndSelect(const std::string& owner, const std::string& section) {
+    buildTrees();
+    reselect(owner, section, section, false);
+}
+
+void MainWindow::reorderObject(theme::Reorder how) {
+    const int index = operatedNode();
+    if (index < 0 || trees_.objects.nodes[size_t(index)].depth == 0 || !applyIfDirty()) return;
+    const std::vector<theme::TreeNode>& nodes = trees_.objects.nodes;
+    const std::string owner = theme::ownerOfNode(nodes, index), section = nodes[size_t(index)].text;
+    std::optional<std::string> finalName;
+    try {
+        ini::JournalStepScope step("move of " + section + " in " + owner + ".ini");
+        finalName = theme::moveSection(state_.themePath, owner, owner, theme::reorderPlace(nodes, index, how), true,
+                                       section);
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    if (!finalName) return;
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    state_.currentFile = owner + ".ini";
+    rebuildAndSelect(owner, *finalName);
+}
+
+void MainWindow::dropObjectNode(int dragged, int target) {
+    std::optional<theme::DropPlace> place = theme::dropPlace(trees_.objects.nodes, dragged, target);
+    if (!place || !applyIfDirty()) return;
+    const std::string from = theme::ownerOfNode(trees_.objects.nodes, dragged);
+    const std::string section = trees_.objects.nodes[size_t(dragged)].text;
+    std::optional<std::string> finalName;
+    try {
+        ini::JournalStepScope step("move of " + section + " from " + from + ".ini to " + place->targetOwner + ".ini");
+        finalName = theme::moveSection(state_.themePath, place->targetOwner, from, place->before, true, section);
+        if (finalName && !theme::equalsIgnoringCase(from, place->targetOwner)) ini::changeJournal().markObjectsChanged();
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        buildTrees();
+        return;
+    }
+    if (!finalName) return;
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    state_.currentFile = place->targetOwner + ".ini";
+    rebuildAndSelect(place->targetOwner, *finalName);
+}
+
+bool MainWindow::handleTreeDrag(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Only from a tree, and only while an object node is selected.
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            QTreeWidgetItem* dragged = objectTree_->currentItem();
+            if (qobject_cast<QTreeWidget*>(drag->source()) && dragged && dragged->parent()) drag->acceptProposedAction();
+            else drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QTreeWidgetItem* dragged = objectTree_->currentItem();
+            QTreeWidgetItem* target = objectTree_->itemAt(drop->position().toPoint());
+            // The tree itself moves nothing: the files do, then the tree is rebuilt.
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            if (dragged && target && qobject_cast<QTreeWidget*>(drop->source()))
+                dropObjectNode(dragged->data(0, kNodeIndexRole).toInt(), target->data(0, kNodeIndexRole).toInt());
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void MainWindow::copyObject() {
+    const int index = operatedNode();
+    if (index >= 0) clipboard_ = theme::copyNode(trees_.objects.nodes, index);
+}
+
+void MainWindow::pasteObject() {
+    const int index = operatedNode();
+    if (index < 0 || clipboard_.copiedSection.empty() || !applyIfDirty()) return;
+    std::optional<theme::PastedNode> pasted;
+    try {
+        ini::JournalStepScope step("paste of " + clipboard_.copiedSection);
+        pasted = theme::pasteNode(state_.themePath, trees_.objects.nodes, index, clipboard_);
+        if (pasted) ini::changeJournal().markObjectsChanged();
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    if (!pasted) return;
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    // An object pasted into a desktop or form makes that file the current one.
+    if (pasted->owner != pasted->section) state_.currentFile = pasted->owner + ".ini";
+    rebuildAndSelect(pasted->owner, pasted->section);
+}
+
+void MainWindow::renameObject() {
+    const int index = operatedNode();
+    if (index < 0) return;
+    if (theme::pageKeepsName(activePage().toStdString())) {
+        dialogs_.showNotice(this, "Object can not be renamed.");
+        return;
+    }
+    const theme::TreeNode node = trees_.objects.nodes[size_t(index)];
+    if (node.image == theme::image::Calendar || node.image == theme::image::AnalogClock) return;  // bound to their files
+    const i18n::LanguageSource language = interfaceLanguageSource(state_);
+    std::optional<QString> typed = dialogs_.askText(this, languageText(state_, "menu", "rename", "Rename"),
+                                                    qs(i18n::messageText(language, 7)), qs(node.text));
+    if (!typed || typed->toStdString() == node.text) return;
+    const std::string newName = typed->toStdString();
+
+    if (isFileNode(node.image)) {
+        try {
+            ini::JournalStepScope step("rename of " + node.text);
+            theme::renameThemeFile(state_.themePath, node.text, newName);
+        } catch (const UserError& e) {
+            dialogs_.showError(this, qs(e.what()));  // the node keeps its name
+            return;
+        }
+        rebuildAndSelect(newName, newName);
+        return;
+    }
+
+    const std::string owner = theme::ownerOfNode(trees_.objects.nodes, index);
+    ini::JournalStepScope step("rename of " + node.text + " in " + owner + ".ini");
+    try {
+        switch (theme::renameObject(state_.themePath, owner, node.text, newName, node.image)) {
+            case theme::RenameOutcome::NameTaken: dialogs_.showNotice(this, qs(i18n::messageText(language, 10))); return;
+            case theme::RenameOutcome::NotFound: return;
+            case theme::RenameOutcome::Renamed: break;
+        }
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    ini::changeJournal().markObjectsChanged();
+    if (activePage().compare("Html", Qt::CaseInsensitive) == 0) state_.reloadLevel = 2;
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    // The section moved to the end of its file with all its keys; the page
+    // then writes its own over them.
+    rebuildAndSelect(owner, newName);
+    applyShowingErrors();
+}
+
+void MainWindow::deleteObject() {
+    const int index = operatedNode();
+    if (index < 0) return;
+    const std::vector<theme::TreeNode>& nodes = trees_.objects.nodes;
+    const theme::TreeNode node = nodes[size_t(index)];
+    if (node.image == theme::image::MainMenu) return;
+    // The first desktop holds the theme-wide sections: the menu never offers to delete it.
+    if (!theme::objectMenuState(nodes, index, clipboard_, "").remove) return;
+    const i18n::LanguageSource language = interfaceLanguageSource(state_);
+    const QString question = qs(i18n::messageText(language, 3)) + qs(node.text) + "\" ?";
+
+    if (isFileNode(node.image) || node.image == theme::image::Plugin) {
+        if (!dialogs_.askYesNo(this, question)) return;
+        try {
+            ini::JournalStepScope step("deletion of " + node.text);
+            if (node.image == theme::image::Plugin && shell_) shell_->closePlugin(qs(node.text));
+            theme::deleteNode(state_.themePath, nodes, index);
+        } catch (const UserError& e) {
+            dialogs_.showError(this, qs(e.what()));
+            return;
+        }
+        showPage("none");
+        buildTrees();
+        return;
+    }
+
+    if (activePage().compare("Html", Qt::CaseInsensitive) == 0) state_.reloadLevel = 2;
+    const QString objectQuestion = qs(i18n::messageText(language, 4)) + qs(node.text) + "\" ?";
+    bool yes = dialogs_.askYesNo(this, objectQuestion);
+    if (yes && (node.image == theme::image::Desktop || node.image == theme::image::Form))
+        yes = dialogs_.askYesNo(this, qs(i18n::messageText(language, 5)) + "\n" + qs(i18n::messageText(language, 6)));
+    if (!yes) {
+        loadObjectNode(index);
+        return;
+    }
+    const std::string owner = theme::ownerOfNode(nodes, index);
+    try {
+        ini::JournalStepScope step("deletion of " + node.text + (node.depth > 0 ? " in " + owner + ".ini" : ""));
+        theme::deleteNode(state_.themePath, nodes, index);
+        ini::changeJournal().markObjectsChanged();
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    if (node.image == theme::image::AnalogClock) showPage("none");
+    // The node that takes its place is chosen and loaded.
+    buildTrees();
+    const int next = std::min(index, int(trees_.objects.nodes.size()) - 1);
+    if (next < 0) return;
+    selectObjectNode(next);
+    loadObjectNode(next);
+}
+
+void MainWindow::createObject(int kind) {
+    const theme::NewKind* made = theme::newKind(kind);
+    std::vector<theme::TreeNode>& nodes = trees_.objects.nodes;
+    // Analog clocks have no page yet, so nothing could write them.
+    if (!made || kind == 27 || nodes.empty()) return;
+    const bool root = kind == 0 || kind == 10 || kind == 29;
+    const int parent = root ? -1 : theme::parentForNewObject(nodes, operatedNode());
+    const std::string name = theme::newObjectName(nodes, kind, parent);
+    const size_t at = theme::newNodePosition(nodes, kind, parent);
+    const std::string owner = root ? name : nodes[size_t(parent)].text;
+    if (kind == 17 || kind == 28) state_.reloadLevel = 2;
+
+    ini::JournalStepScope step("creation of " + name + (root ? "" : " in " + owner + ".ini"));
+    ini::changeJournal().markObjectsChanged();
+    nodes.insert(nodes.begin() + long(at), theme::TreeNode{root ? 0 : 1, made->image, name});
+    fillObjectTree();
+    showObjectTree();
+    selectObjectNode(int(at));
+    loadObjectNode(int(at));
+    // The new section is written with every key of its page at its default.
+    if (!applyShowingErrors()) buildTrees();
+}
+
+void MainWindow::createMenuFile() {
+    std::optional<QString> name =
+        dialogs_.askText(this, qs(i18n::messageText(interfaceLanguageSource(state_), 7)), "", "");
+    if (!name) return;
+    try {
+        ini::JournalStepScope step("creation of " + name->toStdString() + ".mnu");
+        theme::createMenuFile(state_.themePath, name->toStdString());
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    const std::string file = name->toStdString() + ".mnu";
+    rebuildAndSelect(file, file);
+}
+
+}  // namespace kae::app
