@@ -22,7 +22,12 @@ shots=(
   "picture 0 1 0"
   "text 0 2 0"
   "calendar 0 6 0"
+  "program 0 0 6 606"
+  "sound 0 0 8 606"
+  "hotkeys 0 0 26 606"
 )
+# The settings the pictures show: a few hot keys of the shell.
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk\\HotKeys]\r\n"Ctrl+Alt+T"="terminal"\r\n"Alt+F2"="showform form1"\r\n"Shift+Ctrl+M"="submenu programs"\r\n' >"$scratch/registry.reg"
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width <<<"$shot"
   width=${width:-792}
