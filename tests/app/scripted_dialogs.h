@@ -16,6 +16,7 @@ public:
     std::deque<QString> textAnswers;
     std::deque<int> filterAnswers;  // the filter chosen in a save chooser; none queued: unknown (-1)
     std::deque<QFont> fontAnswers;    // none queued: the font chooser is cancelled
+    std::deque<QColor> colourAnswers;  // none queued: the colour chooser is cancelled
     QStringList asked;                 // every question, notice and error, in order
 
     bool askYesNo(QWidget*, const QString& text) override {
@@ -46,7 +47,12 @@ public:
         asked << "folder: " + caption;
         return nextFile();
     }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override {
+        if (colourAnswers.empty()) return std::nullopt;
+        QColor answer = colourAnswers.front();
+        colourAnswers.pop_front();
+        return answer;
+    }
     std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override {
         asked << QString("font: %1, %2%3%4").arg(initial.family()).arg(initial.pointSize())
                      .arg(initial.bold() ? ", bold" : "").arg(initial.italic() ? ", italic" : "");
