@@ -109,6 +109,15 @@ TEST(HotKeys, OnlyCompleteRowsAreWritten) {
     EXPECT_EQ(registry.readString("Ctrl+A", "", theme::kHotKeysSubkey), "cmd1");
 }
 
+// A row the file cannot hold refuses the whole write: the stored hot keys stay.
+TEST(HotKeys, ARowThatCannotBeWrittenChangesNothing) {
+    Registry registry = withHotKeys("\"Alt+X\"=\"old\"\r\n");
+    const std::string before = registry.bytes();
+    EXPECT_THROW(theme::writeHotKeyRows(registry, {{"Ctrl+A", "cmd1"}, {"Ctrl+B", "two\nlines"}}), kae::UserError);
+    EXPECT_EQ(registry.bytes(), before);
+    EXPECT_FALSE(registry.isModified());
+}
+
 TEST(HotKeys, AHotKeyTwiceKeepsItsFirstPlaceAndItsLastCommand) {
     Registry registry = emptyRegistry();
     theme::writeHotKeyRows(registry, {{"Ctrl+A", "first"}, {"Alt+B", "b"}, {"Ctrl+A", "last"}});

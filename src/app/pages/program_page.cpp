@@ -138,6 +138,7 @@ void ProgramPage::buildLayout() {
 
     // Dragging, drag and drop and the mouse pointer.
     auto* groups = new QHBoxLayout;
+    groups->setSpacing(4);
     groups->addWidget(radioGroup(this, "rg_dragging", "Dragging of objects", {"No", "Left", "Ctrl+Left"}));
     groups->addWidget(radioGroup(this, "rg_dd", "Drag and Drop files", {"No", "Yes"}));
     groups->addWidget(radioGroup(this, "rg_mp", "Mouse pointer", {"Hand", "Arrow"}));
@@ -174,7 +175,6 @@ void ProgramPage::buildLayout() {
         s.column->addWidget(box);
     }
     icons->addStretch(1);
-    groups->addSpacing(8);
     groups->addLayout(icons);
     groups->addStretch(1);
     outer->addLayout(groups);

@@ -89,9 +89,14 @@ std::vector<HotKeyRow> readHotKeyRows(const ini::Registry& registry) {
 }
 
 void writeHotKeyRows(ini::Registry& registry, const std::vector<HotKeyRow>& rows) {
-    registry.clearSubkey(kHotKeysSubkey);
+    // Written into a copy first: a row the file cannot take (a line break in a
+    // name, a character outside its code page) refuses the whole write, and
+    // the subkey is not left emptied.
+    ini::Registry written = ini::Registry::fromBytes(registry.path(), registry.bytes());
+    written.clearSubkey(kHotKeysSubkey);
     for (const HotKeyRow& row : rows)
-        if (!row.hotKey.empty() && !row.command.empty()) registry.writeString(row.hotKey, row.command, kHotKeysSubkey);
+        if (!row.hotKey.empty() && !row.command.empty()) written.writeString(row.hotKey, row.command, kHotKeysSubkey);
+    if (written.bytes() != registry.bytes()) registry = std::move(written);
 }
 
 std::vector<HotKeyRow> withoutRow(std::vector<HotKeyRow> rows, int index) {

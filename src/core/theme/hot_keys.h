@@ -49,7 +49,8 @@ struct HotKeyRow {
 std::vector<HotKeyRow> readHotKeyRows(const ini::Registry& registry);
 // Empties the subkey and writes one value per row that has both a hot key
 // and a command; a hot key that comes twice keeps its first place and the
-// command of its last row.
+// command of its last row. Throws UserError, and changes nothing, when a row
+// cannot be written (see ini::Registry::writeString).
 void writeHotKeyRows(ini::Registry& registry, const std::vector<HotKeyRow>& rows);
 // The rows after deleting row `index`: the rows below move up; at least one
 // (empty) row is left. An index outside the rows changes nothing.
