@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
+  qt6-multimedia-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev
   fonts-dejavu-core

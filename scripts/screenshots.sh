@@ -30,7 +30,12 @@ shots=(
   "html 0 4 0"
   "inputbox 0 5 0"
   "themelist 0 1007 0"
+  "program 0 0 6 606"
+  "sound 0 0 8 606"
+  "hotkeys 0 0 26 606"
 )
+# The settings the pictures show: a few hot keys of the shell.
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk\\HotKeys]\r\n"Ctrl+Alt+T"="terminal"\r\n"Alt+F2"="showform form1"\r\n"Shift+Ctrl+M"="submenu programs"\r\n' >"$scratch/registry.reg"
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width message wparam lparam <<<"$shot"
   [[ -z ${width:-} || $width == - ]] && width=792

@@ -2,7 +2,6 @@
 
 #include "app/interface_texts_applier.h"
 #include "core/i18n/language.h"
-#include "core/ini/registry.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/program_folder.h"
 
@@ -40,17 +39,6 @@ QStringList pluginNames(const EditorState& state) {
     theme::ProgramFolders folders{state.programPath, state.overlayPath.empty() ? state.programPath : state.overlayPath};
     for (const std::string& name : theme::pluginChoices(folders)) names << qs(name);
     return names;
-}
-
-QString readRegistryText(const EditorState&, const char* name) {
-    ini::Registry registry(ini::defaultRegistryPath());
-    return qs(registry.readString(name, ""));
-}
-
-void writeRegistryText(const EditorState&, const char* name, const QString& value) {
-    ini::Registry registry(ini::defaultRegistryPath());
-    registry.writeString(name, value.toStdString());
-    registry.flush();
 }
 
 }  // namespace kae::app

@@ -1,6 +1,6 @@
 #pragma once
-// The app's side of the interface language and the registry: texts as
-// QStrings for the widgets, read at each call as the editor always does.
+// The app's side of the interface language: texts as QStrings for the
+// widgets, read at each call as the editor always does.
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +17,5 @@ QString objectNameText(const EditorState& state, int n);
 QString nodeCaption(const EditorState& state, int image);
 // The plug-ins of the editor's folder, for the New menus.
 QStringList pluginNames(const EditorState& state);
-
-// Values of the editor's registry key; texts as stored.
-QString readRegistryText(const EditorState& state, const char* name);
-void writeRegistryText(const EditorState& state, const char* name, const QString& value);
 
 }  // namespace kae::app

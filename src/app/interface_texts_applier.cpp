@@ -18,7 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/ini/registry.h"
+#include "core/theme/program_settings.h"
 
 namespace kae::app {
 
@@ -259,8 +259,7 @@ void fillComposedList(QWidget* window, const texts::ComposedList& list, const i1
 }
 
 void applyInterfaceTexts(EditorState& state, const QList<QWidget*>& windows) {
-    ini::Registry registry(ini::defaultRegistryPath());
-    state.language = i18n::languageName(registry.readString("language", ""));
+    state.language = i18n::languageName(theme::storedSettingText(theme::setting::Language));
 
     giveFontsWritingSystem(windows, writingSystemOf(i18n::charsetForLanguage(state.language)));
 

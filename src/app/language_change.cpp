@@ -10,6 +10,7 @@
 #include "core/ini/change_journal.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_folder.h"
+#include "core/theme/program_settings.h"
 
 namespace kae::app {
 
@@ -63,8 +64,8 @@ LanguageChange changeLanguage(EditorState& state, const QString& name) {
     change.copiedMenu = copyLanguageMenu(state, chosen);
 
     ini::Registry registry(ini::defaultRegistryPath());
-    registry.writeString("language", change.language);
-    registry.writeString("mmenu", change.mainMenuFile);
+    theme::writeSetting(registry, theme::setting::Language, change.language);
+    theme::writeSetting(registry, theme::setting::MainMenu, change.mainMenuFile);
     registry.flush();
 
     state.language = i18n::languageName(chosen);

@@ -17,7 +17,9 @@
 #include "app/pages/page_registry.h"
 #include "core/error.h"
 #include "core/theme/command_line.h"
+#include "core/i18n/language.h"
 #include "core/theme/program_folder.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/startup.h"
 #include "core/version.h"
 
@@ -92,9 +94,8 @@ int main(int argc, char** argv) {
 
     kae::theme::StartPlan plan;
     try {
-        QString language = kae::app::readRegistryText(state, "language");
-        state.language = language.isEmpty() || language == "English (default)" ? "English" : language.toStdString();
-        std::string defaultPath = kae::app::readRegistryText(state, "defaultpath").toStdString();
+        state.language = kae::i18n::languageName(kae::theme::storedSettingText(kae::theme::setting::Language));
+        std::string defaultPath = kae::theme::storedSettingText(kae::theme::setting::DefaultPath);
         std::string workingDir = QDir::currentPath().toStdString();
         plan = kae::theme::planStart(commandLine, defaultPath, workingDir, state);
         // A default theme of the settings that is not here (a Windows path carried

@@ -29,6 +29,7 @@
 #include "core/theme/catalogue.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/program_folder.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::app {
@@ -117,7 +118,7 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     // What the start mode opens.
     setFullLayout(!plan_.compact);
     if (plan_.hideTreeSizeButton) treeSizeButton_->hide();
-    if (plan_.readWindowSettings && readRegistryText(state_, "kaesize") == "small") setFullLayout(false);
+    if (plan_.readWindowSettings && theme::storedSettingText(theme::setting::EditorSize) == "small") setFullLayout(false);
     if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
 }
 
@@ -475,12 +476,12 @@ void MainWindow::applyTexts() {
         if (w != this) assignMnemonics(*w);
 }
 
-void MainWindow::changeLanguage(const QString& name) {
+bool MainWindow::changeLanguage(const QString& name) {
     try {
         kae::app::changeLanguage(state_, name);
     } catch (const UserError& e) {
         dialogs_.showError(this, QString::fromStdString(e.what()));
-        return;
+        return false;
     }
     setDirty(true);
     state_.reloadLevel = 2;
@@ -490,6 +491,7 @@ void MainWindow::changeLanguage(const QString& name) {
     for (int i = 0; i < themeTree_->topLevelItemCount() && i < int(texts.size()); ++i)
         themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
     for (size_t i = 0; i < trees_.themeWide.nodes.size() && i < texts.size(); ++i) trees_.themeWide.nodes[i].text = texts[i];
+    return true;
 }
 
 void MainWindow::prepareObjectMenu(int index) {
@@ -617,7 +619,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!treeSizeButton_->isHidden()) {
         try {
-            writeRegistryText(state_, "kaesize", isFullLayout() ? "big" : "small");
+            theme::storeSetting(theme::setting::EditorSize, isFullLayout() ? "big" : "small");
         } catch (const UserError& e) {
             dialogs_.showError(this, QString::fromStdString(e.what()));
         }

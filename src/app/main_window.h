@@ -92,8 +92,9 @@ public:
     // (with mnemonics on the captions when they are in use).
     void applyTexts();
     void useMnemonics(bool on) { mnemonics_ = on; }
-    // The language chosen on the program page: settings, texts, theme-wide nodes.
-    void changeLanguage(const QString& name);
+    // The language chosen on the program page: settings, texts, theme-wide
+    // nodes. False (the error shown) when it could not be changed.
+    bool changeLanguage(const QString& name);
 
     const theme::Trees& trees() const { return trees_; }
     theme::ObjectClipboard& clipboard() { return clipboard_; }

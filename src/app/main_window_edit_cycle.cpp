@@ -80,6 +80,21 @@ PageServices MainWindow::pageServices() {
         return editListFile(*this, listField, std::move(reloadOrigin), row);
     };
     services.htmlViews = [this] { return trees_.objects.htmlViews; };
+    services.notifyShell = [this](int code) { notifyShell(code); };
+    services.takeOnTheme = [this](const std::string& themePath) {
+        if (!applyIfDirty()) return false;
+        state_.themePath = themePath;
+        state_.themeIconLibrary = themePath + "icons32.icl";
+        ini::changeJournal().clear();  // its steps belong to the other folder
+        bool themeWideShown = themeTree_->isVisible();
+        buildTrees();
+        if (themeWideShown) showThemeWideTree();
+        return true;
+    };
+    services.changeLanguage = [this](const QString& language) { return changeLanguage(language); };
+    services.repaintPreviews = [this](uint32_t colourRef) {
+        for (PropertyPage* p : pages_) p->showPreviewColour(colourRef);
+    };
     return services;
 }
 

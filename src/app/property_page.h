@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,18 @@ struct PageServices {
         openListFileEditor = {};
     // "owner.section" of every HTML and Flash object, as the last tree build found them.
     std::function<std::vector<std::string>()> htmlViews = {};
+    // Posts a notification to the running shell (message 3790 with `code`);
+    // nothing happens when no shell runs.
+    std::function<void(int code)> notifyShell = {};
+    // The program page's choices that reach the whole window: another theme
+    // folder taken on (a dirty page is applied first, the change journal is
+    // emptied and the trees are rebuilt for it; false when the apply failed),
+    // another interface language (the settings, every text and the theme-wide
+    // nodes at once; false when it could not be changed), and the preview
+    // colour shown by every page's picture previews before it is written.
+    std::function<bool(const std::string& themePath)> takeOnTheme = {};
+    std::function<bool(const QString& language)> changeLanguage = {};
+    std::function<void(uint32_t colourRef)> repaintPreviews = {};
 };
 
 class PropertyPage : public QWidget {
@@ -88,6 +101,9 @@ public:
         (void)row;
         return false;
     }
+    // The background of the picture previews, chosen on the program page:
+    // a page that shows previews repaints them with it at once.
+    virtual void showPreviewColour(uint32_t colourRef) { (void)colourRef; }
 
 protected:
     EditorState& state() { return services_.state; }

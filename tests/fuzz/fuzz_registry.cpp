@@ -1,7 +1,8 @@
 // The registry store on arbitrary bytes, in either export format: a damaged
 // file is a FormatError and nothing else; a file that parses writes back bytes
 // that parse to the same bytes and the same values, before and after edits;
-// an edit that is refused leaves the bytes as they were.
+// an edit that is refused leaves the bytes as they were. The hot keys read
+// from the file and written back read as the complete rows they were.
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/ini/registry.h"
+#include "core/theme/hot_keys.h"
 
 using kae::ini::Registry;
 
@@ -85,6 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(Registry::fromBytes("again.reg", registry.bytes()).readString("fuzz \"text\\") == text);
     if (edit(registry, [&] { registry.writeInteger("fuzz dword", -7, "HotKeys"); }))
         check(registry.readInteger("fuzz dword", 0, "HotKeys") == -7);
+    // The hot-key grid: every name parses to a shortcut that writes back as it
+    // reads, or to none; the rows written read again as the complete ones.
+    const std::vector<kae::theme::HotKeyRow> rows = kae::theme::readHotKeyRows(registry);
+    check(!rows.empty());
+    for (const kae::theme::HotKeyRow& row : rows)
+        if (std::optional<kae::theme::Shortcut> s = kae::theme::parseShortcut(row.hotKey))
+            check(kae::theme::parseShortcut(kae::theme::shortcutText(*s)) == s);
+    if (edit(registry, [&] { kae::theme::writeHotKeyRows(registry, rows); })) {
+        std::vector<kae::theme::HotKeyRow> complete;
+        for (const kae::theme::HotKeyRow& row : rows)
+            if (!row.hotKey.empty() && !row.command.empty()) complete.push_back(row);
+        if (complete.empty()) complete.emplace_back();
+        check(kae::theme::readHotKeyRows(registry) == complete);
+    }
     if (edit(registry, [&] { registry.clearSubkey("HotKeys"); })) check(registry.valueNames("HotKeys").empty());
     if (edit(registry, [&] { registry.writeBool("x", true, "HotKeys"); }))
         check(Registry::fromBytes("again.reg", registry.bytes()).readInteger("x", 0, "HotKeys") == 1);

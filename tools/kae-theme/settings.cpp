@@ -1,11 +1,10 @@
 #include "commands.h"
-#include "core/ini/registry.h"
+#include "core/theme/program_settings.h"
 
 namespace kae::tool {
 
 std::string readLanguageSetting() {
-    ini::Registry registry(ini::defaultRegistryPath());
-    return registry.readString("language", "");
+    return theme::storedSettingText(theme::setting::Language);
 }
 
 }  // namespace kae::tool

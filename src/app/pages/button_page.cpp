@@ -23,7 +23,8 @@
 #include "core/error.h"
 #include "core/graphics/empty_picture.h"
 #include "core/i18n/language.h"
-#include "core/ini/registry.h"
+#include "app/widgets/picture_preview.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
@@ -288,7 +289,7 @@ void ButtonPage::buildLayout() {
     // The strip starts as the user left it (closed when nothing is stored).
     bool open = false;
     try {
-        open = ini::Registry().readBool("xy_show", false);
+        open = theme::storedSettingBool(theme::setting::CoordinatesShown);
     } catch (const UserError&) {
     }
     setCoordinatesOpen(open, false);
@@ -379,13 +380,9 @@ QString ButtonPage::text(const char* key, const char* fallback) {
     return QString::fromStdString(t);
 }
 
-uint32_t ButtonPage::previewColour() {
-    try {
-        return uint32_t(ini::Registry().readInteger("preview_color", 0)) & 0xffffff;
-    } catch (const UserError&) {
-        return 0;  // an unreadable registry leaves the previews black
-    }
-}
+uint32_t ButtonPage::previewColour() { return settingsPreviewColour(); }
+
+void ButtonPage::showPreviewColour(uint32_t colourRef) { preview_->setBackground(qColorFromRef(colourRef)); }
 
 void ButtonPage::load(const PageLoad& node) {
     closeDefaultButtonEditor();

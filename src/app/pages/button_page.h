@@ -38,6 +38,7 @@ public:
 
     void load(const PageLoad& node) override;
     void apply() override;
+    void showPreviewColour(uint32_t colourRef) override;
 
     // The default-button editor: the page loaded from the section of a form,
     // desktop or list, which keeps the button keys as the model for the

@@ -26,7 +26,7 @@
 #include "core/graphics/empty_picture.h"
 #include "core/i18n/language.h"
 #include "core/ini/change_journal.h"
-#include "core/ini/registry.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::app {
@@ -247,9 +247,7 @@ void ButtonPage::setCoordinatesOpen(bool open, bool remember) {
     coordinatesToggle_->setText(open ? "<" : ">");
     if (!remember) return;
     try {
-        ini::Registry registry;
-        registry.writeBool("xy_show", open);
-        registry.flush();
+        theme::storeSettingBool(theme::setting::CoordinatesShown, open);
     } catch (const UserError& e) {
         dialogs().showError(this, QString::fromStdString(e.what()));
     }

@@ -29,7 +29,7 @@
 #include "core/graphics/empty_picture.h"
 #include "core/i18n/language.h"
 #include "core/ini/ini_syntax.h"
-#include "core/ini/registry.h"
+#include "app/widgets/picture_preview.h"
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
@@ -660,12 +660,10 @@ QString CalendarPage::labelText(const char* key, const char* fallback) {
     return QString::fromStdString(i18n::languageText(interfaceLanguageSource(state()), "labels", key, fallback));
 }
 
-uint32_t CalendarPage::previewColour() const {
-    try {
-        return uint32_t(ini::Registry().readInteger("preview_color", 0)) & 0xffffff;
-    } catch (const UserError&) {
-        return 0;  // an unreadable registry leaves the preview black
-    }
+uint32_t CalendarPage::previewColour() const { return settingsPreviewColour(); }
+
+void CalendarPage::showPreviewColour(uint32_t colourRef) {
+    preview_->showScene(scene_, background_, hasBackground(), colourRef);
 }
 
 }  // namespace kae::app

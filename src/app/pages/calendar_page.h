@@ -42,6 +42,7 @@ public:
 
     void load(const PageLoad& node) override;
     void apply() override;
+    void showPreviewColour(uint32_t colourRef) override;
 
     // The date the preview takes as today; the system's local date unless set.
     void setToday(std::function<theme::CalendarDate()> today) { today_ = std::move(today); }

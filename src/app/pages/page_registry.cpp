@@ -4,6 +4,9 @@
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
 #include "app/pages/form_page.h"
+#include "app/pages/hot_keys_page.h"
+#include "app/pages/program_page.h"
+#include "app/pages/sound_page.h"
 #include "app/pages/taskbar_page.h"
 #include "app/pages/picture_page.h"
 #include "app/pages/text_block_page.h"
@@ -32,6 +35,9 @@ void registerPages(MainWindow& window) {
     window.registerPage(new RunboxPage(window.pageServices()));
     window.registerPage(new ThemeListPage(window.pageServices()));
     window.registerPage(new TimerPage(window.pageServices()));
+    window.registerPage(new ProgramPage(window.pageServices()));
+    window.registerPage(new SoundPage(window.pageServices()));
+    window.registerPage(new HotKeysPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -207,6 +207,8 @@ void PicturePage::load(const PageLoad& node) {
     kept_.keepUnlessShown(file, section, "pic eff", std::to_string(effects()));
 }
 
+void PicturePage::showPreviewColour(uint32_t colourRef) { preview_->setBackground(colourRef); }
+
 void PicturePage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
         writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));

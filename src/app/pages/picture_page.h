@@ -27,6 +27,7 @@ public:
 
     void load(const PageLoad& node) override;
     void apply() override;
+    void showPreviewColour(uint32_t colourRef) override;
 
     void choosePicture();        // "..." beside the file name
     int effects() const;         // the "pic eff" bits the toggles and the stored value give

@@ -23,7 +23,6 @@
 #include "app/windows/indents_window.h"
 #include "core/error.h"
 #include "core/graphics/empty_picture.h"
-#include "core/ini/registry.h"
 #include "core/theme/align.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
@@ -367,6 +366,7 @@ void TaskbarPage::load(const PageLoad& node) {
         tabs_->setCurrentIndex(graphics::Normal);
         tabs_->widget(graphics::Normal)->layout()->addWidget(preview_);
     }
+    preview_->setBackground(previewColour());
     showPicture(pictures_[graphics::Normal]);
 
     loadKeys(*this, keyTable(), file, section, codec);
@@ -442,12 +442,8 @@ std::string TaskbarPage::themeText(const QString& text) {
     return TextCodec(file, state()).encode(text);
 }
 
-uint32_t TaskbarPage::previewColour() {
-    try {
-        return uint32_t(ini::Registry().readInteger("preview_color", 0)) & 0xffffff;
-    } catch (const UserError&) {
-        return 0;  // an unreadable registry leaves the previews black
-    }
-}
+uint32_t TaskbarPage::previewColour() { return settingsPreviewColour(); }
+
+void TaskbarPage::showPreviewColour(uint32_t colourRef) { preview_->setBackground(colourRef); }
 
 }  // namespace kae::app

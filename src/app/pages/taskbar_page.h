@@ -38,6 +38,7 @@ public:
 
     void load(const PageLoad& node) override;
     void apply() override;
+    void showPreviewColour(uint32_t colourRef) override;
 
     bool showsTray() const;
     int activePicture() const;  // the tab of PC_T: graphics::Normal .. graphics::Last

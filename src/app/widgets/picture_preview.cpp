@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "core/graphics/empty_picture.h"
 #include "core/graphics/picture_file.h"
-#include "core/ini/registry.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::app {
@@ -58,7 +58,7 @@ void PicturePreview::compose() {
 
 uint32_t settingsPreviewColour() {
     try {
-        return uint32_t(ini::Registry().readInteger("preview_color", 0)) & 0xffffff;
+        return uint32_t(theme::storedSettingInteger(theme::setting::PreviewColour)) & 0xffffff;
     } catch (const UserError&) {
         return 0;
     }
