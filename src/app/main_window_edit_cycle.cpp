@@ -191,7 +191,12 @@ void MainWindow::chooseNode(QTreeWidget* tree) {
 }
 
 void MainWindow::applyPage() {
-    if (state_.themeReadOnly)
+    // The program settings and the hot keys live in the settings file, not in
+    // the theme: a read-only theme does not stop them (nor is it stamped for them).
+    const QString pageName = activePage();
+    const bool settingsOnly = pageName.compare("program", Qt::CaseInsensitive) == 0 ||
+                              pageName.compare("hotkeys", Qt::CaseInsensitive) == 0;
+    if (state_.themeReadOnly && !settingsOnly)
         throw UserError("The theme folder " + state_.themePath +
                         " cannot be written: it is read-only. Nothing was saved; your changes are still on the page. "
                         "Use \"Save theme as...\" to go on editing a copy of the theme in a folder of your own.");
@@ -200,7 +205,7 @@ void MainWindow::applyPage() {
     const bool objectOnPage = !state_.ownerFile.empty() && state_.currentElement == state_.currentSection;
     ini::JournalStepScope step(objectOnPage ? "apply of " + state_.currentSection + " in " + state_.ownerFile + ".ini"
                                             : "apply of " + state_.currentElement);
-    theme::stampThemeVersion(state_.themePath);
+    if (!state_.themeReadOnly) theme::stampThemeVersion(state_.themePath);
     // A writer that fails after writing other files says which they were.
     ini::ReplacedFiles written;
     try {

@@ -2,6 +2,8 @@
 // the file as it was, names what was written, and a read-only theme is
 // edited as a copy.
 
+#include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QLabel>
 #include <cerrno>
@@ -123,6 +125,23 @@ private slots:
         e.window->pressRedraw();
         QCOMPARE(kae::ini::IniFile(copy + "/desktop0.ini").readString("desktop0", "grid", ""), std::string("9"));
         QCOMPARE(e.value("desktop0", "grid"), std::string("2"));  // the original is untouched
+    }
+
+    // The program settings live in the settings file: a read-only theme
+    // does not stop them, and nothing of the theme is written for them.
+    void settingsAreSavedWhileTheThemeIsReadOnly() {
+        FaultyDisk disk;
+        kae::ini::ScopedFileCalls inPlace(disk);
+        PageEditor e("");
+        const std::string before = PageEditor::readAt(e.theme() + "desktop0.ini");
+        disk.readOnlyFolder = e.theme();
+        e.window->buildTrees();
+        e.choose("Program Settings");
+        e.control<QCheckBox>("cb_rescontrol")->click();
+        e.window->pressRedraw();
+        QVERIFY2(e.dialogs.asked.filter("error").isEmpty(), qPrintable(e.dialogs.asked.join("; ")));
+        QVERIFY(QFile::exists(qgetenv("VARNISK_REGISTRY")));
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), before);
     }
 };
 
