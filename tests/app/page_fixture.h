@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,22 @@ inline QStringList unnamedControls(QWidget* page) {
         if (!captioned) unnamed << w->objectName() + " (" + w->metaObject()->className() + ")";
     }
     return unnamed;
+}
+
+// The focusable, shown and enabled controls of a page that the focus chain
+// from `first` does not come round to.
+inline QStringList outsideTheFocusChain(QWidget* page, QWidget* first) {
+    QSet<QWidget*> reached;
+    QWidget* at = first;
+    do {
+        reached << at;
+        at = at->nextInFocusChain();
+    } while (at != first);
+    QStringList missed;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(page) && w->isEnabled() && !reached.contains(w))
+            missed << w->objectName();
+    return missed;
 }
 
 }  // namespace kae::test

@@ -249,17 +249,7 @@ private slots:
         QWidget* page = e.window->page("Picture");
         QCOMPARE(kae::test::unnamedControls(page), QStringList());
         // Tab from the first field of the page comes round to it through every control.
-        QList<QWidget*> focusable;
-        for (QWidget* w : page->findChildren<QWidget*>())
-            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(page) && w->isEnabled()) focusable << w;
-        QWidget* first = e.control<QWidget>("E_left");
-        QWidget* at = first;
-        QSet<QWidget*> reached;
-        do {
-            reached << at;
-            at = at->nextInFocusChain();
-        } while (at != first);
-        for (QWidget* w : focusable) QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
+        QCOMPARE(kae::test::outsideTheFocusChain(page, e.control<QWidget>("E_left")), QStringList());
     }
 };
 
