@@ -30,6 +30,7 @@ shots=(
   "html 0 4 0"
   "inputbox 0 5 0"
   "themelist 0 1007 0"
+  "mainmenu 0 0 7 606"
   "program 0 0 6 606"
   "sound 0 0 8 606"
   "hotkeys 0 0 26 606"

@@ -2,7 +2,11 @@
 // menus from the tree and list files from the List page, edited by control
 // name and saved so that nothing the grid does not show is lost.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +15,8 @@
 #include <QToolButton>
 
 #include "app/pages/menu_page.h"
+#include "core/error.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/theme_folder.h"
 #include "page_fixture.h"
 
@@ -293,25 +299,161 @@ private slots:
         QCOMPARE(grid(e)->currentRow(), 0);
     }
 
-    // The main menu is not edited on this page yet: it shows nothing, is
-    // disabled, and writes nothing.
-    void theMainMenuNodeLoadsNothing() {
+    // The main menu from the theme-wide tree, its stored choice in each form.
+    void theMainMenuLoadsItsStoredChoice() {
+        struct Case {
+            const char* desktop;
+            const char* box;
+            QString firstRow;
+            bool tabsShown;
+        } cases[] = {
+            {"", "load defaultmenu", "|Applications|submenu programs", true},
+            {"[menu]\r\nlocalmenu=own.mnu\r\ntype=9999\r\n", "themepath\\own.mnu", "|Own|own", true},
+            {"[menu]\r\nlocalmenu=no menu\r\ntype=9999\r\n", "no menu", "", false},
+        };
+        for (const Case& c : cases) {
+            PageEditor e(c.desktop);
+            e.state.overlayPath = e.outside();
+            e.writeFile("own.mnu", "[menu]\r\nOwn=own\r\n");
+            e.window->buildTrees();
+            QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+            e.choose("Main Menu");
+            QCOMPARE(e.window->activePage(), QString("menu"));
+            QVERIFY(menuPage(e)->isEnabled());
+            QCOMPARE(e.control<QComboBox>("cb_menu2")->currentText(), QString(c.box));
+            QCOMPARE(e.control<QTabWidget>("pc_menu")->isVisible(), c.tabsShown);
+            if (c.tabsShown) QCOMPARE(rows(e).first(), c.firstRow);
+            if (QString(c.box) == "load defaultmenu") QCOMPARE(grid(e)->rowCount(), 53);
+            QVERIFY(!e.window->isDirty());
+        }
+    }
+
+    // The default menu is saved beside the editor, in the user's folder, and named in mmenu.
+    void applyingTheDefaultMenuSavesTheSharedFile() {
         PageEditor e("");
-        e.writeFile("a.mnu", "[menu]\r\nA=a\r\n");
+        e.state.overlayPath = e.outside();
         e.window->buildTrees();
-        e.choose("a.mnu");
         QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
         e.choose("Main Menu");
-        QCOMPARE(e.window->activePage(), QString("menu"));
-        QVERIFY(!menuPage(e)->isEnabled());
-        QCOMPARE(rows(e), QStringList({"||"}));
-        QVERIFY(e.control<QLabel>("l_header")->text().endsWith("(this page is not available yet)"));
-        e.window->pressRedraw();
-        QCOMPARE(PageEditor::readAt(e.theme() + "a.mnu"), std::string("[menu]\r\nA=a\r\n"));
-        QVERIFY(!kae::theme::fileExists(e.theme() + "mainmenu"));
-        QTest::mouseClick(e.control<QWidget>("b_objecttree"), Qt::LeftButton);
-        e.choose("a.mnu");
-        QVERIFY(menuPage(e)->isEnabled());
+        e.window->applyPage();
+        std::string shared = PageEditor::readAt(e.outside() + "mainmenu.mnu");
+        QVERIFY(shared.starts_with("[menu]\r\nApplications=submenu programs\r\n"));
+        QVERIFY(shared.find("menusettings") == std::string::npos);
+        QCOMPARE(kae::theme::storedSettingText(kae::theme::setting::MainMenu), std::string("mainmenu.mnu"));
+        QCOMPARE(e.value("menu", "localmenu"), std::string(""));
+        QCOMPARE(e.value("menu", "type"), std::string("9999"));
+        QCOMPARE(e.value("menusettings", "itemheight"), std::string("34"));
+        QCOMPARE(e.control<QComboBox>("cb_menu2")->currentText(), QString("mainmenu.mnu"));
+        // A shared file's settings block is dropped when it is written again.
+        PageEditor::writeAt(e.outside() + "mainmenu.mnu", "[menu]\r\nA=a\r\n[menusettings]\r\ntype=23\r\n");
+        e.choose("Main Menu");
+        QCOMPARE(rows(e), QStringList({"|A|a"}));
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.outside() + "mainmenu.mnu"), std::string("[menu]\r\nA=a\r\n"));
+    }
+
+    // "no menu" stores the choice and no appearance; a theme file keeps its settings block.
+    void applyingNoMenuAndAThemeFile() {
+        PageEditor e("");
+        e.state.overlayPath = e.outside();
+        const std::string own = "[menu]\r\nOwn=own\r\n[menusettings]\r\ncolor1=5\r\n";
+        e.writeFile("own.mnu", own);
+        e.window->buildTrees();
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        auto* box = e.control<QComboBox>("cb_menu2");
+        box->setEditText("no menu");
+        emit box->textActivated("no menu");
+        QVERIFY(e.window->isDirty());
+        e.window->applyPage();
+        QCOMPARE(e.keyLines("menu"), QStringList({"localmenu=no menu", "type=9999"}));
+        QCOMPARE(e.value("menusettings", "type"), std::string("<absent>"));
+        box->setEditText("themepath\\own.mnu");
+        emit box->textActivated("themepath\\own.mnu");
+        QCOMPARE(rows(e), QStringList({"|Own|own"}));
+        grid(e)->item(0, 1)->setText("Mine");
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "own.mnu"), std::string("[menu]\r\nMine=own\r\n[menusettings]\r\ncolor1=5\r\n"));
+        QCOMPARE(e.value("menu", "localmenu"), std::string("own.mnu"));
+        QCOMPARE(kae::theme::storedSettingText(kae::theme::setting::MainMenu), std::string(""));
+        // A name that leaves its folder is refused and nothing is written.
+        const std::string desktop = PageEditor::readAt(e.theme() + "desktop0.ini");
+        box->setEditText("../other.mnu");
+        QVERIFY_THROWS_EXCEPTION(kae::UserError, e.window->applyPage());
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), desktop);
+        QVERIFY(!kae::theme::fileExists(e.outside() + "../other.mnu"));
+    }
+
+    // Loaded and applied unchanged, the main menu and a custom menu change no byte.
+    void anUnchangedAppearanceWritesNothing() {
+        const std::string settings =
+            "[menusettings]\r\ntype=23\r\nshowicons=1\r\niconsize=2\r\nitemheight=50\r\ncolor1=1\r\n"
+            "color2=2\r\ncolor3=3\r\ncolor4=4\r\nfontname=Arial\r\nfontsize=9\r\nfontcolor1=5\r\n"
+            "fontcolor2=6\r\nfontstyle=b\r\n";
+        PageEditor e("[menu]\r\nlocalmenu=own.mnu\r\ntype=9999\r\n" + settings);
+        e.state.overlayPath = e.outside();
+        const std::string own = "[menu]\nOwn=own\n[menusettings]\r\nshowicons=0\r\n";
+        e.writeFile("own.mnu", own);
+        e.writeFile("tools.mnu", "[menu]\r\nA=a\r\n");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "tools.mnu"), std::string("[menu]\r\nA=a\r\n"));
+        // The first apply stamps the theme's version; from then on desktop0.ini stays.
+        const std::string desktop = PageEditor::readAt(e.theme() + "desktop0.ini");
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        QCOMPARE(e.control<QLineEdit>("e_menuheight")->text(), QString("50"));
+        QCOMPARE(e.control<QComboBox>("cb_iconsize")->currentIndex(), 2);
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), desktop);
+        QCOMPARE(PageEditor::readAt(e.theme() + "own.mnu"), own);
+    }
+
+    // Icon size and item height; the preview follows; a custom menu's appearance goes into its file.
+    void theAppearanceOfACustomMenu() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a\r\n");
+        e.writeFile("tools1.bmp", "old");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        auto* height = e.control<QLineEdit>("e_menuheight");
+        auto* size = e.control<QComboBox>("cb_iconsize");
+        QCOMPARE(height->text(), QString("34"));
+        size->setCurrentIndex(2);  // 48
+        QCOMPARE(height->text(), QString("50"));
+        height->setText("20");
+        size->setCurrentIndex(0);  // 16
+        QCOMPARE(height->text(), QString("20"));
+        QVERIFY(e.window->isDirty());
+        QVERIFY(!e.control<QLabel>("Image4")->pixmap().isNull());
+        QCOMPARE(e.control<QLabel>("Image4")->pixmap().size(), QSize(160, 260));
+        // Delete of the top picture removes its file at once.
+        e.control<QComboBox>("cb_mgraphic")->setCurrentIndex(0);
+        e.control<QToolButton>("b_del_m")->click();
+        QVERIFY(!kae::theme::fileExists(e.theme() + "tools1.bmp"));
+        e.window->applyPage();
+        QCOMPARE(e.value("menusettings", "itemheight", "tools.mnu"), std::string("20"));
+        QCOMPARE(e.value("menusettings", "iconsize", "tools.mnu"), std::string("0"));
+        QVERIFY(PageEditor::readAt(e.theme() + "tools.mnu").starts_with("[menu]\r\nA=a\r\n[menusettings]\r\ntype=23\r\n"));
+        QVERIFY(!kae::theme::fileExists(e.theme() + "tools1.bmp"));
+    }
+
+    // A one-pixel picture is not written and the old file stays.
+    void aOnePixelPictureIsNotWritten() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a\r\n");
+        e.writeFile("tools2.bmp", "old");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        QImage pixel(1, 5, QImage::Format_RGB32);
+        pixel.fill(Qt::red);
+        QApplication::clipboard()->setImage(pixel);
+        e.control<QComboBox>("cb_mgraphic")->setCurrentIndex(1);
+        e.control<QToolButton>("b_paste_m")->click();
+        QVERIFY(e.window->isDirty());
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "tools2.bmp"), std::string("old"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/pages/menu_page.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include "core/i18n/language.h"
 #include "core/ini/atomic_file.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/main_menu.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::app {
@@ -57,11 +59,35 @@ void MenuPage::buildLayout() {
     });
     outer->addWidget(backButton_, 0, Qt::AlignLeft);
 
+    // The main-menu bar: which menu file the theme's main menu is.
+    mainMenuBar_ = new QWidget(this);
+    mainMenuBar_->setObjectName("Panel_mm2");
+    auto* bar = new QHBoxLayout(mainMenuBar_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    menuChoice_ = new QComboBox(mainMenuBar_);
+    menuChoice_->setObjectName("cb_menu2");
+    menuChoice_->setEditable(true);
+    menuChoice_->setInsertPolicy(QComboBox::NoInsert);
+    menuChoice_->setMinimumWidth(260);
+    bar->addWidget(captionFor(mainMenuBar_, "Main menu :", menuChoice_, "l_menu2"));
+    bar->addWidget(menuChoice_);
+    bar->addStretch(1);
+    connect(menuChoice_, &QComboBox::textActivated, this, &MenuPage::chooseMainMenu);
+    connect(menuChoice_, &QComboBox::editTextChanged, this, [this] {
+        if (!filling_) markDirty();
+    });
+    mainMenuBar_->hide();
+    outer->addWidget(mainMenuBar_);
+    fillMenuChoices();
+
     auto* tabs = new QTabWidget(this);
+    tabs_ = tabs;
     tabs->setObjectName("pc_menu");
     items_ = new QWidget(tabs);
     items_->setObjectName("ts_items");
     tabs->addTab(items_, "Items");
+    appearance_ = buildAppearance(tabs);
+    tabs->addTab(appearance_, "Appearance");
     outer->addWidget(tabs, 1);
 
     auto* column = new QVBoxLayout(items_);
@@ -134,25 +160,25 @@ void MenuPage::buildLayout() {
     column->addLayout(buttons);
 }
 
-bool MenuPage::takesNode(const PageLoad& node) {
-    if (node.image == theme::image::MenuFile) return true;
-    // The main menu: nothing of the last menu stays on the page, nothing is written.
-    leaveListMode();
-    mode_ = Mode::None;
-    fileName_.clear();
-    loaded_.clear();
-    fillGrid({});
-    return false;
-}
-
 void MenuPage::load(const PageLoad& node) {
     leaveListMode();
+    if (node.image == theme::image::MainMenu) {
+        state().currentSection = node.nodeText;
+        state().ownerFile = node.ownerFile;
+        loadMainMenu(true);
+        return;
+    }
+    mainMenuBar_->hide();
+    tabs_->show();
+    tabs_->setTabVisible(1, true);
     state().currentSection = node.nodeText;
     state().ownerFile = node.ownerFile;
     state().currentElement = node.nodeText;
     mode_ = Mode::CustomMenu;
     fileName_ = node.nodeText;
     readFile(filePath());
+    ini::IniFile file(filePath());
+    loadAppearance(file, theme::sidebarPictureBase(fileName_));
 }
 
 void MenuPage::openListFile(const std::string& fileName, std::function<void()> back) {
@@ -160,6 +186,10 @@ void MenuPage::openListFile(const std::string& fileName, std::function<void()> b
     fileName_ = fileName;
     back_ = std::move(back);
     backButton_->show();
+    mainMenuBar_->hide();
+    tabs_->show();
+    tabs_->setTabVisible(1, false);
+    tabs_->setCurrentIndex(0);
     const std::string path = filePath();
     if (!theme::fileExists(path)) ini::replaceFileAtomically(path, std::string(theme::kMenuHeader) + "\r\n");
     readFile(path);
@@ -213,25 +243,43 @@ std::vector<theme::MenuRow> MenuPage::gridRows() const {
 
 void MenuPage::apply() {
     if (mode_ == Mode::None) return;
+    if (mode_ == Mode::MainMenu) {
+        if (state().currentElement == "mainmenu") writeMainMenu();
+        return;
+    }
     // A custom menu is written to the file the loader named, and only while it is the one on the page.
     if (mode_ == Mode::CustomMenu && state().currentElement != fileName_) return;
     std::vector<theme::MenuRow> rows = gridRows();
     const std::string path = filePath();
     std::optional<std::string> current = ini::readFileIfExists(path);
     std::optional<std::string> bytes = theme::menuFileBytes(theme::parseMenuFile(current.value_or("")), loaded_, rows);
-    if (!bytes) return;  // nothing changed: the file stays as it is, byte for byte
-    ini::replaceFileAtomically(path, *bytes);
+    if (bytes) saveRows(path, *bytes, rows);
+    // The appearance keys go into the same file through the INI store, which
+    // leaves every other line as the item writer left it; an appearance as
+    // loaded writes nothing.
+    if (mode_ == Mode::CustomMenu) {
+        std::string now = appearanceSnapshot();
+        if (now != loadedAppearance_) {
+            ini::update(path, [&](ini::IniFile& file) { writeAppearance(file); });
+            loadedAppearance_ = now;
+        }
+        writePictures();
+    }
+    // The shell reloads its objects to show the list's new items; a full
+    // reload already due stays due.
+    if (mode_ == Mode::List && bytes) state().reloadLevel = std::max(state().reloadLevel, 1);
+}
+
+void MenuPage::saveRows(const std::string& path, const std::string& bytes, std::vector<theme::MenuRow> rows) {
+    ini::replaceFileAtomically(path, bytes);
     // What was written is now what a save of the same rows must leave alone.
-    std::vector<theme::MenuRow> written = theme::menuRows(theme::parseMenuFile(*bytes));
+    std::vector<theme::MenuRow> written = theme::menuRows(theme::parseMenuFile(bytes));
     for (size_t i = 0; i < rows.size(); ++i) {
         bool same = i < written.size() && written[i].item == rows[i].item;
         rows[i].stored = same ? written[i].stored : std::nullopt;
         stored_[i] = rows[i].stored;
     }
     loaded_ = rows;
-    // The shell reloads its objects to show the list's new items; a full
-    // reload already due stays due.
-    if (mode_ == Mode::List) state().reloadLevel = std::max(state().reloadLevel, 1);
 }
 
 void MenuPage::selectRow(int row) {
