@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/command_builder.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -110,6 +112,12 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     }
     setObjectName("Form1");
     setWindowTitle("Properties");
+    commandBuilder_ = new CommandBuilder({state_, dialogs_,
+                                          [this] {
+                                              setDirty(true);
+                                              editedSinceApply_ = true;
+                                          },
+                                          [this] { return trees_.objects.nodes; }, this});
     buildLayout();
     buildObjectMenu();
     showPage(qs(plan_.page));

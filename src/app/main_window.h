@@ -28,6 +28,7 @@ class ShellLink;
 
 namespace kae::app {
 
+class CommandBuilder;
 class Dialogs;
 class PropertyPage;
 struct PageLoad;
@@ -172,6 +173,7 @@ private:
     bool shownOnce_ = false;
     std::unique_ptr<ShellLink> ownShell_;
     ShellLink* shell_ = nullptr;
+    CommandBuilder* commandBuilder_ = nullptr;  // the command menu and the Script window
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark

@@ -16,6 +16,7 @@
 #include "app/pages/menu_page.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
+#include "app/command_builder.h"
 #include "app/shell_messages.h"
 #include "core/error.h"
 #include "core/ini/change_journal.h"
@@ -91,6 +92,8 @@ PageServices MainWindow::pageServices() {
         if (themeWideShown) showThemeWideTree();
         return true;
     };
+    services.openCommandMenu = [this](const CommandTarget& target) { commandBuilder_->openMenu(target); };
+    services.openScriptWindow = [this](const CommandTarget& target) { commandBuilder_->openScriptWindow(target); };
     services.changeLanguage = [this](const QString& language) { return changeLanguage(language); };
     services.repaintPreviews = [this](uint32_t colourRef) {
         for (PropertyPage* p : pages_) p->showPreviewColour(colourRef);
@@ -118,7 +121,8 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     notebook_->show();
     showPage(pageName);
     QString header = load.fromThemeWideTree ? "   " + caption
-                     : load.image == theme::image::MenuFile
+                     : load.image == theme::image::MenuFile || load.image == theme::image::Script ||
+                               load.image == theme::image::Plugin
                          ? qs(theme::menuFileHeader(caption.toStdString(), load.nodeText))
                          : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
     PropertyPage* p = page(pageName);

@@ -15,6 +15,7 @@
 namespace kae::app {
 
 class Dialogs;
+struct CommandTarget;
 
 // What a loader is given: the chosen node and the editor it belongs to.
 struct PageLoad {
@@ -68,6 +69,10 @@ struct PageServices {
     std::function<bool(const std::string& themePath)> takeOnTheme = {};
     std::function<bool(const QString& language)> changeLanguage = {};
     std::function<void(uint32_t colourRef)> repaintPreviews = {};
+    // The "..." and "+" buttons of a command field: the command menu beside
+    // the button, and the Script window on the field's text (app/command_builder.h).
+    std::function<void(const CommandTarget& target)> openCommandMenu = {};
+    std::function<void(const CommandTarget& target)> openScriptWindow = {};
 };
 
 class PropertyPage : public QWidget {

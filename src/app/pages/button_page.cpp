@@ -1,3 +1,4 @@
+#include "app/widgets/command_buttons.h"
 #include "app/pages/button_page.h"
 
 #include <QCheckBox>
@@ -242,8 +243,21 @@ void ButtonPage::buildLayout() {
         commandBox->addWidget(commands_[i]);
     }
     commandChooser_->setMenu(commandMenu);
-    texts->addRow(commandChooser_, commandBox);
     path_ = lineEdit(this, "E_path");
+    // "..." and "+" work on the command field on show; a file chosen for the
+    // first one gives "Path:" its folder.
+    auto commandTarget = [this](QWidget* anchor) {
+        int shown = 0;
+        for (int i = 0; i < 4; ++i)
+            if (!commands_[i]->isHidden()) shown = i;
+        CommandTarget target = fieldTarget(commands_[shown], anchor);
+        target.setWorkingFolder = [this](const QString& folder) { path_->setText(folder); };
+        target.takesFileFolder = shown == 0;
+        return target;
+    };
+    commandBox->addWidget(commandMenuButton(this, "b_browse", services(), commandTarget));
+    commandBox->addWidget(scriptWindowButton(this, "b_browse_addbut", services(), commandTarget));
+    texts->addRow(commandChooser_, commandBox);
     texts->addRow("Path:", path_);
     icon_ = lineEdit(this, "E_icon");
     auto* iconRow = new QHBoxLayout;

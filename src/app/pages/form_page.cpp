@@ -1,3 +1,4 @@
+#include "app/widgets/command_buttons.h"
 #include "app/pages/form_page.h"
 
 #include <QAction>
@@ -286,8 +287,10 @@ void FormPage::buildLayout() {
     auto* autostart = lineEdit(this, "ea_form");
     auto* autoclose = lineEdit(this, "ea_form2");
     for (QLineEdit* e : {autostart, autoclose}) connect(e, &QLineEdit::textChanged, this, dirty);
-    scripts->addRow(captionFor(this, "Autostart :", autostart), autostart);
-    scripts->addRow(captionFor(this, "Close script:", autoclose), autoclose);
+    auto* autostartCaption = captionFor(this, "Autostart :", autostart);
+    auto* autocloseCaption = captionFor(this, "Close script:", autoclose);
+    scripts->addRow(autostartCaption, commandFieldRow(this, autostart, "b_browse_f", "b_add_f", services()));
+    scripts->addRow(autocloseCaption, commandFieldRow(this, autoclose, "b_browse_f2", "b_add_f2", services()));
     auto* layoutRow = new QHBoxLayout;
     layout_ = new DefaultButtonList(DefaultButtonList::Owner::Form, services(), this);
     connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -1,3 +1,4 @@
+#include "app/widgets/command_buttons.h"
 #include "app/pages/hot_keys_page.h"
 
 #include <QCheckBox>
@@ -128,6 +129,23 @@ void HotKeysPage::buildLayout() {
     connect(remove, &QPushButton::clicked, this, &HotKeysPage::deleteRow);
     buttons->addWidget(add);
     buttons->addWidget(remove);
+    // The command of the selected row, through the command menu or the Script window.
+    auto* commands = new CommandPanel(
+        services(),
+        [this]() -> std::optional<QString> {
+            int row = grid_->currentRow();
+            if (row < 0) return std::nullopt;
+            QTableWidgetItem* item = grid_->item(row, kCommandColumn);
+            return item ? item->text() : QString();
+        },
+        [this](const QString& command) {
+            int row = grid_->currentRow();
+            if (row < 0) return;
+            if (QTableWidgetItem* item = grid_->item(row, kCommandColumn)) item->setText(command);
+            else grid_->setItem(row, kCommandColumn, new QTableWidgetItem(command));
+        },
+        panel);
+    buttons->addWidget(commands);
     buttons->addStretch(1);
     column->addLayout(buttons);
 

@@ -9,6 +9,8 @@
 #include "app/pages/sound_page.h"
 #include "app/pages/taskbar_page.h"
 #include "app/pages/picture_page.h"
+#include "app/pages/plugin_page.h"
+#include "app/pages/script_page.h"
 #include "app/pages/text_block_page.h"
 #include "app/pages/shape_page.h"
 #include "app/pages/html_page.h"
@@ -38,6 +40,8 @@ void registerPages(MainWindow& window) {
     window.registerPage(new ProgramPage(window.pageServices()));
     window.registerPage(new SoundPage(window.pageServices()));
     window.registerPage(new HotKeysPage(window.pageServices()));
+    window.registerPage(new ScriptPage(window.pageServices()));
+    window.registerPage(new PluginPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -1,3 +1,4 @@
+#include "app/widgets/command_buttons.h"
 #include "app/pages/runbox_page.h"
 
 #include <QComboBox>
@@ -96,7 +97,9 @@ void RunboxPage::buildLayout() {
     connect(command2_, &QLineEdit::textChanged, this, dirty);
     password->addRow(captionFor(passwordPanel_, "Password:", password_), password_);
     password->addRow(captionFor(passwordPanel_, "Confirm Password:", confirm_), confirm_);
-    password->addRow(captionFor(passwordPanel_, "Executable Command:", command2_), command2_);
+    auto* commandCaption = captionFor(passwordPanel_, "Executable Command:", command2_);
+    password->addRow(commandCaption,
+                     commandFieldRow(passwordPanel_, command2_, "b_runbox", "b_runbox_script", services()));
     outer->addWidget(passwordPanel_);
 
     // Colours and font.

@@ -1,3 +1,4 @@
+#include "app/widgets/command_buttons.h"
 #include "app/pages/timer_page.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ void TimerPage::buildLayout() {
     connect(command, &QLineEdit::textChanged, this, dirty);
     auto* commandLabel = new QLabel("Command:", this);
     commandLabel->setBuddy(command);
-    fields->addRow(commandLabel, command);
+    fields->addRow(commandLabel, commandFieldRow(this, command, "b_timer", "b_scripttimer", services()));
 
     auto* enabled = new QCheckBox("Enabled", this);
     enabled->setObjectName("cb_timer");

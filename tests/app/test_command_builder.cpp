@@ -1,0 +1,213 @@
+// The command menu, the Script window and the script and plug-in pages,
+// through the real main window, offscreen, with dialogs answered by script.
+
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "page_fixture.h"
+
+using kae::test::PageEditor;
+
+namespace {
+
+QWidget* scriptWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ScriptWindow") return w;
+    qFatal("no Script window");
+}
+
+QMenu* commandMenu(PageEditor& e) { return e.window->findChild<QMenu*>("CommandMenu"); }
+
+// The entry of the open command menu reached through the captions of `path`.
+QAction* entry(QMenu* menu, const QStringList& path) {
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == path[i]) found = a;
+        if (!found) return nullptr;
+        if (i + 1 == path.size()) return found;
+        menu = found->menu();
+        if (!menu) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class CommandBuilderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // "+" splits at '&' and ';'; "Ok" leaves empty lines out and joins with '&'.
+    void theScriptWindowSplitsAndJoins() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\ncommand=showdesktop&run a;quit\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_scripttimer")->click();
+        QWidget* window = scriptWindow();
+        QVERIFY(window->isVisible());
+        QVERIFY(!e.window->isEnabled());
+        auto* lines = window->findChild<QPlainTextEdit*>("Memo1");
+        QCOMPARE(lines->toPlainText(), QString("showdesktop\nrun a\nquit"));
+        lines->setPlainText("\nshowdesktop\n\nrun a\nquit\n\n");
+        window->findChild<QPushButton*>("b_scriptok")->click();
+        QVERIFY(!window->isVisible());
+        QVERIFY(e.window->isEnabled());
+        QCOMPARE(e.control("e_timer")->text(), QString("showdesktop&run a&quit"));
+        QVERIFY(e.window->isDirty());
+
+        e.control<QToolButton>("b_scripttimer")->click();
+        window->findChild<QPlainTextEdit*>("Memo1")->setPlainText("other");
+        window->findChild<QPushButton*>("b_scriptcancel")->click();
+        QCOMPARE(e.control("e_timer")->text(), QString("showdesktop&run a&quit"));
+    }
+
+    // Two forms and one desktop: three "showform" entries, two "showwindow" ones ending in " 1".
+    void theDynamicEntriesListTheTree() {
+        PageEditor e("");
+        e.writeFile("form1.ini", "[form1]\r\ntype=10\r\n");
+        e.writeFile("form2.ini", "[form2]\r\ntype=10\r\n");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        QMenu* menu = commandMenu(e);
+        QVERIFY(menu->isVisible());
+        QAction* show = entry(menu, {"Windows", "Show form"});
+        QVERIFY(show && show->menu());
+        QCOMPARE(show->menu()->actions().size(), 3);
+        QAction* window = entry(menu, {"Windows", "Show window"});
+        QVERIFY(window && window->menu());
+        QCOMPARE(window->menu()->actions().size(), 2);
+        QAction* second = window->menu()->actions()[1];
+        QCOMPARE(second->text(), QString("showwindow form2"));
+        second->trigger();
+        QCOMPARE(e.control("e_timer")->text(), QString("showwindow form2 1"));
+        QVERIFY(e.window->isDirty());
+    }
+
+    // A file of the theme folder by its bare name, of another folder by its
+    // path, one with a space by its path in quotes; the first command field
+    // gives "Path:" the file's folder; a cancelled dialog inserts nothing.
+    void chosenFilesBecomeThemeRelativeNames() {
+        PageEditor e("[b1]\r\ntype=1\r\n");
+        e.window->buildTrees();
+        e.choose("b1");
+        struct Case {
+            QString file, command, path;
+        } cases[] = {
+            {QString::fromStdString(e.theme() + "start.sh"), "start.sh", ""},
+            {QString::fromStdString(e.outside() + "tool"), QString::fromStdString(e.outside() + "tool"),
+             QString::fromStdString(e.outside())},
+            {QString::fromStdString(e.theme() + "my tool"), QString::fromStdString("\"" + e.theme() + "my tool\""), ""},
+        };
+        for (const Case& c : cases) {
+            e.dialogs.fileAnswers.push_back(c.file);
+            e.control<QToolButton>("b_browse")->click();
+            entry(commandMenu(e), {"Open file..."})->trigger();
+            QCOMPARE(e.control("e_comm")->text(), c.command);
+            QCOMPARE(e.control("E_path")->text(), c.path);
+        }
+        e.dialogs.fileAnswers.push_back(QString());
+        e.control<QToolButton>("b_browse")->click();
+        entry(commandMenu(e), {"Open file..."})->trigger();
+        QCOMPARE(e.control("e_comm")->text(), cases[2].command);
+    }
+
+    // The menu colour pseudo-commands insert the chosen colour as a decimal.
+    void aMenuColourIsInserted() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.dialogs.colorAnswers.push_back(QColor(1, 2, 3));
+        e.control<QToolButton>("b_timer")->click();
+        entry(commandMenu(e), {"Menu colours", "Items colour..."})->trigger();
+        QCOMPARE(e.control("e_timer")->text(), QString("menucolor1=") + QString::number(1 + 2 * 256 + 3 * 65536));
+    }
+
+    // A command chosen while the Script window is shown is a new last line of it.
+    void aCommandGoesIntoTheOpenScriptWindow() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\ncommand=a\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_scripttimer")->click();
+        QWidget* window = scriptWindow();
+        window->findChild<QPushButton*>("b_script")->click();
+        entry(commandMenu(e), {"Quit the shell"})->trigger();
+        QCOMPARE(window->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("a\nquit"));
+        window->findChild<QPushButton*>("b_scriptok")->click();
+        QCOMPARE(e.control("e_timer")->text(), QString("a&quit"));
+    }
+
+    // The hot-key grid: the command of the selected row.
+    void theHotKeyGridTakesACommand() {
+        PageEditor e("");
+        e.control<QToolButton>("b_themetree")->click();
+        e.choose("Hot Keys");
+        auto* grid = e.window->page("hotkeys")->findChild<QTableWidget*>("hkgrid");
+        QVERIFY(grid);
+        grid->setCurrentCell(0, 1);
+        e.window->page("hotkeys")->findChild<QToolButton*>("b_browse_change")->click();
+        entry(commandMenu(e), {"Show desktop"})->trigger();
+        QCOMPARE(grid->item(0, 1)->text(), QString("showdesktop"));
+    }
+
+    // A script loads line by line, asks message 1 before writing, and an
+    // unchanged one is written back byte for byte.
+    void theScriptPage() {
+        PageEditor e("");
+        const std::string script = "showdesktop\r\nrun \"a b\"\r\n";
+        e.writeFile("start.vscr", script);
+        e.window->buildTrees();
+        e.choose("start.vscr");
+        QCOMPARE(e.window->activePage(), QString("script"));
+        auto* memo = e.window->page("script")->findChild<QPlainTextEdit*>("Memo2");
+        QCOMPARE(memo->toPlainText(), QString("showdesktop\nrun \"a b\""));
+        QVERIFY(!e.window->isDirty());
+        e.dialogs.yesNoAnswers.push_back(true);
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "start.vscr"), script);
+
+        e.window->page("script")->findChild<QPushButton*>("b_script")->click();
+        entry(commandMenu(e), {"Quit the shell"})->trigger();
+        QVERIFY(e.window->isDirty());
+        e.dialogs.yesNoAnswers.push_back(false);
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "start.vscr"), script);
+        e.dialogs.yesNoAnswers.push_back(true);
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "start.vscr"), script + "quit\r\n");
+    }
+
+    // The first type= line is not shown; percent signs show as quotes and go back as percent signs.
+    void thePluginPageRoundTrip() {
+        PageEditor e("");
+        const std::string plugin = "[plugin]\r\ntype=25\r\nonclick=run %a b%\r\n";
+        e.writeFile("weather.ini", plugin);
+        e.window->buildTrees();
+        e.choose("weather");
+        QCOMPARE(e.window->activePage(), QString("plugin"));
+        auto* grid = e.window->page("plugin")->findChild<QTableWidget*>("StringGrid1");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 0)->text(), QString("onclick"));
+        QCOMPARE(grid->item(0, 1)->text(), QString("run \"a b\""));
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"), plugin);
+        grid->item(0, 1)->setText("run \"c\"");
+        QVERIFY(e.window->isDirty());
+        e.state.themeWideChanged = false;
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"), std::string("[plugin]\r\ntype=25\r\nonclick=run %c%\r\n"));
+        QVERIFY(e.state.themeWideChanged);
+    }
+};
+
+QTEST_MAIN(CommandBuilderTest)
+#include "test_command_builder.moc"
