@@ -332,6 +332,8 @@ constexpr TextRow kRows[] = {
     // Script window and the command builder.
     title("objects", "script", "Script", Window::Script),
     caption("labels", "addcom", "Add command", "b_script"),
+    caption("labels", "addcom", "Add command", "b_script").in(Window::Script),
+    caption("buttons", "cancel", "Cancel", "b_scriptcancel").in(Window::Script),
 
     // Analog-clock page: the hand settings and their Line/Picture tabs.
     label("labels", "length", "Length:", "ea_length"),
