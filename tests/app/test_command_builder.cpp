@@ -159,6 +159,23 @@ private slots:
         QCOMPARE(grid->item(0, 1)->text(), QString("showdesktop"));
     }
 
+    // The menu grid: the command of the selected row, written with the file.
+    void theMenuGridTakesACommand() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nTerminal=x-terminal-emulator\r\n");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        auto* grid = e.window->page("menu")->findChild<QTableWidget*>("menugrid");
+        QVERIFY(grid);
+        grid->setCurrentCell(0, 1);
+        e.window->page("menu")->findChild<QToolButton*>("b_browse_change")->click();
+        entry(commandMenu(e), {"Show desktop"})->trigger();
+        QCOMPARE(grid->item(0, 2)->text(), QString("showdesktop"));
+        QVERIFY(e.window->isDirty());
+        e.window->applyPage();
+        QCOMPARE(PageEditor::readAt(e.theme() + "tools.mnu"), std::string("[menu]\r\nTerminal=showdesktop\r\n"));
+    }
+
     // A script loads line by line, asks message 1 before writing, and an
     // unchanged one is written back byte for byte.
     void theScriptPage() {

@@ -18,6 +18,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
+#include "app/widgets/command_buttons.h"
 #include "app/widgets/page_controls.h"
 #include "core/error.h"
 #include "core/i18n/charset.h"
@@ -155,6 +156,24 @@ void MenuPage::buildLayout() {
     connect(remove, &QToolButton::clicked, this, &MenuPage::deleteRow);
     connect(save, &QToolButton::clicked, this, &MenuPage::exportItems);
     for (QToolButton* b : {up, down, add, remove}) buttons->addWidget(b);
+    // The command of the selected row, through the command menu or the Script window.
+    constexpr int kCommandColumn = 2;
+    auto* commands = new CommandPanel(
+        services(),
+        [this]() -> std::optional<QString> {
+            int row = grid_->currentRow();
+            if (row < 0) return std::nullopt;
+            QTableWidgetItem* item = grid_->item(row, kCommandColumn);
+            return item ? item->text() : QString();
+        },
+        [this](const QString& command) {
+            int row = grid_->currentRow();
+            if (row < 0) return;
+            if (QTableWidgetItem* item = grid_->item(row, kCommandColumn)) item->setText(command);
+            else grid_->setItem(row, kCommandColumn, new QTableWidgetItem(command));
+        },
+        items_);
+    buttons->addWidget(commands);
     buttons->addStretch(1);
     buttons->addWidget(save);
     column->addLayout(buttons);
