@@ -215,7 +215,7 @@ void writePictures(const fs::path& folder) {
     file.header.width = 64;
     file.header.height = 64;
     file.header.fontColors = {16777215, 65535, 16777215};
-    file.header.shadowColor = kae::kKeyColorRef;
+    file.header.shadowColor = 0;  // black, as the button's "shadow" key says
     file.header.iconSizes = {32, 32, 32};
     file.header.showIcon = 1;
     file.header.textFlags = 1;
@@ -374,7 +374,8 @@ void writeOtherFiles(const fs::path& folder) {
                                 {"wallpaper style", "1"}, {"wallpaper eff", "1"}, {"defbutton", "5"},
                                 {"effect", "9"}});
         object(f, "button_1", 1, 40, 40, 64, 64, {{"caption", "Back"}, {"command", "desktop0"}});
-        object(f, "picture_1", 3, 200, 40, 64, 64, {{"picture", "logo.png"}});
+        // The logo at half its size: the size is fixed, not taken from the picture.
+        object(f, "picture_1", 3, 200, 40, 64, 64, {{"picture", "logo.png"}, {"fixed", "1"}});
     });
     kae::ini::update((folder / "form1.ini").string(), [](kae::ini::IniFile& f) {
         // A pop-up form: a PNG wallpaper mirrored to the left and bottom, caching
@@ -385,7 +386,7 @@ void writeOtherFiles(const fs::path& folder) {
                              {"wallpaper eff", "36"}, {"defbutton", "3"}, {"effect", "9"}, {"effect2", "9"},
                              {"text", "Button"}, {"fontcolor1", "0"}});
         object(f, "button_1", 1, 10, 10, 64, 24, {{"caption", "Close"}, {"command", "closeform"}});
-        object(f, "text_1", 18, 10, 50, 200, 24, {{"text", "A pop-up form"}});
+        object(f, "text_1", 18, 10, 50, 200, 24, {{"text", "A pop-up form%"}});
     });
     kae::ini::update((folder / "themebrowser.ini").string(), [](kae::ini::IniFile& f) {
         section(f, "themebrowser", {{"type", "10"}, {"xf", "200"}, {"yf", "150"}, {"widthf", "400"},
