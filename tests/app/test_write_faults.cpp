@@ -83,9 +83,10 @@ private slots:
         PageEditor e(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
         const std::string before = PageEditor::readAt(e.theme() + "desktop0.ini");
         e.choose("button_1");
-        e.type("E_hint", "Changed");
+        e.type("e_label_x", "17");  // the label's place is kept in the button file too
         disk.failRename = 2;  // the first is the button file
         e.window->pressRedraw();
+        QVERIFY(!e.dialogs.asked.isEmpty());
         QCOMPARE(e.dialogs.asked.last(),
                  QString::fromStdString("error: cannot write " + e.theme() + "desktop0.ini: " + std::strerror(EROFS) +
                                         "\n\nWritten before this error: desktop0_button_1.vbtn"));
