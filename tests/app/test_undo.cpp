@@ -4,8 +4,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/shell_link.h"
 #include "core/ini/change_journal.h"
 #include "page_fixture.h"
+#include "test_bus.h"
 
 using kae::test::PageEditor;
 
@@ -46,6 +48,24 @@ private slots:
         QTest::keyClick(e.window.get(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), after);
         QCOMPARE(e.control("E_grid")->text(), QString("8"));
+    }
+
+    // The shell rereads after an undo and a redo what "Redraw" made it reread:
+    // 1 for an object's apply, 4 for an object created or removed.
+    void theShellIsToldAsRedrawWouldTellIt() {
+        kae::test::TestBus bus;
+        if (!bus.start()) QSKIP("no bus for the shell");
+        QVERIFY(bus.startShell());
+        kae::ShellLink link(bus.bus());
+        PageEditor e("[taskbar]\r\ntversion=3003\r\n", &link);
+        e.choose("desktop0");
+        e.type("E_grid", "6");
+        e.window->pressRedraw();
+        e.control<QToolButton>("b_undo")->click();
+        e.control<QToolButton>("b_redo")->click();
+        QCOMPARE(bus.waitForShellLog(3),
+                 QStringList({"PostMessage 3790 0 1", "PostMessage 3790 0 1", "PostMessage 3790 0 1"}));
+        QCOMPARE(e.value("desktop0", "grid"), std::string("6"));
     }
 
     // A step that made a new form file (as creating a form does) is undone
