@@ -369,7 +369,8 @@ void FormPage::load(const PageLoad& node) {
     const std::string& section = node.nodeText;
 
     ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
-    TextCodec codec(file, state());
+    codec_ = TextCodec(file, state());
+    const TextCodec& codec = *codec_;
     // The font keys are the model for the buttons made here; the page shows no font.
     font_ = PageFont{};
     font_.readKeys(file, section, codec);
@@ -453,7 +454,8 @@ void FormPage::apply() {
             if (key == "effect2") return !closeEffectShown_;
             return false;
         };
-        writeKeys(*this, rows, file, section, TextCodec(file, state()), skip);
+        codec_ = TextCodec(file, state());
+        writeKeys(*this, rows, file, section, *codec_, skip);
     });
 }
 
@@ -536,8 +538,10 @@ void FormPage::editDefaultButton() {
 }
 
 std::string FormPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, state().ownerFile));
-    return TextCodec(file, state()).encode(text);
+    // The code page of the file on the page, as its last load or write session found it.
+    return (codec_ ? *codec_ : TextCodec(ini::IniFile(theme::objectFilePath(state().themePath, state().ownerFile)),
+                                         state()))
+        .encode(text);
 }
 
 }  // namespace kae::app

@@ -73,6 +73,7 @@ private:
     int unknownEffectBits_ = 0;
     std::optional<int> unknownCloseMethod_, unknownOpenEffect_, unknownCloseEffect_, unknownLayout_;
     PageFont font_;
+    std::optional<TextCodec> codec_;  // of the file on the page
 
     QLineEdit* grid_ = nullptr;
     QToolButton* panelMode_ = nullptr;  // b_aso

@@ -130,21 +130,7 @@ void HotKeysPage::buildLayout() {
     buttons->addWidget(add);
     buttons->addWidget(remove);
     // The command of the selected row, through the command menu or the Script window.
-    auto* commands = new CommandPanel(
-        services(),
-        [this]() -> std::optional<QString> {
-            int row = grid_->currentRow();
-            if (row < 0) return std::nullopt;
-            QTableWidgetItem* item = grid_->item(row, kCommandColumn);
-            return item ? item->text() : QString();
-        },
-        [this](const QString& command) {
-            int row = grid_->currentRow();
-            if (row < 0) return;
-            if (QTableWidgetItem* item = grid_->item(row, kCommandColumn)) item->setText(command);
-            else grid_->setItem(row, kCommandColumn, new QTableWidgetItem(command));
-        },
-        panel);
+    auto* commands = new CommandPanel(services(), grid_, kCommandColumn, panel);
     buttons->addWidget(commands);
     buttons->addStretch(1);
     column->addLayout(buttons);

@@ -158,21 +158,7 @@ void MenuPage::buildLayout() {
     for (QToolButton* b : {up, down, add, remove}) buttons->addWidget(b);
     // The command of the selected row, through the command menu or the Script window.
     constexpr int kCommandColumn = 2;
-    auto* commands = new CommandPanel(
-        services(),
-        [this]() -> std::optional<QString> {
-            int row = grid_->currentRow();
-            if (row < 0) return std::nullopt;
-            QTableWidgetItem* item = grid_->item(row, kCommandColumn);
-            return item ? item->text() : QString();
-        },
-        [this](const QString& command) {
-            int row = grid_->currentRow();
-            if (row < 0) return;
-            if (QTableWidgetItem* item = grid_->item(row, kCommandColumn)) item->setText(command);
-            else grid_->setItem(row, kCommandColumn, new QTableWidgetItem(command));
-        },
-        items_);
+    auto* commands = new CommandPanel(services(), grid_, kCommandColumn, items_);
     buttons->addWidget(commands);
     buttons->addStretch(1);
     buttons->addWidget(save);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 #include <optional>
 
@@ -90,5 +91,22 @@ CommandPanel::CommandPanel(const PageServices& services, std::function<std::opti
     layout->addWidget(script_);
     layout->addStretch(1);
 }
+
+CommandPanel::CommandPanel(const PageServices& services, QTableWidget* grid, int column, QWidget* parent)
+    : CommandPanel(
+          services,
+          [grid, column]() -> std::optional<QString> {
+              int row = grid->currentRow();
+              if (row < 0) return std::nullopt;
+              QTableWidgetItem* item = grid->item(row, column);
+              return item ? item->text() : QString();
+          },
+          [grid, column](const QString& command) {
+              int row = grid->currentRow();
+              if (row < 0) return;
+              if (QTableWidgetItem* item = grid->item(row, column)) item->setText(command);
+              else grid->setItem(row, column, new QTableWidgetItem(command));
+          },
+          parent) {}
 
 }  // namespace kae::app

@@ -12,6 +12,7 @@
 
 class QHBoxLayout;
 class QLineEdit;
+class QTableWidget;
 class QToolButton;
 
 namespace kae::app {
@@ -35,6 +36,9 @@ public:
     // with no cell selected `text` gives nullopt and the buttons do nothing.
     CommandPanel(const PageServices& services, std::function<std::optional<QString>()> text,
                  std::function<void(const QString&)> insert, QWidget* parent = nullptr);
+
+    // The panel for the cells of `column` in the selected row of `grid`.
+    CommandPanel(const PageServices& services, QTableWidget* grid, int column, QWidget* parent = nullptr);
 
     QToolButton* menuButton() const { return menu_; }
     QToolButton* scriptButton() const { return script_; }
