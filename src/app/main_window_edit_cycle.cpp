@@ -197,9 +197,10 @@ void MainWindow::chooseNode(QTreeWidget* tree) {
 void MainWindow::applyPage() {
     // The program settings and the hot keys live in the settings file, not in
     // the theme: a read-only theme does not stop them (nor is it stamped for them).
-    const QString pageName = activePage();
-    const bool settingsOnly = pageName.compare("program", Qt::CaseInsensitive) == 0 ||
-                              pageName.compare("hotkeys", Qt::CaseInsensitive) == 0;
+    PropertyPage* shown = page(activePage());
+    const bool settingsOnly =
+        theme::applyRoute(activePage().toStdString(), state_.currentElement, shown && shown->showsMenuFileGrid())
+            .settingsOnly;
     if (state_.themeReadOnly && !settingsOnly)
         throw UserError("The theme folder " + state_.themePath +
                         " cannot be written: it is read-only. Nothing was saved; your changes are still on the page. "

@@ -49,6 +49,7 @@ ApplyRoute applyRoute(std::string_view page, std::string_view element, bool menu
     ApplyRoute route;
     if (is("hotkeys")) {
         route.resetsReloadLevel = true;
+        route.settingsOnly = true;
         return route;
     }
     if (is("abouttheme")) return route;
@@ -73,6 +74,7 @@ ApplyRoute applyRoute(std::string_view page, std::string_view element, bool menu
     }
     route.raisesReloadLevel = true;
     route.themeWide = is("program") || is("aclock") || is("Timer") || is("plugin") || is("menu");
+    route.settingsOnly = is("program");
     return route;
 }
 

@@ -26,6 +26,7 @@ struct ApplyRoute {
     bool raisesReloadLevel = false;  // "reload objects" at least, before the writer runs
     bool resetsReloadLevel = false;  // the hot-key writer leaves nothing to reload
     bool themeWide = false;          // the writer writes theme-wide data
+    bool settingsOnly = false;       // it writes the settings file, nothing of the theme
 };
 // `menuShowsFileGrid`: the menu page edits a menu or list file (not the main menu).
 ApplyRoute applyRoute(std::string_view page, std::string_view element, bool menuShowsFileGrid);
