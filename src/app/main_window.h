@@ -12,6 +12,7 @@
 #include "core/theme/object_operations.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
+#include "app/preview_tick.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -55,6 +56,8 @@ public:
     PageServices pageServices();
 
     EditorState& state() { return state_; }
+    // The clock previews' one-second tick (tests set its clock and fire it).
+    PreviewTick& previewTick() { return previewTick_; }
 
     // Rebuilds both trees from the theme folder, selects the node the state
     // asks for and reloads the active page.
@@ -173,6 +176,7 @@ private:
     bool shownOnce_ = false;
     std::unique_ptr<ShellLink> ownShell_;
     ShellLink* shell_ = nullptr;
+    PreviewTick previewTick_;
     CommandBuilder* commandBuilder_ = nullptr;  // the command menu and the Script window
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;

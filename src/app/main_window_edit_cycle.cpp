@@ -98,6 +98,7 @@ PageServices MainWindow::pageServices() {
     services.repaintPreviews = [this](uint32_t colourRef) {
         for (PropertyPage* p : pages_) p->showPreviewColour(colourRef);
     };
+    services.previewTick = &previewTick_;
     return services;
 }
 
@@ -126,6 +127,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
                          ? qs(theme::menuFileHeader(caption.toStdString(), load.nodeText))
                          : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
     PropertyPage* p = page(pageName);
+    previewTick_.stop();  // a clock page starts it again when it is loaded
     bool takes = false;
     if (p) {
         FillingPage filling(*this);
@@ -195,6 +197,7 @@ void MainWindow::chooseNode(QTreeWidget* tree) {
 }
 
 void MainWindow::applyPage() {
+    previewTick_.stop();  // the clock previews wait for their page's next load
     // The program settings and the hot keys live in the settings file, not in
     // the theme: a read-only theme does not stop them (nor is it stamped for them).
     PropertyPage* shown = page(activePage());

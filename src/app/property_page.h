@@ -15,6 +15,7 @@
 namespace kae::app {
 
 class Dialogs;
+class PreviewTick;
 struct CommandTarget;
 
 // What a loader is given: the chosen node and the editor it belongs to.
@@ -73,6 +74,9 @@ struct PageServices {
     // the button, and the Script window on the field's text (app/command_builder.h).
     std::function<void(const CommandTarget& target)> openCommandMenu = {};
     std::function<void(const CommandTarget& target)> openScriptWindow = {};
+    // The clock previews' one-second tick: a clock page starts it at the end
+    // of its load; the window stops it at every page load and apply.
+    PreviewTick* previewTick = nullptr;
 };
 
 class PropertyPage : public QWidget {
