@@ -21,5 +21,6 @@ int runInfo(const Args& args);     // info FILE
 int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
 int runRender(const Args& args);   // render skin ... | render shape ...
 int runMenu(const Args& args);     // menu FILE
+int runCheck(const Args& args);    // check THEME [--json]
 
 }  // namespace kae::tool

@@ -58,6 +58,15 @@ const Command kCommands[] = {
      "with the shape colour --color (default 12632256) and writes a 24-bit PNG.\n"
      "shape: the preview of the shape in SECTION of OWNER.ini exactly as the Shape page draws it;\n"
      "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR."},
+    {"check", kae::tool::runCheck, "check THEME [--json]",
+     "Checks a theme folder as the shell will read it and prints every problem, one a line:\n"
+     "SEVERITY<TAB>FILE<TAB>SECTION<TAB>KEY<TAB>MESSAGE (error or warning; FILE relative to\n"
+     "the theme; empty fields where they do not apply), sorted by file and place. Errors:\n"
+     "named files that do not exist or do not read, sections without a known type, duplicate\n"
+     "sections, desktop and form files without their root section, integer keys that are no\n"
+     "integers. Warnings: names found only by letter case or with '\\', names outside the\n"
+     "theme folder, keys no page reads. Exit 1 when there is an error. --json gives the same\n"
+     "as an array of objects."},
     {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)",
      "Prints the items of a custom menu or list file as the editor's item grid shows them."},
 };

@@ -36,9 +36,10 @@ void section(kae::ini::IniFile& file, const std::string& name, Keys keys) {
 }
 
 void object(kae::ini::IniFile& file, const std::string& name, int type, int x, int y, int w, int h, Keys extra = {}) {
-    section(file, name,
-            {{"type", std::to_string(type)}, {"x", std::to_string(x)}, {"y", std::to_string(y)},
-             {"width", std::to_string(w)}, {"height", std::to_string(h)}, {"locked", "0"}});
+    section(file, name, {{"type", std::to_string(type)}, {"x", std::to_string(x)}, {"y", std::to_string(y)}});
+    // A theme list takes its size from its rows and columns, an analog clock from its face.
+    if (type != 24 && type != 27) section(file, name, {{"width", std::to_string(w)}, {"height", std::to_string(h)}});
+    section(file, name, {{"locked", "0"}});
     section(file, name, extra);
 }
 
@@ -373,7 +374,7 @@ void writeOtherFiles(const fs::path& folder) {
         section(f, "desktop1", {{"type", "0"}, {"grid", "1"}, {"wallpaper", "tiles.bmp"}, {"color", "8421504"},
                                 {"wallpaper style", "1"}, {"wallpaper eff", "1"}, {"defbutton", "5"},
                                 {"effect", "9"}});
-        object(f, "button_1", 1, 40, 40, 64, 64, {{"caption", "Back"}, {"command", "desktop0"}});
+        object(f, "button_1", 1, 40, 40, 64, 64, {{"text", "Back"}, {"command", "desktop0"}});
         // The logo at half its size: the size is fixed, not taken from the picture.
         object(f, "picture_1", 3, 200, 40, 64, 64, {{"picture", "logo.png"}, {"fixed", "1"}});
     });
@@ -385,7 +386,7 @@ void writeOtherFiles(const fs::path& folder) {
                              {"wallpaper", "panel.png"}, {"color", "3158064"}, {"wallpaper style", "0"},
                              {"wallpaper eff", "36"}, {"defbutton", "3"}, {"effect", "9"}, {"effect2", "9"},
                              {"text", "Button"}, {"fontcolor1", "0"}});
-        object(f, "button_1", 1, 10, 10, 64, 24, {{"caption", "Close"}, {"command", "closeform"}});
+        object(f, "button_1", 1, 10, 10, 64, 24, {{"text", "Close"}, {"command", "closeform"}});
         object(f, "text_1", 18, 10, 50, 200, 24, {{"text", "A pop-up form%"}});
     });
     kae::ini::update((folder / "themebrowser.ini").string(), [](kae::ini::IniFile& f) {
