@@ -1,0 +1,92 @@
+// The pages and the core's key knowledge agree: every node of the sample
+// theme is loaded and applied (each page writes every key of its table),
+// and then every key in the theme's files is one the core knows for the
+// section's kind, and every key the core reads as an integer holds one.
+// A page that gains a key the core does not know, or writes text where the
+// core expects a number, fails here.
+
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/ini/ini_file.h"
+#include "core/ini/ini_syntax.h"
+#include "core/theme/kind_keys.h"
+#include "core/theme/theme_folder.h"
+#include "page_fixture.h"
+
+using kae::test::PageEditor;
+
+namespace {
+
+// Presses "Redraw" on every node of both trees, one after another.
+QStringList applyEveryNode(PageEditor& e) {
+    QStringList failures;
+    for (const char* treeName : {"tv_objects", "tv_themewide"}) {
+        auto* tree = e.control<QTreeWidget>(treeName);
+        if (QString(treeName) == "tv_themewide") e.control<QToolButton>("b_themetree")->click();
+        int count = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) ++count;
+        for (int i = 0; i < count; ++i) {
+            // Some applies rebuild the tree: take the item anew by its place.
+            QTreeWidgetItemIterator it(tree);
+            for (int k = 0; k < i && *it; ++k) ++it;
+            if (!*it) break;
+            tree->setCurrentItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            e.dialogs.yesNoAnswers.assign(4, true);
+            e.dialogs.asked.clear();
+            e.window->pressRedraw();
+            if (!e.dialogs.asked.filter("error").isEmpty()) failures << (*it)->text(0) + ": " + e.dialogs.asked.join("; ");
+        }
+    }
+    return failures;
+}
+
+}  // namespace
+
+class PageKeysKnownTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyKeyAPageWritesIsKnownWithItsIntegerness() {
+        PageEditor e(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
+        QStringList failures = applyEveryNode(e);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(", ")));
+
+        QStringList wrong;
+        int kinds = 0;
+        for (const std::string& name : kae::theme::listFiles(e.theme())) {
+            bool timers = name == "timers.ini";
+            bool objects = kae::theme::startsWithIgnoringCase(name, "desktop") ||
+                           kae::theme::startsWithIgnoringCase(name, "form") || name == "themebrowser.ini";
+            if (!name.ends_with(".ini") || !(timers || objects)) continue;
+            kae::ini::IniFile file(e.theme() + name);
+            for (const std::string& section : file.sections()) {
+                const kae::theme::KindKeys* kind = timers ? &kae::theme::timerKeys()
+                                                          : kae::theme::kindKeysOfType(file.readInteger(section, "type", 1));
+                if (!kind) {
+                    wrong << QString::fromStdString(name + " [" + section + "]: no kind");
+                    continue;
+                }
+                ++kinds;
+                for (const std::string& key : file.keys(section)) {
+                    std::string where = name + " [" + section + "] " + key;
+                    const kae::theme::KeyInfo* info = kae::theme::findKey(*kind, key);
+                    if (!info) {
+                        if (!kind->openKeySet) wrong << QString::fromStdString(where + ": unknown to the core");
+                        continue;
+                    }
+                    std::string value = file.readString(section, key, "");
+                    if (kae::theme::readsAsInteger(info->value) && !kae::ini::parseInteger(value))
+                        wrong << QString::fromStdString(where + ": '" + value + "' where the core reads an integer");
+                }
+            }
+        }
+        QVERIFY2(kinds > 20, "the sample theme lost its objects");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
+    }
+};
+
+QTEST_MAIN(PageKeysKnownTest)
+#include "test_page_keys_known.moc"
