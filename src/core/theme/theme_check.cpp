@@ -465,4 +465,47 @@ bool hasErrors(std::span<const Finding> findings) {
                        [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
+FindingNode nodeOfFinding(const Finding& finding) {
+    FindingNode node;
+    const std::string& file = finding.file;
+    const std::string& section = finding.section;
+    if (equalsIgnoringCase(file, "desktop0.ini")) {
+        // The theme-wide sections, by their place in the theme-wide tree.
+        struct Element {
+            std::string_view section;
+            int index;
+        };
+        static constexpr Element kElements[] = {{"theme", 1},         {"tray", 2}, {"taskbar", 3}, {"clock", 4},
+                                                {"menu", 5}, {"menusettings", 5}};
+        for (const Element& e : kElements)
+            if (equalsIgnoringCase(section, e.section)) {
+                node.themeWideIndex = e.index;
+                return node;
+            }
+        // Analog clocks are root nodes of their own.
+        if (startsWithIgnoringCase(section, "aclock")) {
+            node.owner = node.section = section;
+            return node;
+        }
+    }
+    if (equalsIgnoringCase(file, "timers.ini")) {
+        if (!section.empty()) node.owner = node.section = section;
+        return node;
+    }
+    if (equalsIgnoringCase(file, "mainmenu.mnu")) {
+        node.themeWideIndex = 5;
+        return node;
+    }
+    if (extensionIs(file, ".mnu")) {
+        node.owner = node.section = file;
+        return node;
+    }
+    if (isNumberedFile(file, "desktop", ".ini") || isNumberedFile(file, "form", ".ini") ||
+        equalsIgnoringCase(file, "themebrowser.ini")) {
+        node.owner = baseName(file);
+        node.section = section.empty() ? node.owner : section;
+    }
+    return node;
+}
+
 }  // namespace kae::theme

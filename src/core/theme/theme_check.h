@@ -42,4 +42,15 @@ std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFo
 
 bool hasErrors(std::span<const Finding> findings);
 
+// The tree node a finding is about: a node of the theme-wide tree by its
+// index, or the object-tree node named `section` under the root `owner`
+// (a root node is its own owner). Neither for files no node stands for.
+struct FindingNode {
+    int themeWideIndex = -1;
+    std::string owner;
+    std::string section;
+    bool objectNode() const { return !owner.empty(); }
+};
+FindingNode nodeOfFinding(const Finding& finding);
+
 }  // namespace kae::theme
