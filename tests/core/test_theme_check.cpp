@@ -12,6 +12,7 @@
 
 #include "core/formats/png.h"
 #include "core/theme/kind_keys.h"
+#include "core/theme/theme_folder.h"
 #include "core/theme/theme_check.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
@@ -201,4 +202,60 @@ TEST(KindKeys, EveryKindOfTheCatalogueHasItsKeysOnce) {
     }
     EXPECT_EQ(kae::theme::kindKeysOfType(77), nullptr);
     EXPECT_NE(kae::theme::findKey(kae::theme::timerKeys(), "interval"), nullptr);
+}
+
+TEST(ThemeCheck, NamesTheNodeOfEachFinding) {
+    struct Case {
+        const char* file;
+        const char* section;
+        int themeWide;
+        const char* owner;
+        const char* node;
+    } const cases[] = {
+        {"desktop0.ini", "button_3", -1, "desktop0", "button_3"},
+        {"Form2.INI", "", -1, "Form2", "Form2"},
+        {"themebrowser.ini", "themelist_1", -1, "themebrowser", "themelist_1"},
+        {"desktop0.ini", "Taskbar", 3, "", ""},
+        {"desktop0.ini", "tray", 2, "", ""},
+        {"desktop0.ini", "clock", 4, "", ""},
+        {"desktop0.ini", "theme", 1, "", ""},
+        {"desktop0.ini", "menusettings", 5, "", ""},
+        {"desktop0.ini", "aclock_2", -1, "aclock_2", "aclock_2"},
+        {"timers.ini", "timer_1", -1, "timer_1", "timer_1"},
+        {"tools.mnu", "", -1, "tools.mnu", "tools.mnu"},
+        {"mainmenu.mnu", "", 5, "", ""},
+        {"icons32.icl", "", -1, "", ""},
+        {"desktop1.ini", "taskbar", -1, "desktop1", "taskbar"},
+    };
+    for (const Case& c : cases) {
+        Finding f{Severity::Error, c.file, c.section, "", "", 1};
+        kae::theme::FindingNode node = kae::theme::nodeOfFinding(f);
+        EXPECT_EQ(node.themeWideIndex, c.themeWide) << c.file << " " << c.section;
+        EXPECT_EQ(node.owner, c.owner) << c.file << " " << c.section;
+        EXPECT_EQ(node.section, c.node) << c.file << " " << c.section;
+    }
+}
+
+TEST(ThemeCheck, TellsADamagedFileOnceWhereTheFirstFileNamesIt) {
+    // Enough files for the check to share them out among its workers.
+    TempFolder theme;
+    theme.write("broken.png", "\x89PNG\r\n\x1a\nnot really");
+    for (int n = 0; n < 60; ++n)
+        theme.write("desktop" + std::to_string(n) + ".ini",
+                    "[desktop" + std::to_string(n) + "]\r\ntype=0\r\nwallpaper=broken.png\r\ngrid=g" +
+                        std::to_string(n) + "\r\n");
+    std::vector<Finding> found = check(theme);
+    std::vector<std::string> damaged, grids;
+    for (const Finding& f : found) {
+        if (f.message.find("does not read") != std::string::npos) damaged.push_back(f.file);
+        if (f.key == "grid") grids.push_back(f.file);
+    }
+    EXPECT_EQ(damaged, std::vector<std::string>{"desktop0.ini"}) << describe(found);
+    // Every file once, in the folder's order (desktop10 before desktop2).
+    ASSERT_EQ(grids.size(), 60u);
+    EXPECT_EQ(grids[0], "desktop0.ini");
+    EXPECT_EQ(grids[2], "desktop10.ini");
+    EXPECT_TRUE(std::is_sorted(grids.begin(), grids.end(),
+                               [](const std::string& a, const std::string& b) { return kae::theme::lessIgnoringCase(a, b); }));
+    EXPECT_EQ(found.size(), 61u) << describe(found);
 }

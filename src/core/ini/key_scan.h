@@ -1,9 +1,11 @@
 #pragma once
 // Every section of a file with every key line in it, with line numbers:
-// what a reader that looks at the whole file (the theme check) needs,
-// read in one pass without building the document.
+// what a reader that looks at the whole file (the theme check) needs, in one
+// pass without building the document. The keys of one section at a time are
+// handed over, so that a large file is never held as a list of its lines.
 
-#include <string>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +20,16 @@ struct ScannedKey {
 struct ScannedSection {
     std::string_view name;
     int line = 0;
-    std::vector<ScannedKey> keys;  // file order, repeated names included
 };
 
-struct ScannedFile {
-    std::string text;  // the views point into it; a move keeps its buffer
-    std::vector<ScannedSection> sections;  // file order, duplicates included
-};
+using SectionVisitor = std::function<void(const ScannedSection& section, std::span<const ScannedKey> keys)>;
 
-// Files with a byte-order mark go through the document, which decodes them;
-// their line numbers then count sections and keys rather than lines.
-ScannedFile scanKeys(std::string bytes);
+// Calls `visit` for every section in file order (duplicates included), with
+// its key lines in file order (repeated names included); lines before the
+// first section are not read. The views point into `bytes`. `scratch` holds
+// the keys of a section and is reused from call to call. Files with a
+// byte-order mark go through the document, which decodes them; their line
+// numbers then count sections and keys rather than lines.
+void scanSections(std::string_view bytes, std::vector<ScannedKey>& scratch, const SectionVisitor& visit);
 
 }  // namespace kae::ini

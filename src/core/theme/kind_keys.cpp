@@ -1,9 +1,12 @@
 #include "core/theme/kind_keys.h"
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
-#include "core/theme/theme_folder.h"
+#include "core/ini/ini_syntax.h"
 
 namespace kae::theme {
 
@@ -128,9 +131,38 @@ const Keys kAnalogClockKeys = {
 
 const Keys kTimerKeys = {{"interval", V::Integer}, {"command", V::Text}, {"enabled", V::Boolean}};
 
+// Each kind's keys by their case-folded hash: the check looks up every key
+// line of a theme, so this is an open-addressing table, not a walk.
+constexpr size_t kSlots = 256;  // a power of two, above twice the keys of any kind
+constexpr int16_t kFree = -1;
+
+// Names equal without case hash alike: the length and three of the bytes,
+// each with 0x20 set, which lower-cases letters (other bytes may then meet,
+// which only costs a comparison). Key names differ early, late or in length.
+size_t slotOf(std::string_view name) {
+    if (name.empty()) return 0;
+    size_t n = name.size();
+    size_t hash = n * 0x9E3779B1u;
+    hash ^= size_t(uint8_t(name[0]) | 0x20) * 0x85EBCA77u;
+    hash ^= size_t(uint8_t(name[n - 1]) | 0x20) * 0xC2B2AE3Du;
+    hash ^= size_t(uint8_t(name[n / 2]) | 0x20) * 0x27D4EB2Fu;
+    return (hash ^ (hash >> 15)) & (kSlots - 1);
+}
+
+// Keys are stored lower case and mostly written so.
+bool sameName(std::string_view known, std::string_view name) {
+    if (known.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char a = known[i], b = name[i];
+        if (a != b && (b < 'A' || b > 'Z' || a != b - 'A' + 'a')) return false;
+    }
+    return true;
+}
+
 struct Table {
     std::vector<Keys> keys;  // owns what the kinds' spans show
     std::vector<KindKeys> kinds;
+    std::vector<std::vector<int16_t>> slots;  // by kind: index into its keys, or kFree
     size_t timer = 0;
 
     void add(std::string_view kind, std::optional<int> type, Keys k, bool open = false) {
@@ -138,7 +170,16 @@ struct Table {
         kinds.push_back({kind, type, {}, open});
     }
     void finish() {
-        for (size_t i = 0; i < kinds.size(); ++i) kinds[i].keys = keys[i];
+        slots.assign(kinds.size(), std::vector<int16_t>(kSlots, kFree));
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            kinds[i].keys = keys[i];
+            for (size_t k = keys[i].size(); k-- > 0;) {  // the first of a name wins
+                size_t at = slotOf(keys[i][k].key);
+                while (slots[i][at] != kFree && !ini::equalsNoCase(keys[i][size_t(slots[i][at])].key, keys[i][k].key))
+                    at = (at + 1) & (kSlots - 1);
+                slots[i][at] = int16_t(k);
+            }
+        }
     }
 };
 
@@ -191,9 +232,20 @@ const KindKeys* kindKeysOfType(int typeCode) {
 const KindKeys& timerKeys() { return table().kinds[table().timer]; }
 
 const KeyInfo* findKey(const KindKeys& kind, std::string_view key) {
-    for (const KeyInfo& k : kind.keys)
-        if (equalsIgnoringCase(k.key, key)) return &k;
-    return nullptr;
+    const Table& t = table();
+    const KindKeys* begin = t.kinds.data();
+    const KindKeys* end = begin + t.kinds.size();
+    if (std::less<>()(&kind, begin) || !std::less<>()(&kind, end)) {  // a kind made elsewhere
+        for (const KeyInfo& k : kind.keys)
+            if (ini::equalsNoCase(k.key, key)) return &k;
+        return nullptr;
+    }
+    const std::vector<int16_t>& slots = t.slots[size_t(&kind - begin)];
+    for (size_t at = slotOf(key);; at = (at + 1) & (kSlots - 1)) {
+        if (slots[at] == kFree) return nullptr;
+        const KeyInfo& k = kind.keys[size_t(slots[at])];
+        if (sameName(k.key, key)) return &k;
+    }
 }
 
 }  // namespace kae::theme

@@ -1,9 +1,11 @@
 #include "core/theme/theme_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,6 +19,7 @@
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
 #include "core/formats/vshape.h"
+#include "core/ini/atomic_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/ini/key_scan.h"
 #include "core/theme/catalogue.h"
@@ -128,55 +131,102 @@ bool isNumberedFile(std::string_view name, std::string_view prefix, std::string_
     return parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
 }
 
+// The files of the theme folder, listed once and shared by the workers.
+struct FolderIndex {
+    std::vector<std::string> files;                             // as the folder lists them
+    std::unordered_set<std::string> exact;                      // the same names
+    std::unordered_map<std::string, std::string> folded;        // lower-cased name -> the first real name
+
+    explicit FolderIndex(const std::string& themePath) : files(listFiles(themePath)) {
+        for (const std::string& name : files) {
+            exact.insert(name);
+            folded.emplace(toLowerAscii(name), name);
+        }
+    }
+};
+
+// Whether the check reads a file of the folder, and as what.
+bool isCheckedFile(std::string_view name) {
+    return isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
+           equalsIgnoringCase(name, "themebrowser.ini") || equalsIgnoringCase(name, "timers.ini") ||
+           extensionIs(name, ".mnu") || extensionIs(name, ".vlst") || equalsIgnoringCase(name, "icons32.icl") ||
+           equalsIgnoringCase(name, "theme.bmp");
+}
+
+// The findings of one file, and which of them tell of a damaged file (by
+// its path): a file named from several files is told only where it is first named.
+struct FileFindings {
+    std::vector<Finding> findings;
+    std::vector<std::pair<size_t, std::string>> damaged;
+};
+
+// Checks files one at a time, with its own caches: several run side by side.
 class Checker {
 public:
-    Checker(const std::string& themePath, const IconSearchFolders& icons) : theme_(themePath), icons_(icons) {}
+    Checker(const std::string& themePath, const IconSearchFolders& icons, const FolderIndex& folder)
+        : theme_(themePath), icons_(icons), folder_(folder) {}
 
-    std::vector<Finding> run() {
-        const std::vector<std::string> folder = listFiles(theme_);
-        for (const std::string& name : folder) {
-            bool desktop = isNumberedFile(name, "desktop", ".ini");
-            if (desktop || isNumberedFile(name, "form", ".ini") || equalsIgnoringCase(name, "themebrowser.ini"))
-                checkObjectFile(name, equalsIgnoringCase(name, "desktop0.ini"));
-            else if (equalsIgnoringCase(name, "timers.ini"))
-                checkTimers(name);
+    FileFindings checkFile(const std::string& name) {
+        findings_.clear();
+        damaged_.clear();
+        if (isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
+            equalsIgnoringCase(name, "themebrowser.ini"))
+            checkObjectFile(name, equalsIgnoringCase(name, "desktop0.ini"));
+        else if (equalsIgnoringCase(name, "timers.ini")) checkTimers(name);
+        else if (extensionIs(name, ".mnu") || extensionIs(name, ".vlst")) checkMenuFile(name);
+        else if (equalsIgnoringCase(name, "icons32.icl")) checkThemeFile(name, ReadAs::IconFile);
+        else if (equalsIgnoringCase(name, "theme.bmp")) checkThemeFile(name, ReadAs::Picture);
+        // Findings go by line; those of a section's own files come after its keys'.
+        auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
+        if (!std::is_sorted(findings_.begin(), findings_.end(), byLine)) {
+            // Sorted with their marks of damaged files.
+            std::vector<size_t> order(findings_.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [this](size_t a, size_t b) { return findings_[a].line < findings_[b].line; });
+            std::vector<size_t> placeOf(order.size());
+            std::vector<Finding> sorted;
+            sorted.reserve(order.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                placeOf[order[i]] = i;
+                sorted.push_back(std::move(findings_[order[i]]));
+            }
+            findings_ = std::move(sorted);
+            for (auto& [index, path] : damaged_) index = placeOf[index];
+            std::sort(damaged_.begin(), damaged_.end());
         }
-        for (const std::string& name : folder) {
-            if (extensionIs(name, ".mnu") || extensionIs(name, ".vlst")) checkMenuFile(name);
-            else if (equalsIgnoringCase(name, "icons32.icl")) checkThemeFile(name, ReadAs::IconFile);
-            else if (equalsIgnoringCase(name, "theme.bmp")) checkThemeFile(name, ReadAs::Picture);
-        }
-        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-            if (a.file != b.file) return a.file < b.file;
-            return a.line < b.line;
-        });
-        return std::move(findings_);
+        return {std::move(findings_), std::move(damaged_)};
     }
 
 private:
-    void add(Severity severity, const Place& at, std::string message) {
-        findings_.push_back(
-            {severity, at.file, std::string(at.section), std::string(at.key), std::move(message), at.line});
+    // Filled in place: a theme full of typos has tens of thousands of findings.
+    Finding& add(Severity severity, const Place& at, std::string message = {}) {
+        Finding& f = findings_.emplace_back();
+        f.severity = severity;
+        f.file = at.file;
+        f.section = at.section;
+        f.key = at.key;
+        f.message = std::move(message);
+        f.line = at.line;
+        return f;
     }
 
     // An object file: the sections of desktops and forms and, in
     // desktop0.ini, the theme-wide elements and analog clocks.
     void checkObjectFile(const std::string& name, bool desktop0) {
-        std::optional<ini::ScannedFile> scanned = scan(name);
-        if (!scanned) return;
-        std::unordered_map<std::string, int> seen;  // folded section name -> its first line
+        std::optional<std::string> bytes = readText(name);
+        if (!bytes) return;
         bool root = false;
         std::string owner = baseName(name);
-        for (const ini::ScannedSection& section : scanned->sections) {
+        firstLines_.clear();
+        ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
+                                               std::span<const ini::ScannedKey> keys) {
             Place at{name, section.name, {}, section.line};
-            auto [first, isNew] = seen.emplace(toLowerAscii(section.name), section.line);
-            if (!isNew) {
-                add(Severity::Error, at,
-                    "duplicate section: only the first [" + std::string(section.name) + "] (line " +
-                        std::to_string(first->second) + ") is read");
-                continue;
+            if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
+                reportDuplicate(at, first);
+                return;
             }
-            const ini::ScannedKey* type = firstKey(section, "type");
+            const ini::ScannedKey* type = firstKey(keys, "type");
             const KindKeys* kind = nullptr;
             if (!type) {
                 add(Severity::Error, at, "section without a type: the shell takes it for a button");
@@ -187,58 +237,111 @@ private:
                 if (!kind) {
                     add(Severity::Error, {name, section.name, "type", type->line},
                         "unknown type " + inQuotes(type->value) + ": the shell shows nothing for this section");
-                    continue;
+                    return;
                 }
                 if (*code == 0 || *code == 10) root = true;
             }
-            checkKeys(name, section, *kind);
-            checkOwnFiles(name, owner, section, *kind, desktop0);
-        }
+            checkKeys(name, section, keys, *kind);
+            checkOwnFiles(name, owner, section, keys, *kind, desktop0);
+        });
         if (!root)
             add(Severity::Error, {name, {}, {}, 0},
                 "no root section (type 0 or 10): the shell shows none of the file's objects");
     }
 
     void checkTimers(const std::string& name) {
-        std::optional<ini::ScannedFile> scanned = scan(name);
-        if (!scanned) return;
-        std::unordered_map<std::string, int> seen;
-        for (const ini::ScannedSection& section : scanned->sections) {
-            auto [first, isNew] = seen.emplace(toLowerAscii(section.name), section.line);
-            if (!isNew) {
-                add(Severity::Error, {name, section.name, {}, section.line},
-                    "duplicate section: only the first [" + std::string(section.name) + "] (line " +
-                        std::to_string(first->second) + ") is read");
-                continue;
+        std::optional<std::string> bytes = readText(name);
+        if (!bytes) return;
+        firstLines_.clear();
+        ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
+                                               std::span<const ini::ScannedKey> keys) {
+            if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
+                reportDuplicate({name, section.name, {}, section.line}, first);
+                return;
             }
-            checkKeys(name, section, timerKeys());
-        }
+            checkKeys(name, section, keys, timerKeys());
+        });
     }
 
-    std::optional<ini::ScannedFile> scan(const std::string& name) {
+    // The line of the first section of each name in a file, names compared
+    // without case: a read of that name reaches only that one.
+    class FirstLines {
+    public:
+        // Forgets every name: the entries of an older generation count as free.
+        void clear() {
+            if (slots_.empty()) slots_.resize(1024);
+            ++generation_;
+            count_ = 0;
+        }
+        // The line of the first section named so; `line` when this is the first.
+        int firstLine(std::string_view name, int line) {
+            if ((count_ + 1) * 2 > slots_.size()) grow();
+            size_t hash = ini::foldedHash(name);
+            size_t mask = slots_.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                Entry& e = slots_[i];
+                if (e.generation != generation_) {
+                    e = {hash, name, line, generation_};
+                    ++count_;
+                    return line;
+                }
+                if (e.hash == hash && ini::equalsNoCase(e.name, name)) return e.line;
+            }
+        }
+
+    private:
+        struct Entry {
+            size_t hash = 0;
+            std::string_view name;
+            int line = 0;
+            unsigned generation = 0;
+        };
+        void grow() {
+            std::vector<Entry> old = std::move(slots_);
+            slots_.assign(old.size() * 2, Entry{});
+            size_t mask = slots_.size() - 1;
+            for (const Entry& e : old) {
+                if (e.generation != generation_) continue;
+                size_t i = e.hash & mask;
+                while (slots_[i].generation == generation_) i = (i + 1) & mask;
+                slots_[i] = e;
+            }
+        }
+        std::vector<Entry> slots_;
+        size_t count_ = 0;
+        unsigned generation_ = 0;
+    };
+
+    void reportDuplicate(const Place& at, int firstLine) {
+        add(Severity::Error, at,
+            "duplicate section: only the first [" + std::string(at.section) + "] (line " + std::to_string(firstLine) +
+                ") is read");
+    }
+
+    std::optional<std::string> readText(const std::string& name) {
         try {
-            std::vector<uint8_t> bytes = formats::readFile(theme_ + name);
-            return ini::scanKeys(std::string(bytes.begin(), bytes.end()));
+            std::optional<std::string> bytes = ini::readFileIfExists(theme_ + name);
+            if (!bytes) throw FileError(name + ": the file is gone");
+            return bytes;
         } catch (const std::exception& e) {
             add(Severity::Error, {name, {}, {}, 0}, std::string("does not read: ") + e.what());
             return std::nullopt;
         }
     }
 
-    static const ini::ScannedKey* firstKey(const ini::ScannedSection& section, std::string_view key) {
-        for (const ini::ScannedKey& k : section.keys)
+    static const ini::ScannedKey* firstKey(std::span<const ini::ScannedKey> keys, std::string_view key) {
+        for (const ini::ScannedKey& k : keys)
             if (ini::equalsNoCase(k.name, key)) return &k;
         return nullptr;
     }
 
-    void checkKeys(const std::string& file, const ini::ScannedSection& section, const KindKeys& kind) {
-        for (const ini::ScannedKey& key : section.keys) {
+    void checkKeys(const std::string& file, const ini::ScannedSection& section, std::span<const ini::ScannedKey> keys,
+                   const KindKeys& kind) {
+        for (const ini::ScannedKey& key : keys) {
             Place at{file, section.name, key.name, key.line};
             const KeyInfo* info = findKey(kind, key.name);
             if (!info) {
-                if (!kind.openKeySet)
-                    add(Severity::Warning, at,
-                        "unknown key of a " + std::string(kind.kind) + ": no page of the editor reads it");
+                if (!kind.openKeySet) add(Severity::Warning, at, "unknown key: no page of the editor reads it");
                 continue;
             }
             if (readsAsInteger(info->value) && !key.value.empty() && !ini::parseInteger(key.value)) {
@@ -252,31 +355,31 @@ private:
 
     // Files a section has by its name, not by a key.
     void checkOwnFiles(const std::string& file, const std::string& owner, const ini::ScannedSection& section,
-                       const KindKeys& kind, bool desktop0) {
+                       std::span<const ini::ScannedKey> keys, const KindKeys& kind, bool desktop0) {
         Place at{file, section.name, {}, section.line};
         std::optional<int> code = kind.typeCode;
         if (code == 30) {
             // A calendar without its file is drawn with the default look.
             std::string name = owner + "." + std::string(section.name) + ".vcal";
-            if (std::optional<std::string> path = resolveFile(theme_, name))
+            if (std::optional<std::string> path = findInFolder(name))
                 reportIfUnreadable(at, *path, name, ReadAs::Calendar);
         } else if (code == 26) {
-            const ini::ScannedKey* from = firstKey(section, "listfrom");
+            const ini::ScannedKey* from = firstKey(keys, "listfrom");
             if (from && ini::parseInteger(from->value) == 1) {
-                const ini::ScannedKey* field = firstKey(section, "listpath");
+                const ini::ScannedKey* field = firstKey(keys, "listpath");
                 std::string list = listFileName(theme_, field ? field->value : std::string_view("desktop"), owner,
                                                 section.name);
-                if (!resolveFile(theme_, list))
+                if (!(hasSeparator(list) ? resolveFile(theme_, list) : findInFolder(list)))
                     add(Severity::Error, {file, section.name, "listpath", field ? field->line : section.line},
                         "list file " + inQuotes(list) + " not found");
             }
         } else if (desktop0 && (code == 11 || code == 12)) {
             const TaskbarElement& element = taskbarElement(code == 12);
             for (const char* picture : {element.stripFile, element.firstFile, element.lastFile})
-                if (std::optional<std::string> path = resolveFile(theme_, picture))
+                if (std::optional<std::string> path = findInFolder(picture))
                     reportIfUnreadable(at, *path, picture, ReadAs::Bitmap);
         } else if (desktop0 && code == 13) {
-            if (std::optional<std::string> path = resolveFile(theme_, "t_clock1.bmp"))
+            if (std::optional<std::string> path = findInFolder("t_clock1.bmp"))
                 reportIfUnreadable(at, *path, "t_clock1.bmp", ReadAs::Bitmap);
         }
     }
@@ -313,7 +416,7 @@ private:
         auto found = resolved_.find(std::string(name));
         if (found != resolved_.end()) return found->second;
         Resolved r;
-        r.path = resolveFile(theme_, name);
+        r.path = hasSeparator(name) ? resolveFile(theme_, name) : findInFolder(name);
         if (r.path && !fileExists(*r.path)) r.path.reset();  // a folder
         if (r.path) {
             std::string asWritten = theme_ + std::string(name);
@@ -439,11 +542,25 @@ private:
     void reportProblemOnce(const Place& at, const std::string& path, const std::string& name,
                            const std::string& problem) {
         if (!reported_.insert(path).second) return;
+        damaged_.emplace_back(findings_.size(), path);
         add(Severity::Error, at, inQuotes(name) + " does not read: " + problem);
+    }
+
+    // A bare name's file in the theme folder: the exact name, else the
+    // first whose name differs only in letter case.
+    std::optional<std::string> findInFolder(std::string_view name) const {
+        if (folder_.exact.count(std::string(name))) return theme_ + std::string(name);
+        auto folded = folder_.folded.find(toLowerAscii(name));
+        if (folded == folder_.folded.end()) return std::nullopt;
+        return theme_ + folded->second;
     }
 
     std::string theme_;
     IconSearchFolders icons_;
+    std::vector<ini::ScannedKey> scratch_;  // the keys of the section being checked
+    FirstLines firstLines_;
+    const FolderIndex& folder_;
+    std::vector<std::pair<size_t, std::string>> damaged_;  // of findings_
     std::vector<Finding> findings_;
     std::unordered_map<std::string, Resolved> resolved_;
     std::unordered_map<std::string, ReadResult> reads_;
@@ -457,7 +574,39 @@ std::string_view severityName(Severity severity) { return severity == Severity::
 std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFolders& icons) {
     IconSearchFolders folders = icons;
     folders.themePath = themePath;
-    return Checker(themePath, folders).run();
+    const FolderIndex folder(themePath);
+    std::vector<const std::string*> files;
+    for (const std::string& name : folder.files)
+        if (isCheckedFile(name)) files.push_back(&name);
+
+    // The files are checked side by side, each worker taking the next file
+    // not yet taken; the findings are put together in folder order.
+    std::vector<FileFindings> results(files.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        Checker checker(themePath, folders, folder);
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) results[i] = checker.checkFile(*files[i]);
+    };
+    size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, files.size() / 16 + 1});
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+
+    std::vector<Finding> all;
+    size_t total = 0;
+    for (const FileFindings& r : results) total += r.findings.size();
+    all.reserve(total);
+    std::unordered_set<std::string> damaged;
+    for (FileFindings& r : results) {
+        size_t d = 0;
+        for (size_t i = 0; i < r.findings.size(); ++i) {
+            if (d < r.damaged.size() && r.damaged[d].first == i && !damaged.insert(r.damaged[d++].second).second)
+                continue;  // told where an earlier file names it
+            all.push_back(std::move(r.findings[i]));
+        }
+    }
+    return all;
 }
 
 bool hasErrors(std::span<const Finding> findings) {
