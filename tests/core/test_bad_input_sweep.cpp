@@ -32,9 +32,11 @@
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
 #include "core/theme/menu_file.h"
+#include "core/theme/theme_check.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
 #include "support/shape_skin_builder.h"
+#include "support/temp_folder.h"
 
 namespace kae {
 namespace {
@@ -496,6 +498,27 @@ Reader registryReader(bool utf16) {
 
 // The menu reader reads anything; rows as read save as nothing, and an
 // edited row saves into bytes that read back as the grid shows them.
+// The theme check on a damaged desktop file beside a damaged button file:
+// it reports, it never stops, and it names only files of the theme.
+Reader themeCheckReader() {
+    return {"desktop0.ini",
+            asBytes("[desktop0]\r\ntype=0\r\nwallpaper=sky.jpg\r\n[button_1]\r\ntype=1\r\npicture=b.vbtn\r\n"
+                    "icon=lib.icl,2\r\nx=10\r\n[picture_1]\r\ntype=3\r\npicture=Sky.JPG\r\n"),
+            [](const Bytes& b, const std::string& name) {
+                test::TempFolder theme;
+                theme.write(name, asString(b));
+                theme.write("b.vbtn", asString(b));  // the same damage as a button file
+                theme.write("sky.jpg", asString(b));
+                std::string result;
+                for (const theme::Finding& f : theme::checkTheme(theme.folder(), {theme.folder(), "", "", "", ""})) {
+                    if (f.file != name) throw std::logic_error("a finding names another file: " + f.file);
+                    result += f.section + "|" + f.key + "|" + f.message + ";";
+                }
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 Reader menuReader() {
     return {"tools.mnu",
             asBytes("[menu]\r\nEditor=edit %a b%$icon$e.ico\nPlain\r\n[menusettings]\r\nfont=Arial\r\n"
@@ -568,6 +591,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"registry", [] { return registryReader(false); }},
         {"registry_utf16", [] { return registryReader(true); }},
         {"menu", menuReader},
+        {"theme_check", themeCheckReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},
         {"cp936", [] { return codePageReader(936, "\xe4\xb8\xbb\xe9\xa2\x98 1"); }},
         {"cp949", [] { return codePageReader(949, "\xed\x85\x8c\xeb\xa7\x88 x"); }},
