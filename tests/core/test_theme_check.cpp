@@ -91,6 +91,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
                 "[picture_7]\r\ntype=3\r\nwidht=5\r\n"
                 "[button_6]\r\ntype=1\r\nicon=lib.icl,3\r\nshowicon=yes\r\n");
     theme.write("form1.ini", "[button_1]\r\ntype=1\r\n");
+    theme.write("desktop1.ini", "[desktop1]\r\ntype=0\r\n[taskbar]\r\ntype=11\r\n[plugin]\r\ntype=25\r\n");
     theme.write("timers.ini", "[timer_1]\r\ninterval=soon\r\nenabled=1\r\n");
 
     using Row = std::tuple<Severity, std::string, std::string, std::string, std::string>;
@@ -118,6 +119,8 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {W, "desktop0.ini", "picture_7", "widht", "no page of the editor reads it"},
         {E, "desktop0.ini", "button_6", "icon", "holds 1 icons"},
         {E, "desktop0.ini", "button_6", "showicon", "'yes' is not an integer"},
+        {E, "desktop1.ini", "taskbar", "type", "only from desktop0.ini"},
+        {E, "desktop1.ini", "plugin", "type", "unknown type '25'"},
         {E, "form1.ini", "", "", "no root section"},
         {E, "icons32.icl", "", "", "'icons32.icl' does not read"},
         {E, "places.mnu", "", "icon", "icon file 'noicon.ico' not found"},

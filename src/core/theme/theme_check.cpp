@@ -131,6 +131,12 @@ bool isNumberedFile(std::string_view name, std::string_view prefix, std::string_
     return parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
 }
 
+// The theme-wide elements and the analog clocks belong to desktop0.ini.
+bool onlyInDesktop0(int typeCode) {
+    const ObjectKind* object = objectKindOfType(typeCode);
+    return !object || typeCode == 27;
+}
+
 // The files of the theme folder, listed once and shared by the workers.
 struct FolderIndex {
     std::vector<std::string> files;                             // as the folder lists them
@@ -233,7 +239,14 @@ private:
                 kind = kindKeysOfType(1);
             } else {
                 std::optional<int> code = ini::parseInteger(type->value);
-                if (code) kind = kindKeysOfType(*code);
+                // Plug-ins live in files of their own.
+                if (code && *code != 25) kind = kindKeysOfType(*code);
+                if (kind && !desktop0 && onlyInDesktop0(*code)) {
+                    add(Severity::Error, {name, section.name, "type", type->line},
+                        "the shell reads a section of type " + std::string(type->value) + " (" +
+                            std::string(kind->kind) + ") only from desktop0.ini");
+                    return;
+                }
                 if (!kind) {
                     add(Severity::Error, {name, section.name, "type", type->line},
                         "unknown type " + inQuotes(type->value) + ": the shell shows nothing for this section");
