@@ -34,7 +34,10 @@ const Keys kPlace = {{"x", V::Integer}, {"y", V::Integer}, {"width", V::Integer}
                      {"align", V::Integer}};
 const Keys kFormPlace = {{"xf", V::Integer},     {"yf", V::Integer},    {"widthf", V::Integer},
                          {"heightf", V::Integer}, {"alignf", V::Integer}};
-const Keys kIndents = {{"ileft", V::Integer}, {"itop", V::Integer}, {"iright", V::Integer}, {"ibot", V::Integer}};
+const Keys kIndents = {{kIndentKeys[0], V::Integer},
+                       {kIndentKeys[1], V::Integer},
+                       {kIndentKeys[2], V::Integer},
+                       {kIndentKeys[3], V::Integer}};
 
 // A button's own keys; forms and lists hold them for their default button.
 const Keys kButtonKeys = {

@@ -31,6 +31,10 @@ enum class KeyFile {
     Menu,          // a .mnu file, when the value holds ".mnu"
 };
 
+// The indents of an object, left, top, right, bottom: the Indents window
+// and the pages that write them back take their names from here.
+inline constexpr const char* kIndentKeys[4] = {"ileft", "itop", "iright", "ibot"};
+
 struct KeyInfo {
     std::string_view key;  // lower case, as written
     KeyValue value = KeyValue::Text;

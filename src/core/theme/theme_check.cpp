@@ -151,7 +151,7 @@ struct FolderIndex {
     }
 };
 
-// Whether the check reads a file of the folder, and as what.
+// Whether the check reads a file of the folder.
 bool isCheckedFile(std::string_view name) {
     return isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
            equalsIgnoringCase(name, "themebrowser.ini") || equalsIgnoringCase(name, "timers.ini") ||
