@@ -325,6 +325,28 @@ private:
         unsigned generation_ = 0;
     };
 
+    // The sections of a kind are written by one page in one order: the key
+    // found at each place of the last such section is tried first.
+    struct KeyMemo {
+        std::vector<std::pair<std::string, const KeyInfo*>> at;  // by place in the section
+        const KeyInfo* find(size_t place, const KindKeys& kind, std::string_view name) {
+            if (place < at.size() && at[place].first == name) return at[place].second;
+            const KeyInfo* info = findKey(kind, name);
+            if (place >= at.size()) at.resize(place + 1);
+            at[place].first.assign(name);
+            at[place].second = info;
+            return info;
+        }
+    };
+    // Null for a kind that is not one of allKindKeys.
+    KeyMemo* memoOf(const KindKeys& kind) {
+        std::span<const KindKeys> kinds = allKindKeys();
+        if (memos_.empty()) memos_.resize(kinds.size());
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (&kinds[k] == &kind) return &memos_[k];
+        return nullptr;
+    }
+
     void reportDuplicate(const Place& at, int firstLine) {
         add(Severity::Error, at,
             "duplicate section: only the first [" + std::string(at.section) + "] (line " + std::to_string(firstLine) +
@@ -350,9 +372,11 @@ private:
 
     void checkKeys(const std::string& file, const ini::ScannedSection& section, std::span<const ini::ScannedKey> keys,
                    const KindKeys& kind) {
-        for (const ini::ScannedKey& key : keys) {
+        KeyMemo* memo = memoOf(kind);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const ini::ScannedKey& key = keys[i];
             Place at{file, section.name, key.name, key.line};
-            const KeyInfo* info = findKey(kind, key.name);
+            const KeyInfo* info = memo ? memo->find(i, kind, key.name) : findKey(kind, key.name);
             if (!info) {
                 if (!kind.openKeySet) add(Severity::Warning, at, "unknown key: no page of the editor reads it");
                 continue;
@@ -572,6 +596,7 @@ private:
     IconSearchFolders icons_;
     std::vector<ini::ScannedKey> scratch_;  // the keys of the section being checked
     FirstLines firstLines_;
+    std::vector<KeyMemo> memos_;  // by kind, in the order of allKindKeys
     const FolderIndex& folder_;
     std::vector<std::pair<size_t, std::string>> damaged_;  // of findings_
     std::vector<Finding> findings_;
