@@ -19,6 +19,17 @@ using kae::test::PageEditor;
 
 namespace {
 
+// The files whose sections have kinds: desktops, forms, the theme browser, the timers.
+std::vector<std::string> objectFiles(const std::string& theme) {
+    std::vector<std::string> files;
+    for (const std::string& name : kae::theme::listFiles(theme)) {
+        bool objects = kae::theme::startsWithIgnoringCase(name, "desktop") ||
+                       kae::theme::startsWithIgnoringCase(name, "form") || name == "themebrowser.ini";
+        if (name.ends_with(".ini") && (objects || name == "timers.ini")) files.push_back(name);
+    }
+    return files;
+}
+
 // Presses "Redraw" on every node of both trees, one after another.
 QStringList applyEveryNode(PageEditor& e) {
     QStringList failures;
@@ -56,11 +67,8 @@ private slots:
 
         QStringList wrong;
         int kinds = 0;
-        for (const std::string& name : kae::theme::listFiles(e.theme())) {
+        for (const std::string& name : objectFiles(e.theme())) {
             bool timers = name == "timers.ini";
-            bool objects = kae::theme::startsWithIgnoringCase(name, "desktop") ||
-                           kae::theme::startsWithIgnoringCase(name, "form") || name == "themebrowser.ini";
-            if (!name.ends_with(".ini") || !(timers || objects)) continue;
             kae::ini::IniFile file(e.theme() + name);
             for (const std::string& section : file.sections()) {
                 const kae::theme::KindKeys* kind = timers ? &kae::theme::timerKeys()
@@ -84,6 +92,49 @@ private slots:
             }
         }
         QVERIFY2(kinds > 20, "the sample theme lost its objects");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
+    }
+
+    void keysAPageWritesAsIntegersAreIntegersToTheCore() {
+        // Every stored value but the types made "007": a page that writes a
+        // key as a number writes it back as 7 (or 1 for a boolean), one that
+        // writes it as text keeps "007". A key that comes back as another
+        // integer is one the page writes as an integer, and the core must
+        // read it as one too.
+        PageEditor e(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
+        const std::string stored = "007";
+        for (const std::string& name : objectFiles(e.theme()))
+            kae::ini::update(e.theme() + name, [&](kae::ini::IniFile& file) {
+                for (const std::string& section : file.sections())
+                    for (const std::string& key : file.keys(section))
+                        if (!kae::theme::equalsIgnoringCase(key, "type")) file.writeString(section, key, stored);
+            });
+        e.window->buildTrees();
+        QStringList failures = applyEveryNode(e);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(", ")));
+
+        QStringList wrong;
+        int numbers = 0;
+        for (const std::string& name : objectFiles(e.theme())) {
+            kae::ini::IniFile file(e.theme() + name);
+            for (const std::string& section : file.sections()) {
+                const kae::theme::KindKeys* kind = name == "timers.ini"
+                                                       ? &kae::theme::timerKeys()
+                                                       : kae::theme::kindKeysOfType(file.readInteger(section, "type", 1));
+                if (!kind) continue;
+                for (const std::string& key : file.keys(section)) {
+                    if (kae::theme::equalsIgnoringCase(key, "type")) continue;
+                    std::string value = file.readString(section, key, "");
+                    if (value == stored || !kae::ini::parseInteger(value)) continue;
+                    ++numbers;
+                    const kae::theme::KeyInfo* info = kae::theme::findKey(*kind, key);
+                    if (info && !kae::theme::readsAsInteger(info->value))
+                        wrong << QString::fromStdString(name + " [" + section + "] " + key +
+                                                        ": written as an integer, a text to the core");
+                }
+            }
+        }
+        QVERIFY2(numbers > 100, "the pages wrote back hardly any number");
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
 };
