@@ -93,10 +93,13 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
     theme.write("form1.ini", "[button_1]\r\ntype=1\r\n");
     theme.write("desktop1.ini", "[desktop1]\r\ntype=0\r\n[taskbar]\r\ntype=11\r\n[plugin]\r\ntype=25\r\n");
     theme.write("timers.ini", "[timer_1]\r\ninterval=soon\r\nenabled=1\r\n");
+    theme.write("dayscripts.txt", "[0730]\r\nscript=run coffee\r\n[2460]\r\nscript=late\r\n[1200]\r\ncommand=x\r\n");
 
     using Row = std::tuple<Severity, std::string, std::string, std::string, std::string>;
     const Severity E = Severity::Error, W = Severity::Warning;
     const std::vector<Row> expected = {
+        {E, "dayscripts.txt", "2460", "", "not a time of day"},
+        {W, "dayscripts.txt", "1200", "command", "unknown key"},
         {E, "desktop0.ini", "desktop0", "wallpaper", "'broken.jpg' does not read"},
         {E, "desktop0.ini", "picture_1", "picture", "file 'gone.png' not found"},
         {E, "desktop0.ini", "button_1", "picture", "file 'nobutton.vbtn' not found"},
@@ -227,6 +230,7 @@ TEST(ThemeCheck, NamesTheNodeOfEachFinding) {
         {"timers.ini", "timer_1", -1, "timer_1", "timer_1"},
         {"tools.mnu", "", -1, "tools.mnu", "tools.mnu"},
         {"mainmenu.mnu", "", 5, "", ""},
+        {"dayscripts.txt", "0730", 4, "", ""},
         {"icons32.icl", "", -1, "", ""},
         {"desktop1.ini", "taskbar", -1, "desktop1", "taskbar"},
     };

@@ -133,6 +133,7 @@ const Keys kAnalogClockKeys = {
     {"ddy", V::Integer},     {"showdd", V::Boolean}};
 
 const Keys kTimerKeys = {{"interval", V::Integer}, {"command", V::Text}, {"enabled", V::Boolean}};
+const Keys kDayScriptKeys = {{"script", V::Text}};
 
 // Each kind's keys by their case-folded hash: the check looks up every key
 // line of a theme, so this is an open-addressing table, not a walk.
@@ -166,7 +167,7 @@ struct Table {
     std::vector<Keys> keys;  // owns what the kinds' spans show
     std::vector<KindKeys> kinds;
     std::vector<std::vector<int16_t>> slots;  // by kind: index into its keys, or kFree
-    size_t timer = 0;
+    size_t timer = 0, dayScript = 0;
 
     void add(std::string_view kind, std::optional<int> type, Keys k, bool open = false) {
         keys.push_back(std::move(k));
@@ -216,6 +217,8 @@ const Table& table() {
         t.add("menu settings", 23, kMenuSettingsKeys);
         t.timer = t.kinds.size();
         t.add("timer", std::nullopt, kTimerKeys);
+        t.dayScript = t.kinds.size();
+        t.add("day script", std::nullopt, kDayScriptKeys);
         t.finish();
         return t;
     }();
@@ -233,6 +236,7 @@ const KindKeys* kindKeysOfType(int typeCode) {
 }
 
 const KindKeys& timerKeys() { return table().kinds[table().timer]; }
+const KindKeys& dayScriptKeys() { return table().kinds[table().dayScript]; }
 
 const KeyInfo* findKey(const KindKeys& kind, std::string_view key) {
     const Table& t = table();

@@ -60,8 +60,10 @@ struct KindKeys {
 std::span<const KindKeys> allKindKeys();
 // The keys of a section's `type` code, or null for a code no section has.
 const KindKeys* kindKeysOfType(int typeCode);
-// The keys of the sections of timers.ini.
+// The keys of the sections of timers.ini, and of dayscripts.txt (one
+// section a time of day, named by its four digits).
 const KindKeys& timerKeys();
+const KindKeys& dayScriptKeys();
 // The key of a kind, its name compared without regard to case; null when
 // the kind has no such key.
 const KeyInfo* findKey(const KindKeys& kind, std::string_view key);

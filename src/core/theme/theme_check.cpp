@@ -155,6 +155,7 @@ struct FolderIndex {
 bool isCheckedFile(std::string_view name) {
     return isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
            equalsIgnoringCase(name, "themebrowser.ini") || equalsIgnoringCase(name, "timers.ini") ||
+           equalsIgnoringCase(name, "dayscripts.txt") ||
            extensionIs(name, ".mnu") || extensionIs(name, ".vlst") || equalsIgnoringCase(name, "icons32.icl") ||
            equalsIgnoringCase(name, "theme.bmp");
 }
@@ -179,6 +180,7 @@ public:
             equalsIgnoringCase(name, "themebrowser.ini"))
             checkObjectFile(name, equalsIgnoringCase(name, "desktop0.ini"));
         else if (equalsIgnoringCase(name, "timers.ini")) checkTimers(name);
+        else if (equalsIgnoringCase(name, "dayscripts.txt")) checkDayScripts(name);
         else if (extensionIs(name, ".mnu") || extensionIs(name, ".vlst")) checkMenuFile(name);
         else if (equalsIgnoringCase(name, "icons32.icl")) checkThemeFile(name, ReadAs::IconFile);
         else if (equalsIgnoringCase(name, "theme.bmp")) checkThemeFile(name, ReadAs::Picture);
@@ -273,6 +275,29 @@ private:
                 return;
             }
             checkKeys(name, section, keys, timerKeys());
+        });
+    }
+
+    // The digital clock's scripts: a section a time of day, "hhmm".
+    void checkDayScripts(const std::string& name) {
+        std::optional<std::string> bytes = readText(name);
+        if (!bytes) return;
+        firstLines_.clear();
+        ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
+                                               std::span<const ini::ScannedKey> keys) {
+            Place at{name, section.name, {}, section.line};
+            if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
+                reportDuplicate(at, first);
+                return;
+            }
+            std::string_view time = section.name;
+            bool digits = time.size() == 4 && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits || (time[0] - '0') * 10 + (time[1] - '0') > 23 || (time[2] - '0') * 10 + (time[3] - '0') > 59) {
+                add(Severity::Error, at,
+                    "not a time of day (four digits, hour and minute): the shell never runs this script");
+                return;
+            }
+            checkKeys(name, section, keys, dayScriptKeys());
         });
     }
 
@@ -677,6 +702,10 @@ FindingNode nodeOfFinding(const Finding& finding) {
     }
     if (equalsIgnoringCase(file, "timers.ini")) {
         if (!section.empty()) node.owner = node.section = section;
+        return node;
+    }
+    if (equalsIgnoringCase(file, "dayscripts.txt")) {
+        node.themeWideIndex = 4;  // the digital clock's page edits them
         return node;
     }
     if (equalsIgnoringCase(file, "mainmenu.mnu")) {
