@@ -31,8 +31,10 @@ void MainWindow::buildCheckButton(QHBoxLayout* row) {
 
 void MainWindow::checkTheme() {
     if (!checkWindow_)
-        checkWindow_ = new CheckWindow(this, [this](const theme::Finding& finding) { showFinding(finding); });
-    checkWindow_->check(theme::iconSearchFolders(state_));
+        checkWindow_ = new CheckWindow(
+            this, [this] { return theme::iconSearchFolders(state_); },
+            [this](const theme::Finding& finding) { showFinding(finding); });
+    checkWindow_->check();
     checkWindow_->show();
     checkWindow_->raise();
 }

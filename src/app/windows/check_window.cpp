@@ -17,8 +17,9 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-CheckWindow::CheckWindow(QWidget* owner, std::function<void(const theme::Finding&)> showNode)
-    : QWidget(owner, Qt::Window), showNode_(std::move(showNode)) {
+CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders()> folders,
+                         std::function<void(const theme::Finding&)> showNode)
+    : QWidget(owner, Qt::Window), folders_(std::move(folders)), showNode_(std::move(showNode)) {
     setObjectName("f_check");
     setWindowTitle("Check theme");
     resize(640, 320);
@@ -50,7 +51,7 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<void(const theme::Finding
     buttons->addWidget(again_);
     buttons->addWidget(close_);
     layout->addLayout(buttons);
-    connect(again_, &QPushButton::clicked, this, [this] { check(folders_); });
+    connect(again_, &QPushButton::clicked, this, [this] { check(); });
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     setTabOrder(list_, again_);
     setTabOrder(again_, close_);
@@ -65,8 +66,8 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<void(const theme::Finding
 
 CheckWindow::~CheckWindow() = default;
 
-void CheckWindow::check(const theme::IconSearchFolders& folders) {
-    folders_ = folders;
+void CheckWindow::check() {
+    const theme::IconSearchFolders folders = folders_();
     state_->setText("Checking the theme...");
     again_->setEnabled(false);
     // The check reads the files itself and holds nothing shared: it runs on

@@ -20,13 +20,16 @@ namespace kae::app {
 class CheckWindow : public QWidget {
     Q_OBJECT
 public:
-    // `showNode` is called with the finding the user chooses.
-    CheckWindow(QWidget* owner, std::function<void(const theme::Finding&)> showNode);
+    // `folders` gives the theme and icon folders as they are now (the theme
+    // may change while the window is open); `showNode` is called with the
+    // finding the user chooses.
+    CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders()> folders,
+                std::function<void(const theme::Finding&)> showNode);
     ~CheckWindow() override;
 
-    // Starts a check of the folder (a check still running is left to end
+    // Starts a check of the theme (a check still running is left to end
     // unheard). The list shows the findings when it is done.
-    void check(const theme::IconSearchFolders& folders);
+    void check();
     bool isChecking() const;
     const std::vector<theme::Finding>& findings() const { return findings_; }
     // Chooses the finding in row `row` as a click on it does.
@@ -39,8 +42,8 @@ signals:
 private:
     void showFindings();
 
+    std::function<theme::IconSearchFolders()> folders_;
     std::function<void(const theme::Finding&)> showNode_;
-    theme::IconSearchFolders folders_;
     std::vector<theme::Finding> findings_;
     QFutureWatcher<std::vector<theme::Finding>>* watcher_ = nullptr;
     QLabel* state_ = nullptr;
