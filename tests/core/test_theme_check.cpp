@@ -75,6 +75,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
                 "[button_2]\r\ntype=1\r\nicon=noicon.ico\r\n"
                 "[text_1]\r\ntype=18\r\nfilename=notes.txt\r\n"
                 "[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=\r\n"
+                "[list_2]\r\ntype=26\r\nlistfrom=1\r\nlistpath=mine.vlst\r\n"
                 "[menu]\r\ntype=9999\r\nlocalmenu=gone.mnu\r\n"
                 "[button_3]\r\ntype=1\r\npicture=broken.vbtn\r\n"
                 "[picture_2]\r\ntype=3\r\npicture=broken.png\r\n"
@@ -106,6 +107,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {E, "desktop0.ini", "button_2", "icon", "icon file 'noicon.ico' not found"},
         {E, "desktop0.ini", "text_1", "filename", "file 'notes.txt' not found"},
         {E, "desktop0.ini", "list_1", "listpath", "list file 'desktop0.list_1.vlst' not found"},
+        {E, "desktop0.ini", "list_2", "listpath", "list file 'mine.vlst' not found, nor 'desktop0.list_2.vlst'"},
         {E, "desktop0.ini", "menu", "localmenu", "file 'gone.mnu' not found"},
         {E, "desktop0.ini", "button_3", "picture", "'broken.vbtn' does not read"},
         {E, "desktop0.ini", "picture_2", "picture", "'broken.png' does not read"},

@@ -431,9 +431,13 @@ private:
                 const ini::ScannedKey* field = firstKey(keys, "listpath");
                 std::string list = listFileName(theme_, field ? field->value : std::string_view("desktop"), owner,
                                                 section.name);
+                // A field that names no file falls back on the list's own file.
+                std::string_view named = field ? field->value : std::string_view();
                 if (!(hasSeparator(list) ? resolveFile(theme_, list) : findInFolder(list)))
                     add(Severity::Error, {file, section.name, "listpath", field ? field->line : section.line},
-                        "list file " + inQuotes(list) + " not found");
+                        named.empty() || named == list
+                            ? "list file " + inQuotes(list) + " not found"
+                            : "list file " + inQuotes(named) + " not found, nor " + inQuotes(list));
             }
         } else if (desktop0 && (code == 11 || code == 12)) {
             const TaskbarElement& element = taskbarElement(code == 12);
