@@ -83,6 +83,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
                 "[calendar_1]\r\ntype=30\r\n"
                 "[button_4]\r\ntype=1\r\nicon=broken.ico\r\n"
                 "[button_5]\r\ntext=no type\r\n"
+                "[tray]\r\ntversion=3003\r\nshowhint=1\r\n"
                 "[thing_1]\r\ntype=77\r\n"
                 "[picture_1]\r\ntype=3\r\npicture=logo.png\r\n"
                 "[picture_3]\r\ntype=3\r\nx=12px\r\npicture=logo.png\r\n"
@@ -115,6 +116,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {E, "desktop0.ini", "calendar_1", "", "'desktop0.calendar_1.vcal' does not read"},
         {E, "desktop0.ini", "button_4", "icon", "'broken.ico' does not read"},
         {E, "desktop0.ini", "button_5", "", "section without a type"},
+        {E, "desktop0.ini", "tray", "", "(a tray section has type 12)"},
         {E, "desktop0.ini", "thing_1", "type", "unknown type '77'"},
         {E, "desktop0.ini", "picture_1", "", "duplicate section"},
         {E, "desktop0.ini", "picture_3", "x", "'12px' is not an integer"},

@@ -137,6 +137,13 @@ bool onlyInDesktop0(int typeCode) {
     return !object || typeCode == 27;
 }
 
+// The type code of a theme-wide section of desktop0.ini, by its name.
+std::optional<int> themeWideTypeOf(std::string_view section) {
+    for (const ThemeWideElement& e : themeWideElements())
+        if (e.typeCode && !e.section.empty() && equalsIgnoringCase(e.section, section)) return e.typeCode;
+    return std::nullopt;
+}
+
 // The files of the theme folder, listed once and shared by the workers.
 struct FolderIndex {
     std::vector<std::string> files;                             // as the folder lists them
@@ -237,8 +244,18 @@ private:
             const ini::ScannedKey* type = firstKey(keys, "type");
             const KindKeys* kind = nullptr;
             if (!type) {
-                add(Severity::Error, at, "section without a type: the shell takes it for a button");
-                kind = kindKeysOfType(1);
+                // A theme-wide section that lost its type is still that section
+                // to the author: its keys are judged as such.
+                std::optional<int> element = desktop0 ? themeWideTypeOf(section.name) : std::nullopt;
+                if (element) {
+                    add(Severity::Error, at,
+                        "section without a type: the shell takes it for a button (a " + std::string(section.name) +
+                            " section has type " + std::to_string(*element) + ")");
+                    kind = kindKeysOfType(*element);
+                } else {
+                    add(Severity::Error, at, "section without a type: the shell takes it for a button");
+                    kind = kindKeysOfType(1);
+                }
             } else {
                 std::optional<int> code = ini::parseInteger(type->value);
                 // Plug-ins live in files of their own.
