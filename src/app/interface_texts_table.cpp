@@ -284,6 +284,22 @@ constexpr TextRow kRows[] = {
     label("labels", "left", "Left:", "e_left_wa"),
     label("labels", "right", "Right:", "e_width_wa"),
     label("labels", "bottom", "Bottom:", "e_height_wa"),
+    caption("labels", "sse", "Show system elements:", "gb_sse"),
+    caption("labels", "ttb", "Varnisk Taskbar", "cbox1"),
+    caption("labels", "tst", "Varnisk System Tray  (only for shell mode)", "CBox2"),
+    caption("labels", "tcl", "Varnisk Clock", "CBox5"),
+    caption("labels", "wtb", "Windows Taskbar (only for application mode)", "CBox3"),
+    caption("labels", "wa", "Work area", "gb_wa"),
+    caption("labels", "usw", "Use Screen Workarea", "cb_wa"),
+    caption("labels", "locktheme", "Disable dragging and \"Edit\" menu", "cb_locktheme"),
+    label("labels", "closetheme", "Close:", "ef_syspad"),
+
+    // About-theme page.
+    label("labels", "tname", "Theme  name:", "Edit1"),
+    label("labels", "author", "Author:", "Edit2"),
+    label("labels", "email", "E-mail:", "Edit3"),
+    label("labels", "homepage", "Homepage:", "Edit4"),
+    label("labels", "descr", "Description:", "Memo3"),
 
     // Program, hot-key and main-menu pages.
     label("labels", "thm", "Default theme:", "e_theme"),

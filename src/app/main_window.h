@@ -32,6 +32,7 @@ namespace kae::app {
 class CommandBuilder;
 class Dialogs;
 class PropertyPage;
+enum class ShellReply;
 struct PageLoad;
 struct PageServices;
 
@@ -88,6 +89,8 @@ public:
     void saveThemeAs();
     // Undo and Redo of applied changes (the change journal's steps).
     void undoStep();
+    // The about page's screenshot request (PageServices::takeScreenshot).
+    ShellReply takeScreenshot(int timeoutMs);
     // F1: the editor's manual.
     void openHelp();
     void redoStep();
