@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
+#include "core/theme/catalogue.h"
 #include "core/theme/edit_cycle.h"
 
 namespace kae::app {
@@ -15,6 +16,10 @@ ShellReply MainWindow::takeScreenshot(int timeoutMs) {
     // Above the top of the screen by its whole height and a margin more.
     move(home.x(), -frameGeometry().height() - 30);
     const bool answered = shell_->sendNotification(theme::notify::Screenshot, timeoutMs);
+    // The page again as the files now hold it, with the new theme.bmp.
+    if (answered)
+        for (size_t i = 0; i < trees_.themeWide.nodes.size(); ++i)
+            if (trees_.themeWide.nodes[i].image == theme::image::AboutTheme) loadThemeWideNode(int(i));
     move(home);
     return answered ? ShellReply::Answered : ShellReply::NoAnswer;
 }

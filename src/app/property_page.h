@@ -83,8 +83,9 @@ struct PageServices {
     // The screenshot of the about page: applies the page if it is dirty
     // (NotApplied, its message shown, when that failed), then moves the
     // window above the screen, out of the picture, sends the shell the
-    // screenshot notification, waits up to `timeoutMs` for its answer and
-    // puts the window back where it was.
+    // screenshot notification, waits up to `timeoutMs` for its answer, loads
+    // the about page again when the shell answered, and puts the window back
+    // where it was.
     std::function<ShellReply(int timeoutMs)> takeScreenshot = {};
 };
 

@@ -112,6 +112,21 @@ private slots:
         }
     }
 
+    // A description the theme's code page cannot hold is refused before
+    // anything is written.
+    void aDescriptionTheCodePageCannotHold() {
+        PageEditor e("[theme]\r\nname=Dusk\r\n");
+        e.writeFile("readme.txt", "Old text\r\n");
+        openAbout(e);
+        e.type("Edit1", "Dawn");
+        e.control<QPlainTextEdit>("Memo3")->setPlainText(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"));
+        e.window->pressRedraw();
+        QCOMPARE(e.dialogs.asked.size(), 1);
+        QVERIFY(e.dialogs.asked[0].startsWith("error: "));
+        QCOMPARE(PageEditor::readAt(e.theme() + "readme.txt"), std::string("Old text\r\n"));
+        QCOMPARE(e.value("theme", "name"), std::string("Dusk"));
+    }
+
     // An empty description still writes readme.txt, empty.
     void anEmptyDescriptionWritesAnEmptyReadme() {
         for (bool hadOne : {false, true}) {
@@ -172,6 +187,7 @@ private slots:
         QCOMPARE(e.value("theme", "name"), std::string("Bright"));
         QCOMPARE(shownScreenshot(e), QSize(8, 8));  // the fake shell's picture
         QCOMPARE(e.control("Edit1")->text(), QString("Bright"));
+        QVERIFY(!e.window->isDirty());  // loaded again
         QVERIFY2(moves.tops.contains(away), qPrintable(QString("moves: %1").arg(moves.tops.size())));
         QCOMPARE(e.window->pos(), home);
     }

@@ -3,10 +3,14 @@
 // defaults, the theme's position, the start and close commands, and what the
 // shell is asked to reload.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -182,6 +186,62 @@ private slots:
         QCOMPARE(e.keyLines("theme"), QStringList({"type=15", "wx=0", "wy=24"}));
         QCOMPARE(e.keyLines("taskbar"), QStringList({"tversion=3003", "visible=1", "windowstaskbar=1"}));
         QCOMPARE(e.value("theme", "locktheme"), std::string("<absent>"));
+    }
+
+    // The arrow keys step a field within its range, and count as a work-area change.
+    void theArrowKeysStepWithinTheRange() {
+        struct Case {
+            const char* field;
+            const char* typed;
+            Qt::Key key;
+            const char* shown;
+        } const cases[] = {
+            {"e_top_wa", "5", Qt::Key_Up, "6"},          {"e_top_wa", "-3000", Qt::Key_Down, "-3000"},
+            {"e_left_wa", "3000", Qt::Key_Up, "3000"},   {"e_left_wa", "0", Qt::Key_Down, "-1"},
+            {"e_width_wa", "0", Qt::Key_Down, "0"},      {"e_width_wa", "2999", Qt::Key_Up, "3000"},
+            {"e_height_wa", "4000", Qt::Key_Down, "3000"}, {"e_height_wa", "1", Qt::Key_Down, "0"},
+        };
+        PageEditor e("");
+        openPanel(e);
+        for (const Case& c : cases) {
+            e.type(c.field, c.typed);
+            QTest::keyClick(e.control(c.field), c.key);
+            QVERIFY2(text(e, c.field) == c.shown, qPrintable(QString("%1 %2: %3").arg(c.field, c.typed, text(e, c.field))));
+        }
+        e.window->pressRedraw();
+        e.window->pressRestore();
+        e.control<QLineEdit>("e_top_wa")->setFocus();
+        QTest::keyClick(e.control("e_top_wa"), Qt::Key_Up);
+        QVERIFY(e.window->isDirty());
+        e.state.reloadLevel = 2;
+        e.window->pressRedraw();
+        QCOMPARE(e.state.reloadLevel, 2);
+        QCOMPARE(e.value("theme", "wy"), std::string("-2999"));
+    }
+
+    // The command fields' "+" edits the field's command in the Script
+    // window, "..." opens the command menu.
+    void theCommandButtons() {
+        PageEditor e("[theme]\r\nclosetheme=showdesktop\r\n");
+        openPanel(e);
+        e.control<QToolButton>("b_browse_addsyspad2")->click();
+        QWidget* script = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ScriptWindow") script = w;
+        QVERIFY(script && script->isVisible());
+        auto* lines = script->findChild<QPlainTextEdit*>("Memo1");
+        QCOMPARE(lines->toPlainText(), QString("showdesktop"));
+        lines->setPlainText("showdesktop\nrun \"my app\"");
+        script->findChild<QPushButton*>("b_scriptok")->click();
+        QCOMPARE(text(e, "ef_syspad"), QString("showdesktop&run \"my app\""));
+        QVERIFY(e.window->isDirty());
+        e.window->pressRedraw();
+        QCOMPARE(e.value("theme", "closetheme"), std::string("showdesktop&run %my app%"));
+
+        auto* menu = e.window->findChild<QMenu*>("CommandMenu");
+        e.control<QToolButton>("b_browse_s")->click();
+        QVERIFY(menu && menu->isVisible());
+        menu->close();
     }
 
     // Every edit control marks the page dirty.

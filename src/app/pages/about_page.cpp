@@ -170,16 +170,8 @@ void AboutPage::refreshScreenshot() {
         dialogs().showError(this, "The shell did not answer the screenshot request in time; the picture shown is "
                                   "the one from before.");
         return;
-    case ShellReply::Answered: break;
+    case ShellReply::Answered: break;  // the window has loaded the page again
     }
-    // The page as the files now hold it, with the new theme.bmp.
-    loading_ = true;
-    try {
-        load(PageLoad{});
-    } catch (const UserError& e) {
-        dialogs().showError(this, QString::fromStdString(e.what()));
-    }
-    loading_ = false;
 }
 
 bool AboutPage::eventFilter(QObject* watched, QEvent* event) {

@@ -45,7 +45,7 @@ private:
     // until the description is edited.
     theme::TextFileForm readmeForm_;
     bool leaveReadme_ = false;
-    bool loading_ = false;  // the page loads itself after a screenshot
+    bool loading_ = false;  // filling the description is no edit of it
     int screenshotTimeoutMs_ = kScreenshotTimeoutMs;
 
     QPlainTextEdit* description_ = nullptr;  // Memo3

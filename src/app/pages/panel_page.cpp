@@ -5,9 +5,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/page_controls.h"
@@ -33,15 +35,17 @@ const VisibilityBox kVisibilityBoxes[] = {
     {"CBox3", "Windows Taskbar (only for application mode)"},
 };
 
+// The arrow keys step a field within its range; typed values are not limited.
 struct WorkAreaField {
     const char* name;
     const char* caption;
+    int lowest, highest;
 };
 const WorkAreaField kWorkAreaFields[] = {
-    {"e_top_wa", "Top:"},
-    {"e_left_wa", "Left:"},
-    {"e_width_wa", "Right:"},
-    {"e_height_wa", "Bottom:"},
+    {"e_top_wa", "Top:", -3000, 3000},
+    {"e_left_wa", "Left:", -3000, 3000},
+    {"e_width_wa", "Right:", 0, 3000},
+    {"e_height_wa", "Bottom:", 0, 3000},
 };
 
 }  // namespace
@@ -82,6 +86,7 @@ void PanelPage::buildLayout() {
     int at = 0;
     for (const WorkAreaField& f : kWorkAreaFields) {
         QLineEdit* field = lineEdit(workArea, f.name, 64);
+        field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, workAreaEdit);
         grid->addWidget(captionFor(workArea, f.caption, field), at / 2, (at % 2) * 2);
         grid->addWidget(field, at / 2, (at % 2) * 2 + 1);
@@ -139,6 +144,20 @@ void PanelPage::buildLayout() {
     }
     outer->addLayout(commands);
     outer->addStretch(1);
+}
+
+bool PanelPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        for (const WorkAreaField& f : kWorkAreaFields) {
+            if (watched->objectName() != f.name || (key != Qt::Key_Up && key != Qt::Key_Down)) continue;
+            auto* field = static_cast<QLineEdit*>(watched);
+            int value = theme::parseInteger(field->text().toStdString()).value_or(0) + (key == Qt::Key_Up ? 1 : -1);
+            field->setText(QString::number(std::clamp(value, f.lowest, f.highest)));
+            return true;
+        }
+    }
+    return PropertyPage::eventFilter(watched, event);
 }
 
 std::vector<PanelPage::Row> PanelPage::keyTable() {

@@ -34,6 +34,9 @@ public:
         KeyBinding binding;
     };
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildLayout();
     std::vector<Row> keyTable();
