@@ -117,17 +117,20 @@ private slots:
         QCOMPARE(e.value("theme", "closetheme"), std::string("notify-send %Good bye% %see you%"));
         QCOMPARE(e.value("theme", "autostart"), std::string("%/opt/start me% --now"));
 
-        // onback 7: nothing chosen, written back as stored until the user chooses.
-        e.writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\n[theme]\r\nonback=7\r\n");
-        e.window->buildTrees();
-        openPanel(e);
-        QCOMPARE(e.control<QComboBox>("cb_themepos")->currentIndex(), -1);
-        e.window->pressRedraw();
-        QCOMPARE(e.value("theme", "onback"), std::string("7"));
-        e.control<QComboBox>("cb_themepos")->setCurrentIndex(0);
-        QVERIFY(e.window->isDirty());
-        e.window->pressRedraw();
-        QCOMPARE(e.value("theme", "onback"), std::string("0"));
+        // A position no item stands for: nothing chosen, written back as
+        // stored until the user chooses.
+        for (const char* stored : {"7", "-1", "back"}) {
+            e.writeFile("desktop0.ini", std::string("[desktop0]\r\ntype=0\r\n[theme]\r\nonback=") + stored + "\r\n");
+            e.window->buildTrees();
+            openPanel(e);
+            QCOMPARE(e.control<QComboBox>("cb_themepos")->currentIndex(), -1);
+            e.window->pressRedraw();
+            QCOMPARE(e.value("theme", "onback"), std::string(stored));
+            e.control<QComboBox>("cb_themepos")->setCurrentIndex(0);
+            QVERIFY(e.window->isDirty());
+            e.window->pressRedraw();
+            QCOMPARE(e.value("theme", "onback"), std::string("0"));
+        }
     }
 
     // The shell reloads only its objects (reloadLevel 1, whatever it was)

@@ -163,10 +163,10 @@ bool PanelPage::eventFilter(QObject* watched, QEvent* event) {
 std::vector<PanelPage::Row> PanelPage::keyTable() {
     KeyBinding position{
         "onback", nullptr, Read::custom([this](const std::optional<std::string>& stored) {
-            int value = stored ? theme::parseInteger(*stored).value_or(1) : 1;
+            std::optional<int> value = stored ? theme::parseInteger(*stored) : std::optional<int>(1);
             unknownPosition_.reset();
-            if (value >= 0 && value < position_->count()) {
-                position_->setCurrentIndex(value);
+            if (value && *value >= 0 && *value < position_->count()) {
+                position_->setCurrentIndex(*value);
             } else {
                 // Shown as nothing chosen and written back as stored.
                 position_->setCurrentIndex(-1);
