@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
+#include "app/pages/clock_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/hot_keys_page.h"
 #include "app/pages/program_page.h"
@@ -42,6 +43,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new HotKeysPage(window.pageServices()));
     window.registerPage(new ScriptPage(window.pageServices()));
     window.registerPage(new PluginPage(window.pageServices()));
+    window.registerPage(new ClockPage(window.pageServices()));
 }
 
 }  // namespace kae::app
