@@ -21,6 +21,7 @@ shots=(
   "form 1001 0 0"
   "taskbar 0 0 4 606"
   "tray 0 0 3 606"
+  "clock 0 0 5 606"
   "picture 0 1 0"
   "text 0 2 0"
   "calendar 0 6 0"

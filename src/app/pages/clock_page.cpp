@@ -182,7 +182,8 @@ QWidget* ClockPage::buildPreview() {
     auto* area = new QFrame(row);
     area->setObjectName("P_clock");
     area->setFrameShape(QFrame::StyledPanel);
-    area->setMinimumSize(240, 64);
+    area->setMinimumWidth(240);
+    area->setFixedHeight(64);
     previewArea_ = area;
     picture_ = new QLabel(area);
     picture_->setObjectName("Image7");
@@ -429,7 +430,8 @@ void ClockPage::setBackground(const Image& picture) {
         picture_->setPixmap(QPixmap::fromImage(toQImage(background_)));
         picture_->resize(background_.width, background_.height);
     }
-    previewArea_->setMinimumSize(std::max(240, picture_->width() + 8), std::max(64, picture_->height() + 8));
+    previewArea_->setMinimumWidth(std::max(240, picture_->width() + 8));
+    previewArea_->setFixedHeight(std::max(64, picture_->height() + 8));
     // The size fields show the picture's size; they are not stored.
     position_->field(2)->setText(empty ? QString() : QString::number(background_.width));
     position_->field(3)->setText(empty ? QString() : QString::number(background_.height));
