@@ -168,6 +168,10 @@ private slots:
         setTime(e, "e_gclockm", 0);
         e.control<QToolButton>("UpDown3_down")->click();
         QCOMPARE(text(e, "e_gclockm"), QString("0"));
+        // Typed times stay within the day too.
+        e.type("e_gclockh", "24");
+        e.type("e_gclockm", "60");
+        QCOMPARE(text(e, "e_gclockh") + ":" + text(e, "e_gclockm"), QString("2:6"));
     }
 
     // A command typed for 8:30 is saved there when the minute becomes 31,
@@ -185,6 +189,12 @@ private slots:
         QCOMPARE(e.value("0831", "script", "dayscripts.txt"), std::string("other"));
         QCOMPARE(e.value("clock", "type"), std::string("<absent>"));  // the page itself is not written
         QVERIFY(e.dialogs.asked.isEmpty());
+        // The save is a step of its own that Undo puts back.
+        auto* undo = e.control<QToolButton>("b_undo");
+        QCOMPARE(undo->toolTip(), QString("Undo: day script 0830 in dayscripts.txt"));
+        e.dialogs.yesNoAnswers = {true};
+        undo->click();
+        QCOMPARE(dayScripts(e), std::string("[0831]\r\nscript=other\r\n"));
     }
 
     // Leaving the field saves; an emptied command removes its section, and

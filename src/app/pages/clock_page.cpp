@@ -7,7 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,7 +192,7 @@ QWidget* ClockPage::buildPreview() {
     time_ = new QLabel(area);
     time_->setObjectName("L_clock");
     time_->setAccessibleName("Clock preview");
-    layout->addWidget(area, 1);
+    layout->addWidget(area, 1, Qt::AlignTop);
 
     auto* commands = new QVBoxLayout;
     commands->setSpacing(2);
@@ -240,7 +240,9 @@ QWidget* ClockPage::buildScripts() {
     } const fields[] = {{hour_, "Hour:", "UpDown2", 23}, {minute_, "Minute:", "UpDown3", 59}};
     for (const Field& f : fields) {
         f.edit->setText("0");
-        f.edit->setValidator(new QIntValidator(0, f.high, f.edit));
+        // Only the digits of a time of day can be typed (an empty field while typing).
+        const char* pattern = f.high == 23 ? "([01]?[0-9]|2[0-3])?" : "([0-5]?[0-9])?";
+        f.edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), f.edit));
         f.edit->installEventFilter(this);
         QWidget* steps = upDown(group, f.upDownName);
         QLineEdit* edit = f.edit;
