@@ -21,6 +21,7 @@
 #include "core/theme/digital_clock.h"
 #include "core/theme/theme_folder.h"
 #include "page_fixture.h"
+#include "support/picture_builder.h"
 
 using kae::Image;
 using kae::Rgba;
@@ -247,6 +248,7 @@ private slots:
     // less; the label follows every tick, centred over the picture.
     void theTickShowsTheZonesTime() {
         PageEditor e("[clock]\r\ntimezone=14\r\nformat=hh:mm:ss\r\n");
+        PageEditor::writeAt(e.theme() + "t_clock1.bmp", kae::formats::encodeBmp(Image(101, 31, {0, 0, 0, 255})));
         QTime at(10, 0, 0);
         e.window->previewTick().setClock([&at] { return QDateTime(QDate(2026, 12, 21), at, Qt::UTC); },
                                          [] { return 120; });
@@ -323,18 +325,41 @@ private slots:
         QCOMPARE(e.value("clock", "locked"), std::string("1"));
     }
 
-    // Open, paste and copy; each change marks the page.
-    void pictureCommands() {
+    // Bitmaps and JPEGs open as the background; any other file, or a
+    // damaged one, is said and leaves the background as it was.
+    void openingPictures() {
         PageEditor e("");
         chooseClock(e);
         PageEditor::writeAt(e.outside() + "face.bmp", kae::formats::encodeBmp(checkerPicture()));
-        e.dialogs.fileAnswers.push_back(QString::fromStdString(e.outside() + "face.bmp"));
-        e.control<QToolButton>("b_open_cl")->click();
-        QCOMPARE(e.dialogs.asked.last(),
-                 QString("open: Open picture | Graphic files (*.bmp *.jpg *.jpeg)"));
-        QCOMPARE(clockPage(e)->background().width, 5);
-        QCOMPARE(e.control<QLabel>("Image7")->size(), QSize(5, 3));
+        PageEditor::writeAt(e.outside() + "face.jpeg",
+                            kae::test::makeJpeg({7, 4, 3, false, 100, [](int, int) { return Rgba{90, 90, 90, 255}; }}));
+        PageEditor::writeAt(e.outside() + "face.png", kae::formats::encodeBmp(checkerPicture()));
+        PageEditor::writeAt(e.outside() + "broken.bmp", std::string("BM"));
+        struct Case {
+            const char* file;
+            int width;          // of the background afterwards
+            const char* said;   // the start of what the page says, if anything
+        } const cases[] = {
+            {"face.bmp", 5, nullptr}, {"face.jpeg", 7, nullptr}, {"face.png", 7, "notice: "}, {"broken.bmp", 7, "error: "},
+        };
+        for (const Case& c : cases) {
+            e.dialogs.asked.clear();
+            e.dialogs.fileAnswers.push_back(QString::fromStdString(e.outside() + c.file));
+            e.control<QToolButton>("b_open_cl")->click();
+            QCOMPARE(e.dialogs.asked.first(), QString("open: Open picture | Graphic files (*.bmp *.jpg *.jpeg)"));
+            QCOMPARE(clockPage(e)->background().width, c.width);
+            QCOMPARE(e.control<QLabel>("Image7")->width(), c.width);
+            if (c.said) QVERIFY2(e.dialogs.asked.size() == 2 && e.dialogs.asked[1].startsWith(c.said), c.file);
+            else QCOMPARE(e.dialogs.asked.size(), 1);
+        }
         QVERIFY(e.window->isDirty());
+    }
+
+    // Paste and copy; each change marks the page.
+    void pictureCommands() {
+        PageEditor e("");
+        PageEditor::writeAt(e.theme() + "t_clock1.bmp", kae::formats::encodeBmp(checkerPicture()));
+        chooseClock(e);
 
         e.control<QToolButton>("b_copy_cl")->click();
         QCOMPARE(QApplication::clipboard()->image().size(), QSize(5, 3));
