@@ -218,6 +218,22 @@ private slots:
         QCOMPARE(dayScripts(e), std::string());
     }
 
+    // A day-script file that cannot be read or written is said, each time, and nothing else happens.
+    void anUnreadableDayScriptFileIsSaid() {
+        PageEditor e("");
+        std::filesystem::create_directory(e.theme() + "dayscripts.txt");
+        chooseClock(e);
+        QCOMPARE(e.dialogs.asked.size(), 1);
+        setTime(e, "e_gclockh", 3);
+        QCOMPARE(e.dialogs.asked.size(), 2);
+        typeScript(e, "quit");
+        e.control("E_top")->setFocus();
+        QCOMPARE(e.dialogs.asked.size(), 3);
+        for (const QString& said : e.dialogs.asked) QVERIFY2(said.startsWith("error: "), qPrintable(said));
+        QCOMPARE(text(e, "e_gclockscript"), QString("quit"));  // still there to be saved
+        QVERIFY(std::filesystem::is_directory(e.theme() + "dayscripts.txt"));
+    }
+
     // A command from the menu or the Script window is saved like a typed one.
     void insertedCommandsAreSaved() {
         PageEditor e("");

@@ -469,9 +469,16 @@ void ClockPage::placeTimeLabel() {
 void ClockPage::showDayScript() {
     if (script_->isModified()) saveDayScript();
     std::string section = theme::dayScriptSection(hour_->text().toStdString(), minute_->text().toStdString());
-    ini::IniFile file(state().themePath + kDayScriptsFile);
+    QString script;
+    try {
+        ini::IniFile file(state().themePath + kDayScriptsFile);
+        script = TextCodec(file, state()).decode(file.readString(section, "script", ""));
+    } catch (const UserError& e) {
+        // The field shows nothing; what is typed into it is saved once the file can be written.
+        dialogs().showError(this, QString::fromStdString(e.what()));
+    }
     showingScript_ = true;
-    script_->setText(TextCodec(file, state()).decode(file.readString(section, "script", "")));
+    script_->setText(script);
     showingScript_ = false;
     scriptTheme_ = state().themePath;
     scriptSection_ = section;
