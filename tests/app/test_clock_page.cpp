@@ -210,6 +210,10 @@ private slots:
         typeScript(e, "");
         e.control("E_top")->setFocus();
         QCOMPARE(dayScripts(e), std::string("[0700]\r\nscript=keep\r\n"));
+        // Written back while the field still has the focus: the script is saved as well.
+        typeScript(e, "late");
+        e.window->pressRedraw();
+        QCOMPARE(e.value("0000", "script", "dayscripts.txt"), std::string("late"));
         e.writeFile("dayscripts.txt", "");
         setTime(e, "e_gclockm", 5);
         typeScript(e, "x");

@@ -417,6 +417,9 @@ void ClockPage::load(const PageLoad&) {
 
 void ClockPage::apply() {
     if (state().currentElement != kSection) return;  // nothing of this page is loaded
+    // A script still being typed when the page is written (Close pressed by
+    // its shortcut, which takes no focus) is saved too, not lost with the window.
+    if (script_->isModified()) saveDayScript();
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
         writeKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
     });
