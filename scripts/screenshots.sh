@@ -23,6 +23,7 @@ shots=(
   "tray 0 0 3 606"
   "panel 0 0 2 606"
   "about 0 0 9 606"
+  "clock 0 0 5 606"
   "picture 0 1 0"
   "text 0 2 0"
   "calendar 0 6 0"

@@ -347,6 +347,20 @@ void writeTaskbarAndTray(const fs::path& folder) {
     });
 }
 
+// The digital clock on the taskbar, left of the tray, over a plate of the
+// taskbar's colour; two day scripts: the desktop shown at 8:00, the documents opened at 17:30.
+void writeClock(const fs::path& folder) {
+    writeBytes(folder / "t_clock1.bmp", kae::formats::encodeBmp(plate(80, 24, {52, 64, 84, 255}, false)));
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "clock", {{"x", "820"}, {"y", "744"}, {"locked", "0"}, {"align", "1100"},
+                             {"enablescripts", "1"}, {"ontop", "1"}, {"format", "hh:mm"}, {"fontname", "Arial"},
+                             {"fontsize", "10"}, {"fontcolor", "16777215"}, {"fontstyle", "bold"},
+                             {"timezone", "0"}});
+    });
+    writeText(folder / "dayscripts.txt",
+              "[0800]\r\nscript=showdesktop\r\n[1730]\r\nscript=xdg-open ~/Documents\r\n");
+}
+
 // The picture with an opacity and two mirror effects, a text block with its
 // lines in its section and one whose text is a file of the theme.
 void writePictureAndTextBlocks(const fs::path& folder) {
@@ -599,6 +613,7 @@ int main(int argc, char** argv) {
         writePictures(folder);
         writeDesktop0(folder);
         writeTaskbarAndTray(folder);
+        writeClock(folder);
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
         writeCalendar(folder);

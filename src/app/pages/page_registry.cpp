@@ -4,6 +4,7 @@
 #include "app/pages/about_page.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
+#include "app/pages/clock_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/hot_keys_page.h"
 #include "app/pages/program_page.h"
@@ -46,6 +47,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new PluginPage(window.pageServices()));
     window.registerPage(new PanelPage(window.pageServices()));
     window.registerPage(new AboutPage(window.pageServices()));
+    window.registerPage(new ClockPage(window.pageServices()));
 }
 
 }  // namespace kae::app
