@@ -13,6 +13,7 @@
 
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"
+#include "core/graphics/masked_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;
@@ -493,6 +494,24 @@ TEST(ClockFrame, PictureHandsTurnAndWideHandsAreSolid) {
     drawWideLine(byHand, s.hands[1].colour, 7, minute6.tail, minute6.tip);
     drawSmoothLine(byHand, s.hands[2].colour, 1, second.tail, second.tip, 90);
     EXPECT_EQ(firstDifference(at101, byHand), "");
+}
+
+TEST(ClockFrame, TheFaceIsTheMaskedBackgroundOnThePreviewColour) {
+    // Every mask value against colours on both sides of the preview colour,
+    // and a mask smaller than the background (opaque beyond it).
+    AnalogClockSettings s;
+    for (HandSettings& hand : s.hands) hand.show = false;
+    s.background = Image(256, 6);
+    s.backgroundMask = Image(200, 5);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 256; ++x) {
+            s.background.at(x, y) = {uint8_t(x * 37 + y * 101), uint8_t(255 - x), uint8_t(x * y), 255};
+            if (x < 200 && y < 5) s.backgroundMask.at(x, y) = {uint8_t(x + 51 * y), uint8_t(x + 51 * y), uint8_t(x + y), 255};
+        }
+    for (uint32_t preview : {0u, 0x00FFFFFFu, 0x00804020u}) {
+        Image expected = compositeMaskedOnColour({s.background, s.backgroundMask}, preview);
+        EXPECT_EQ(firstDifference(drawClockFrame(s, at(1, 2, 3), preview, false).picture, expected), "") << preview;
+    }
 }
 
 TEST(ClockFrame, FaceDigitsAndTopPicture) {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "core/graphics/masked_picture.h"
 #include "core/graphics/rounding.h"
 #include "core/theme/clock_format.h"
 
@@ -16,8 +15,18 @@ namespace {
 
 constexpr double kNoise = 1e-9;
 
-// Rounds half to even after removing noise around the halves.
-int roundClock(double value) { return int(roundHalfEven(snapToHalves(value))); }
+// Rounds half to even after removing noise around the halves. rint rounds
+// halves to even in the default rounding mode; values near a half take the
+// exact path.
+int roundClock(double value) {
+    const double nearest = std::rint(value);
+    if (std::fabs(value - nearest) < 0.5 - kNoise) return int(nearest);
+    return int(roundHalfEven(snapToHalves(value)));
+}
+
+uint32_t packed(const Rgba& p) {
+    return uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16 | uint32_t(p.a) << 24;
+}
 
 bool isMagenta(const Rgba& p) { return p.r == 255 && p.g == 0 && p.b == 255; }
 
@@ -39,6 +48,29 @@ int64_t floorDivide(int64_t numerator, int64_t denominator) {  // denominator > 
     int64_t q = numerator / denominator;
     if (numerator % denominator < 0) --q;
     return q;
+}
+
+// The face: each channel c - round((c - b) * m / 255) with c the colour, b
+// the preview colour and m the mask's blue byte (0 where the mask does not
+// reach), the masked compositing of the clock background. m / 255 never
+// meets a half exactly (255 is odd), so rounding to nearest needs no tie
+// rule; a constant offset keeps the division on positive numbers.
+Image compositeFace(const Image& colour, const Image& mask, uint32_t previewColorRef) {
+    const Rgba back = rgbaFromColorRef(previewColorRef);
+    Image face(colour.width, colour.height);
+    auto channel = [](int c, int b, int m) {
+        constexpr int kOffset = 255 * 256;  // above the largest |(c - b) * m|
+        return uint8_t(c - ((c - b) * m + 127 + kOffset) / 255 + 256);
+    };
+    for (int y = 0; y < colour.height; ++y) {
+        const bool maskRow = y < mask.height;
+        for (int x = 0; x < colour.width; ++x) {
+            const Rgba c = colour.at(x, y);
+            const int m = maskRow && x < mask.width ? mask.at(x, y).b : 0;
+            face.at(x, y) = Rgba{channel(c.r, back.r, m), channel(c.g, back.g, m), channel(c.b, back.b, m), 255};
+        }
+    }
+    return face;
 }
 
 }  // namespace
@@ -94,6 +126,7 @@ Image rotatePicture(const Image& picture, double degrees) {
             const double fx = sx - x0, fy = sy - y0;
             const Rgba p00 = source(x0, y0), p10 = source(x0 + 1, y0);
             const Rgba p01 = source(x0, y0 + 1), p11 = source(x0 + 1, y0 + 1);
+            if ((packed(p00) | packed(p10) | packed(p01) | packed(p11)) == 0) continue;  // stays transparent black
             const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
             auto channel = [&](uint8_t Rgba::*m) {
                 return uint8_t(roundClock(w00 * (p00.*m) + w10 * (p10.*m) + w01 * (p01.*m) + w11 * (p11.*m)));
@@ -312,7 +345,7 @@ ClockFrame drawClockFrame(const formats::AnalogClockSettings& s, std::chrono::lo
                 frame.picture.pixels[i] = p;
             }
         } else {
-            frame.picture = compositeMaskedOnColour({s.background, s.backgroundMask}, previewColorRef);
+            frame.picture = compositeFace(s.background, s.backgroundMask, previewColorRef);
         }
     }
     Image& canvas = frame.picture;
