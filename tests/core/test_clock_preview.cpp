@@ -476,6 +476,22 @@ TEST(ClockDigits, OnlyTheFirstAmOrPmIsACellAndOtherCharactersAreText) {
     EXPECT_EQ(canvas.at(0, 0), (Rgba{10, 100, 200, 255}));
 }
 
+TEST(ClockDigits, PartlyOffTheCanvasIsCut) {
+    // Drawn on a small canvas at (left, top), the digits are the crop of the
+    // same digits drawn whole on a larger canvas.
+    const ClockPoint places[] = {{-5, -1}, {30, 2}, {-60, 0}, {4, 3}, {0, -2}};
+    for (ClockPoint at : places) {
+        Image small(34, 4, {9, 9, 9, 255});
+        Image large(134, 14, {9, 9, 9, 255});
+        drawDigits(small, "12:34 am", digitStrip(), at.x, at.y);
+        drawDigits(large, "12:34 am", digitStrip(), at.x + 70, at.y + 5);
+        Image crop(34, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 34; ++x) crop.at(x, y) = large.at(x + 70, y + 5);
+        EXPECT_EQ(firstDifference(small, crop), "") << at.x << "," << at.y;
+    }
+}
+
 TEST(ClockDigits, CellWidthIsRounded) {
     // 45 / 13 = 3.46: cells of 3; half cell round(1.5) = 2
     Image strip(45, 1);

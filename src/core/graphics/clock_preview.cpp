@@ -306,13 +306,15 @@ std::vector<DigitTextCell> drawDigits(Image& canvas, const std::string& text, co
     // Columns first .. first + width - 1 of the strip at (x, top), magenta
     // (and columns beyond the strip) transparent.
     auto drawColumns = [&](int first, int width, int x) {
-        for (int row = 0; row < strip.height; ++row)
-            for (int col = 0; col < width; ++col) {
-                const int sx = first + col;
+        const int64_t rowEnd = std::min<int64_t>(strip.height, int64_t(canvas.height) - top);
+        const int64_t colEnd = std::min<int64_t>(width, int64_t(canvas.width) - x);
+        for (int64_t row = std::max<int64_t>(0, -int64_t(top)); row < rowEnd; ++row)
+            for (int64_t col = std::max<int64_t>(0, -int64_t(x)); col < colEnd; ++col) {
+                const int64_t sx = first + col;
                 if (sx < 0 || sx >= strip.width) continue;
-                const Rgba& p = strip.at(sx, row);
-                if (isMagenta(p) || !inside(canvas, x + col, top + row)) continue;
-                Rgba& q = canvas.at(x + col, top + row);
+                const Rgba& p = strip.at(int(sx), int(row));
+                if (isMagenta(p) || !inside(canvas, int(x + col), int(top + row))) continue;
+                Rgba& q = canvas.at(int(x + col), int(top + row));
                 q.r = p.r;
                 q.g = p.g;
                 q.b = p.b;
