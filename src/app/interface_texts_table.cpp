@@ -342,7 +342,7 @@ constexpr TextRow kRows[] = {
     item("objects", "picture", "Picture", "PageControl2", 1),
 
     // Picture Preview window.
-    title("objects", "picture", "Picture Preview", Window::PicturePreview),
+    title("objects", "picture", "Picture", Window::PicturePreview).followedBy(" Preview"),
     caption("menu", "delete", "Delete", "b_deletepic").in(Window::PicturePreview),
     caption("menu", "menu13", "Copy", "b_copypic").in(Window::PicturePreview),
     caption("menu", "menu15", "Paste", "b_pastepic").in(Window::PicturePreview),
