@@ -340,6 +340,18 @@ constexpr TextRow kRows[] = {
     label("labels", "tail", "Tail", "ea_tail").followedBy(":"),
     item("labels", "line", "Line", "PageControl2", 0),
     item("objects", "picture", "Picture", "PageControl2", 1),
+    caption("labels", "harrow", "Hour Hand", "ac1"),
+    caption("labels", "marrow", "Minute Hand", "ac2"),
+    caption("labels", "sarrow", "Second Hand", "ac3"),
+    caption("labels", "ddisplay", "Digital Display", "ac6"),
+    caption("labels", "sharrow", "Show arrow", "Cb_show_ea"),
+    caption("labels", "shdd", "Show Digital Display", "cb_dd"),
+    label("labels", "centerx", "Center X:", "ea_x"),
+    label("labels", "centery", "Center Y:", "ea_y"),
+    item("objects", "picture", "Picture", "PageControl3", 1),
+    label("labels", "clockf", "Clock Format:", "cb4"),
+    label("labels", "tz", "Time Zone:", "cb_timezone"),
+    caption("labels", "shwcl", "Show Clock", "cb_aclock"),
 
     // Picture Preview window.
     title("objects", "picture", "Picture", Window::PicturePreview).followedBy(" Preview"),

@@ -272,7 +272,13 @@ void MainWindow::createObject(int kind) {
         return;
     }
     // The apply stopped the clock's preview: it is loaded again, which starts it.
-    if (kind == 27) loadObjectNode(int(at));
+    if (kind == 27)
+        for (size_t i = 0; i < trees_.objects.nodes.size(); ++i)
+            if (trees_.objects.nodes[i].image == made->image && trees_.objects.nodes[i].text == name) {
+                selectObjectNode(int(i));
+                loadObjectNode(int(i));
+                break;
+            }
 }
 
 void MainWindow::createMenuFile() {

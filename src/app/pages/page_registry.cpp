@@ -1,6 +1,7 @@
 #include "app/pages/page_registry.h"
 
 #include "app/main_window.h"
+#include "app/pages/aclock_page.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
 #include "app/pages/form_page.h"
@@ -42,6 +43,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new HotKeysPage(window.pageServices()));
     window.registerPage(new ScriptPage(window.pageServices()));
     window.registerPage(new PluginPage(window.pageServices()));
+    window.registerPage(new AnalogClockPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -1,0 +1,388 @@
+// The analog clock page through the real main window, offscreen: clocks
+// loaded from their clock file and from the older keys, hands edited by
+// control name, written back, imported, exported, previewed with a set time,
+// and created from the New menu with the default face.
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/pages/aclock_page.h"
+#include "app/preview_tick.h"
+#include "app/widgets/colour_swatch.h"
+#include "app/windows/picture_preview_window.h"
+#include "core/formats/bmp.h"
+#include "core/formats/png.h"
+#include "core/formats/vclock.h"
+#include "core/graphics/empty_picture.h"
+#include "page_fixture.h"
+
+using kae::Image;
+using kae::Rgba;
+using kae::app::AnalogClockPage;
+using kae::formats::AnalogClockSettings;
+using kae::test::PageEditor;
+
+namespace {
+
+AnalogClockPage* clockPage(const PageEditor& e) { return qobject_cast<AnalogClockPage*>(e.window->page("aclock")); }
+
+// A face of 60 x 40 on magenta with a grey plate in its middle.
+Image face(int w = 60, int h = 40) {
+    Image image(w, h, kae::rgbaFromColorRef(kae::kKeyColorRef));
+    for (int y = h / 4; y < h * 3 / 4; ++y)
+        for (int x = w / 4; x < w * 3 / 4; ++x) image.at(x, y) = {100, 110, 120, 255};
+    return image;
+}
+
+// Hands and display that differ from every default.
+AnalogClockSettings distinctClock() {
+    AnalogClockSettings s;
+    s.background = face();
+    const int widths[3] = {4, 3, 2}, lengths[3] = {15, 18, 19}, tails[3] = {-5, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        kae::formats::HandSettings& h = s.hands[size_t(i)];
+        h.width = widths[i];
+        h.length = lengths[i];
+        h.tail = tails[i];
+        h.colour = uint32_t(0x102030 * (i + 1));
+        h.centreX = 30 + i;
+        h.centreY = 20 - i;
+        h.show = i != 1;
+    }
+    s.format = "hh:mm:ss";
+    s.showDigital = true;
+    s.digitalX = 7;
+    s.digitalY = 9;
+    s.font = {"Arial", 11, 255, 1};
+    s.topX = 3;
+    s.topY = 4;
+    return s;
+}
+
+std::string clockBytes(const AnalogClockSettings& s) {
+    std::vector<uint8_t> bytes = kae::formats::writeVclock(s, 0);
+    return {bytes.begin(), bytes.end()};
+}
+
+AnalogClockSettings readClock(const std::string& path) { return kae::formats::readClockFile(path).settings; }
+
+QString field(const PageEditor& e, const char* name) { return e.control(name)->text(); }
+
+void clickPart(const PageEditor& e, const char* name) { e.control<QToolButton>(name)->click(); }
+
+// Writes the page back as leaving it does; false (the message shown) when the writer failed.
+bool apply(const PageEditor& e) {
+    e.window->setDirty(true);
+    return e.window->applyIfDirty();
+}
+
+QDateTime at(int h, int m, int s) { return QDateTime(QDate(2024, 5, 31), QTime(h, m, s)); }
+
+}  // namespace
+
+class AnalogClockPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsTheClockFileAndThePlacementKeys() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nx=12\r\ny=34\r\ntimezone=14\r\nalign=1100\r\nvisible=0\r\nlocked=1\r\n"
+                     "width1=9\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        QCOMPARE(e.window->activePage(), QString("aclock"));
+        QVERIFY(!e.window->isDirty());
+        QCOMPARE(field(e, "E_left"), QString("12"));
+        QCOMPARE(field(e, "E_top"), QString("34"));
+        QCOMPARE(field(e, "E_width"), QString("60"));  // the face's size
+        QCOMPARE(e.control<QComboBox>("cb_timezone")->currentIndex(), 14);
+        QVERIFY(!e.control<QCheckBox>("cb_aclock")->isChecked());
+        QVERIFY(e.control<QCheckBox>("cb_lock")->isChecked());
+        QCOMPARE(e.control<QComboBox>("cb4")->currentText(), QString("hh:mm:ss"));
+        QVERIFY(e.control<QCheckBox>("cb_dd")->isChecked());
+        QCOMPARE(field(e, "e_ddx"), QString("7"));
+        QCOMPARE(field(e, "e_toppic_y"), QString("4"));
+
+        // One hand at a time; the older key width1 is not read beside a clock file.
+        struct Hand {
+            const char* button;
+            const char* width;
+            const char* tail;
+            const char* centreX;
+            bool shown;
+            bool hourRange;
+        } const hands[] = {
+            {"ac1", "4", "-5", "30", true, true},
+            {"ac2", "3", "2", "31", false, false},
+            {"ac3", "2", "3", "32", true, false},
+        };
+        for (const Hand& h : hands) {
+            clickPart(e, h.button);
+            QCOMPARE(field(e, "ea_width"), QString(h.width));
+            QCOMPARE(field(e, "ea_tail"), QString(h.tail));
+            QCOMPARE(field(e, "ea_x"), QString(h.centreX));
+            QCOMPARE(e.control<QCheckBox>("Cb_show_ea")->isChecked(), h.shown);
+            QCOMPARE(e.control<QWidget>("rg_12_24")->isVisibleTo(clockPage(e)), h.hourRange);
+        }
+        QVERIFY(!e.window->isDirty());  // showing hands is no edit
+    }
+
+    // Without a clock file the older keys describe the clock, on the drawn
+    // face; the first apply writes a version-1 file with the mask derived
+    // from the face's magenta.
+    void loadsTheOlderKeysAndWritesAClockFileOnApply() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nformat=\r\nwidth1=5\r\nlength2=33\r\ntail3=-4\r\ncolor1=255\r\n"
+                     "show2=0\r\ncx=41\r\ncy=42\r\nddx=3\r\nshowdd=1\r\nfontname=Arial\r\nfontstyle=bolditalic\r\n");
+        e.choose("aclock_1");
+        QCOMPARE(e.control<QComboBox>("cb4")->currentText(), QString("hh:mm"));  // empty reads as the default
+        QCOMPARE(field(e, "E_left"), QString("200"));
+        QCOMPARE(field(e, "E_width"), QString("100"));  // the drawn face
+        QCOMPARE(field(e, "ea_width"), QString("5"));
+        QCOMPARE(field(e, "ea_x"), QString("41"));
+        QCOMPARE(e.control<kae::app::ColourSwatch>("P_ea_color")->colour(), 255u);
+        clickPart(e, "ac2");
+        QCOMPARE(field(e, "ea_length"), QString("33"));
+        QCOMPARE(field(e, "ea_y"), QString("42"));
+        QVERIFY(!e.control<QCheckBox>("Cb_show_ea")->isChecked());
+        QVERIFY(e.control<QCheckBox>("cb_dd")->isChecked());
+        QCOMPARE(e.control<QLabel>("l_font_ac")->text(), QString("  Arial, 8, bold-italic"));
+
+        QVERIFY(apply(e));
+        AnalogClockSettings written = readClock(e.theme() + "aclock_1.vclock");
+        QCOMPARE(written.hands[2].tail, -4);
+        QCOMPARE(written.hands[1].centreX, 41);
+        QCOMPARE(written.font.style, 3);
+        QCOMPARE(written.background.width, 100);
+        QCOMPARE(written.backgroundMask.at(0, 0), (Rgba{255, 255, 255, 255}));   // magenta corner: clear
+        QCOMPARE(written.backgroundMask.at(50, 50), (Rgba{0, 0, 0, 255}));       // the disc: opaque
+        QCOMPARE(written.background.at(50, 50), (Rgba{0xc0, 0xc0, 0xc0, 255}));
+    }
+
+    // The older form's background is the bitmap named after the section.
+    void olderClocksTakeTheirBitmap() {
+        PageEditor e("[aclock_2]\r\ntype=27\r\n");
+        std::vector<uint8_t> bmp = kae::formats::encodeBmp(face(30, 20));
+        e.writeFile("aclock_2.bmp", std::string(bmp.begin(), bmp.end()));
+        e.choose("aclock_2");
+        QCOMPARE(field(e, "E_width"), QString("30"));
+        QCOMPARE(field(e, "E_height"), QString("20"));
+    }
+
+    // Apply writes the clock file, then the keys in their order.
+    void applyWritesTheClockFileThenTheKeysInOrder() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nx=1\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        e.type("E_left", "70");
+        e.control<QComboBox>("cb_timezone")->setCurrentIndex(3);
+        QVERIFY(e.window->isDirty());
+        QVERIFY(apply(e));
+        QCOMPARE(e.keyLines("aclock_1"), (QStringList{"type=27", "x=70", "y=100", "format=hh:mm:ss", "locked=0",
+                                                       "timezone=3", "align=1", "visible=1"}));
+        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(distinctClock()));  // unchanged clock, same bytes
+
+        // A position that is no integer stops after the clock file and "type".
+        e.choose("aclock_1");
+        e.type("ea_width", "7");
+        e.type("E_top", "abc");
+        QVERIFY(!apply(e));
+        QVERIFY(e.dialogs.asked.last().contains("'abc' is not a valid integer value"));
+        QCOMPARE(readClock(e.theme() + "aclock_1.vclock").hands[0].width, 7);
+        QCOMPARE(e.value("aclock_1", "y"), std::string("100"));
+    }
+
+    // A hand field that is no integer stops before anything is written.
+    void aBadHandFieldWritesNothing() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nx=5\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        e.type("E_left", "6");
+        e.type("ea_length", "long");
+        QVERIFY(!apply(e));
+        QVERIFY(e.dialogs.asked.last().contains("'long' is not a valid integer value"));
+        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(distinctClock()));
+        QCOMPARE(e.value("aclock_1", "x"), std::string("5"));
+    }
+
+    // A hand field is stored into its hand when it is left, and each hand
+    // keeps its own values across the part buttons.
+    void handFieldsAreStoredOnLeaving() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        e.type("ea_width", "9");
+        QCOMPARE(clockPage(e)->held().hands[0].width, 9);  // stored on leaving the field
+        clickPart(e, "ac2");
+        e.type("ea_tail", "-7");
+        clickPart(e, "ac3");
+        e.control<QCheckBox>("Cb_show_ea")->setChecked(false);  // stored at once
+        clickPart(e, "ac1");
+        QCOMPARE(field(e, "ea_width"), QString("9"));
+        clickPart(e, "ac2");
+        QCOMPARE(field(e, "ea_tail"), QString("-7"));
+        QVERIFY(e.window->isDirty());
+        QVERIFY(apply(e));
+        AnalogClockSettings written = readClock(e.theme() + "aclock_1.vclock");
+        QCOMPARE(written.hands[0].width, 9);
+        QCOMPARE(written.hands[1].tail, -7);
+        QVERIFY(!written.hands[2].show);
+    }
+
+    // The Picture tab draws a hand by its picture only when it has one; the
+    // picture comes from the Picture Preview window.
+    void handPicturesComeFromThePictureWindow() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        Image hand(4, 12, Rgba{10, 20, 30, 200});
+        std::vector<uint8_t> png = kae::formats::encodePng(hand);
+        PageEditor::writeAt(e.outside() + "hand.png", png);
+        e.choose("aclock_1");
+        auto* tabs = e.control<QTabWidget>("PageControl2");
+        tabs->setCurrentIndex(1);
+        QVERIFY(!clockPage(e)->held().hands[0].usesPicture);  // no picture: still a line
+        e.control<QToolButton>("b_hand")->click();
+        kae::app::PicturePreviewWindow& w = clockPage(e)->pictureWindow();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.mode(), kae::app::PreviewMode::HandPicture);
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "hand.png")};
+        w.openPicture();
+        w.pressOk();
+        QVERIFY(clockPage(e)->held().hands[0].usesPicture);
+        QCOMPARE(e.control<QLabel>("l_hand")->text(), QString("  Picture 4x12"));
+        QVERIFY(apply(e));
+        AnalogClockSettings written = readClock(e.theme() + "aclock_1.vclock");
+        QVERIFY(written.hands[0].usesPicture);
+        QCOMPARE(written.hands[0].picture.height, 12);
+        QVERIFY(!written.hands[1].usesPicture);
+    }
+
+    // Deleting the background in the window and pressing Ok leaves the top picture.
+    void theBackgroundWindowChangesOnlyTheBackground() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        AnalogClockSettings s = distinctClock();
+        s.topPicture = Image(5, 5, Rgba{1, 2, 3, 128});
+        e.writeFile("aclock_1.vclock", clockBytes(s));
+        e.choose("aclock_1");
+        clickPart(e, "ac4");
+        QCOMPARE(e.control<QLabel>("l_back")->text(), QString("  Picture 60x40"));
+        e.control<QToolButton>("b_back_open")->click();
+        kae::app::PicturePreviewWindow& w = clockPage(e)->pictureWindow();
+        QCOMPARE(w.mode(), kae::app::PreviewMode::Background);
+        w.deletePicture();
+        w.pressOk();
+        QCOMPARE(e.control<QLabel>("l_back")->text(), QString("  No Picture"));
+        QVERIFY(apply(e));
+        AnalogClockSettings written = readClock(e.theme() + "aclock_1.vclock");
+        QCOMPARE(written.background.width, 1);
+        QCOMPARE(written.topPicture.width, 5);
+    }
+
+    void importTakesAClockFileAndKeepsThePlacement() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nx=11\r\n");
+        AnalogClockSettings imported = distinctClock();
+        imported.hands[0].width = 6;
+        PageEditor::writeAt(e.outside() + "other.vclock", clockBytes(imported));
+        std::string tooNew = clockBytes(imported);
+        tooNew[0] = 2;
+        PageEditor::writeAt(e.outside() + "new.vclock", tooNew);
+        e.choose("aclock_1");
+
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "new.vclock")};
+        e.control<QToolButton>("b_open_cl")->click();
+        QVERIFY(e.dialogs.asked.last().startsWith("error: "));
+        QVERIFY(!e.window->isDirty());
+        QCOMPARE(field(e, "ea_width"), QString("2"));  // the older keys' default stays
+
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "other.vclock")};
+        e.control<QToolButton>("b_open_cl")->click();
+        QVERIFY(e.dialogs.asked.contains("open: Open picture | Import Analog Clock (*.vclock)"));
+        QVERIFY(e.window->isDirty());
+        QCOMPARE(field(e, "ea_width"), QString("6"));
+        QCOMPARE(field(e, "E_left"), QString("11"));
+        QVERIFY(apply(e));
+        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(imported));
+    }
+
+    void exportProposesAFreeNameAndAsksBeforeReplacing() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.writeFile("AnalogClock.vclock", "taken");
+        e.choose("aclock_1");
+        e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "mine")};
+        e.control<QToolButton>("b_clocksave")->click();
+        QCOMPARE(e.dialogs.proposedPath, QString::fromStdString(e.theme() + "AnalogClock1"));
+        QCOMPARE(e.dialogs.asked.last(), QString("save: Save Analog Clock | Save Analog Clock (*.vclock)"));
+        QCOMPARE(e.readAt(e.outside() + "mine.vclock"), clockBytes(distinctClock()));
+
+        e.dialogs.fileAnswers = {QString::fromStdString(e.theme() + "AnalogClock.vclock")};
+        e.dialogs.yesNoAnswers = {false};
+        e.control<QToolButton>("b_clocksave")->click();
+        QVERIFY(e.dialogs.asked.last().startsWith("question: " + QString::fromStdString(e.theme()) + "AnalogClock.vclock"));
+        QCOMPARE(e.readAt(e.theme() + "AnalogClock.vclock"), std::string("taken"));
+    }
+
+    // The preview follows the tick's time in the clock's zone.
+    void thePreviewFollowsTheTick() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\ntimezone=14\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        QDateTime now = at(3, 0, 0);
+        e.window->previewTick().setClock([&] { return now; }, [] { return 60; });
+        e.choose("aclock_1");
+        QVERIFY(e.window->previewTick().running());
+        // GMT+2:00 seen from a local standard time of GMT+1:00.
+        QCOMPARE(clockPage(e)->shownTime(), QString("04:00:00"));
+        QCOMPARE(e.control<QLabel>("L_clock")->text(), QString("04:00:00"));
+        QVERIFY(e.control<QLabel>("L_clock")->isVisibleTo(clockPage(e)));
+        const QImage atThree = clockPage(e)->frame();
+        now = at(9, 30, 15);
+        e.window->previewTick().fire();
+        QCOMPARE(clockPage(e)->shownTime(), QString("10:30:15"));
+        QCOMPARE(clockPage(e)->frame().size(), QSize(60, 40));
+        QVERIFY(clockPage(e)->frame() != atThree);  // the hands moved
+        QVERIFY(!e.window->isDirty());  // drawing is no edit
+
+        // Edits show at the next tick: in the local zone at 3:00 the hour
+        // hand (width 4, length 15 from 30, 20) points right.
+        e.control<QComboBox>("cb_timezone")->setCurrentIndex(0);
+        now = at(3, 0, 0);
+        e.window->previewTick().fire();
+        QCOMPARE(clockPage(e)->shownTime(), QString("03:00:00"));
+        QCOMPARE(clockPage(e)->frame().pixelColor(42, 20), QColor(0x30, 0x20, 0x10));
+        QCOMPARE(clockPage(e)->frame().pixelColor(42, 10), QColor(100, 110, 120));
+        // Turned off, the digital display shows no label.
+        e.control<QCheckBox>("cb_dd")->setChecked(false);
+        e.window->previewTick().fire();
+        QVERIFY(!e.control<QLabel>("L_clock")->isVisibleTo(clockPage(e)));
+    }
+
+    // New analog clocks are aclock_1, aclock_2, ... each with its own copy
+    // of the editor's default face.
+    void creatingAClockCopiesTheDefaultFace() {
+        PageEditor e("[button_1]\r\ntype=1\r\n");
+        const std::string program = e.outside() + "program/";
+        std::filesystem::create_directories(program + "objects/clocks");
+        AnalogClockSettings defaults = distinctClock();
+        PageEditor::writeAt(program + "objects/clocks/default.vclock", clockBytes(defaults));
+        e.state.programPath = program;
+        e.state.overlayPath = program;
+        for (const char* name : {"aclock_1", "aclock_2"}) {
+            e.window->findChild<QAction*>("n_aclock")->trigger();
+            QCOMPARE(e.window->activePage(), QString("aclock"));
+            QCOMPARE(e.state.currentSection, std::string(name));
+            QCOMPARE(e.value(name, "type"), std::string("27"));
+            QCOMPARE(e.readAt(e.theme() + name + ".vclock"), clockBytes(defaults));
+            QCOMPARE(field(e, "ea_width"), QString("4"));
+            QVERIFY(e.window->previewTick().running());
+            QVERIFY(!e.window->isDirty());
+        }
+    }
+};
+
+QTEST_MAIN(AnalogClockPageTest)
+#include "test_aclock_page.moc"
