@@ -262,6 +262,76 @@ private slots:
         QVERIFY(!written.hands[1].usesPicture);
     }
 
+    // Each part opens the picture window in its mode; the picture taken there
+    // is shown by its size and written into the clock file.
+    void partsTakeTheirPicturesFromTheWindow() {
+        struct Case {
+            const char* part;
+            const char* button;
+            kae::app::PreviewMode mode;
+            const char* file;
+            Image picture;
+            const char* label;
+            const char* labelText;
+        } const cases[] = {
+            {"ac6", "b_dd_open", kae::app::PreviewMode::DigitsPicture, "strip.bmp", Image(26, 3, Rgba{9, 8, 7, 255}),
+             "l_dd", "  Picture 26x3"},
+            {"ac5", "b_back_open", kae::app::PreviewMode::TopPicture, "top.png", Image(5, 6, Rgba{1, 2, 3, 90}),
+             "l_back", "  Picture 5x6"},
+            {"ac4", "b_back_open", kae::app::PreviewMode::Background, "face.png", Image(8, 8, Rgba{4, 5, 6, 55}),
+             "l_back", "  Picture 8x8"},
+        };
+        for (const Case& c : cases) {
+            PageEditor e("[aclock_1]\r\ntype=27\r\n");
+            e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+            const bool bmp = c.mode == kae::app::PreviewMode::DigitsPicture;
+            PageEditor::writeAt(e.outside() + c.file,
+                                bmp ? kae::formats::encodeBmp(c.picture) : kae::formats::encodePng(c.picture));
+            e.choose("aclock_1");
+            clickPart(e, c.part);
+            e.control<QToolButton>(c.button)->click();
+            kae::app::PicturePreviewWindow& w = clockPage(e)->pictureWindow();
+            QCOMPARE(w.mode(), c.mode);
+            e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + c.file)};
+            w.openPicture();
+            w.pressOk();
+            QVERIFY(e.window->isDirty());
+            QCOMPARE(e.control<QLabel>(c.label)->text(), QString(c.labelText));
+            if (bmp) e.control<QTabWidget>("PageControl3")->setCurrentIndex(1);
+            QVERIFY(apply(e));
+            AnalogClockSettings written = readClock(e.theme() + "aclock_1.vclock");
+            switch (c.mode) {
+                case kae::app::PreviewMode::DigitsPicture:
+                    QCOMPARE(written.digitsPicture.width, 26);
+                    QVERIFY(written.digitalUsesPicture);
+                    break;
+                case kae::app::PreviewMode::TopPicture:
+                    QCOMPARE(written.topPicture.pixels, c.picture.pixels);
+                    QCOMPARE(written.background.width, 60);
+                    break;
+                default:
+                    QCOMPARE(written.background.width, 8);
+                    QCOMPARE(written.backgroundMask.at(3, 3).b, uint8_t(255 - 55));
+                    QCOMPARE(field(e, "E_width"), QString("8"));
+                    break;
+            }
+        }
+    }
+
+    // The hour range is offered with the hour hand only and written as the 24-hour flag.
+    void theHourRangeIsWrittenWithTheClock() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        QVERIFY(e.control<QRadioButton>("rg_12_24_0")->isChecked());
+        e.control<QRadioButton>("rg_12_24_1")->setChecked(true);
+        QVERIFY(e.window->isDirty());
+        clickPart(e, "ac2");
+        QVERIFY(!e.control<QWidget>("rg_12_24")->isVisibleTo(clockPage(e)));
+        QVERIFY(apply(e));
+        QVERIFY(readClock(e.theme() + "aclock_1.vclock").use24Hour);
+    }
+
     // Deleting the background in the window and pressing Ok leaves the top picture.
     void theBackgroundWindowChangesOnlyTheBackground() {
         PageEditor e("[aclock_1]\r\ntype=27\r\n");
@@ -359,6 +429,50 @@ private slots:
         e.control<QCheckBox>("cb_dd")->setChecked(false);
         e.window->previewTick().fire();
         QVERIFY(!e.control<QLabel>("L_clock")->isVisibleTo(clockPage(e)));
+    }
+
+    // A clock file that cannot be read is reported (a later version only
+    // falls back to the older keys) and never replaced by an apply.
+    void anUnreadableClockFileIsKept() {
+        struct Case {
+            const char* name;
+            std::string bytes;
+            bool reported;
+        } const cases[] = {
+            {"later version", std::string(1, '\x02') + clockBytes(distinctClock()).substr(1), false},
+            {"damaged", clockBytes(distinctClock()).substr(0, 300), true},
+        };
+        for (const Case& c : cases) {
+            PageEditor e("[aclock_1]\r\ntype=27\r\nwidth1=8\r\n");
+            e.writeFile("aclock_1.vclock", c.bytes);
+            e.choose("aclock_1");
+            QCOMPARE(field(e, "ea_width"), QString("8"));  // the older keys
+            QCOMPARE(e.dialogs.asked.filter("error: ").size() > 0, c.reported);
+            e.type("E_left", "3");
+            QVERIFY(apply(e));
+            QCOMPARE(e.value("aclock_1", "x"), std::string("3"));
+            QVERIFY2(e.readAt(e.theme() + "aclock_1.vclock") == c.bytes, c.name);
+        }
+    }
+
+    // Copy and paste give the copy its own face file; deleting a clock deletes its face.
+    void copyPasteAndDeleteCarryTheFaceFile() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.window->buildTrees();
+        e.choose("aclock_1");
+        e.window->copyObject();
+        e.window->pasteObject();
+        QCOMPARE(e.state.currentSection, std::string("aclock_1_1"));
+        QCOMPARE(e.window->activePage(), QString("aclock"));
+        QCOMPARE(e.readAt(e.theme() + "aclock_1_1.vclock"), clockBytes(distinctClock()));
+        QCOMPARE(field(e, "ea_width"), QString("4"));
+
+        e.dialogs.yesNoAnswers = {true};
+        e.window->deleteObject();
+        QVERIFY(!std::filesystem::exists(e.theme() + "aclock_1_1.vclock"));
+        QCOMPARE(e.value("aclock_1_1", "type"), std::string("<absent>"));
+        QVERIFY(std::filesystem::exists(e.theme() + "aclock_1.vclock"));
     }
 
     // New analog clocks are aclock_1, aclock_2, ... each with its own copy

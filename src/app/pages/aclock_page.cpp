@@ -451,13 +451,12 @@ formats::AnalogClockSettings AnalogClockPage::settings() {
     return s;
 }
 
-void AnalogClockPage::refreshPictureLabels() {
+void AnalogClockPage::refreshPictureLabels(const QString& none) {
     const QString picture = languageText(state(), "objects", "picture", "Picture");
     auto sizeText = [&](const Image& p) { return "  " + picture + QString(" %1x%2").arg(p.width).arg(p.height); };
     const Image& hand = clock_.hands[size_t(shownHand_)].picture;
-    handPictureLabel_->setText(formats::hasHandPicture(hand) ? sizeText(hand) : QString("  "));
-    digitsLabel_->setText(formats::hasDigitsPicture(clock_.digitsPicture) ? sizeText(clock_.digitsPicture)
-                                                                           : QString("  "));
+    handPictureLabel_->setText(formats::hasHandPicture(hand) ? sizeText(hand) : none);
+    digitsLabel_->setText(formats::hasDigitsPicture(clock_.digitsPicture) ? sizeText(clock_.digitsPicture) : none);
     const Image& shown = part_ == TopPicture ? clock_.topPicture : clock_.background;
     backgroundLabel_->setText(shown.width > 1 ? sizeText(shown) : QString("  No Picture"));
 }

@@ -86,7 +86,8 @@ private:
     void readOlderKeys(const ini::IniFile& file, const std::string& section);
     // Reads a clock file into the page; throws as formats::readClockFile.
     void readClockFile(const std::string& path);
-    void refreshPictureLabels();
+    // The size texts of the pictures; `none` is shown for a picture that is absent.
+    void refreshPictureLabels(const QString& none = QStringLiteral("  "));
     std::string clockFilePath() const;
     uint32_t previewColour() const { return previewColour_; }
     // The clock as the preview draws it: fields that are no integer keep the held value.

@@ -71,7 +71,7 @@ void AnalogClockPage::openPictureWindow() {
                 position_->field(3)->setText(QString::number(clock_.background.height));
                 break;
         }
-        refreshPictureLabels();
+        refreshPictureLabels("  No Picture");
         markDirty();
         drawPreview();
     });
