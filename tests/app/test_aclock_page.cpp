@@ -197,17 +197,32 @@ private slots:
         QCOMPARE(e.value("aclock_1", "y"), std::string("100"));
     }
 
-    // A hand field that is no integer stops before anything is written.
-    void aBadHandFieldWritesNothing() {
-        PageEditor e("[aclock_1]\r\ntype=27\r\nx=5\r\n");
-        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
-        e.choose("aclock_1");
-        e.type("E_left", "6");
-        e.type("ea_length", "long");
-        QVERIFY(!apply(e));
-        QVERIFY(e.dialogs.asked.last().contains("'long' is not a valid integer value"));
-        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(distinctClock()));
-        QCOMPARE(e.value("aclock_1", "x"), std::string("5"));
+    // A field the clock file cannot hold (no integer, or a position below 0,
+    // which the file stores unsigned) stops the apply before anything is written.
+    void aFieldTheClockFileCannotHoldWritesNothing() {
+        struct Case {
+            const char* field;
+            const char* text;
+            const char* message;
+        } const cases[] = {
+            {"ea_length", "long", "'long' is not a valid integer value"},
+            {"ea_x", "4x", "'4x' is not a valid integer value"},
+            {"e_ddx", "-3", "does not fit the clock file"},
+            {"e_toppic_y", "", "'' is not a valid integer value"},
+        };
+        for (const Case& c : cases) {
+            PageEditor e("[aclock_1]\r\ntype=27\r\nx=5\r\n");
+            e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+            e.choose("aclock_1");
+            e.type("E_left", "6");
+            if (QString(c.field).startsWith("e_ddx")) clickPart(e, "ac6");
+            if (QString(c.field).startsWith("e_toppic")) clickPart(e, "ac5");
+            e.type(c.field, c.text);
+            QVERIFY(!apply(e));
+            QVERIFY2(e.dialogs.asked.last().contains(c.message), qPrintable(e.dialogs.asked.last()));
+            QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(distinctClock()));
+            QCOMPARE(e.value("aclock_1", "x"), std::string("5"));
+        }
     }
 
     // A hand field is stored into its hand when it is left, and each hand
