@@ -511,6 +511,19 @@ private slots:
             QVERIFY(!e.window->isDirty());
         }
     }
+
+    // The editor's own default face, as installed.
+    void theInstalledDefaultFaceIsTheNewClocksFace() {
+        PageEditor e("");
+        e.window->findChild<QAction*>("n_aclock")->trigger();
+        QCOMPARE(e.state.currentSection, std::string("aclock_1"));
+        const std::string installed = PageEditor::readAt(KAE_SOURCE_DIR "/data/objects/clocks/default.vclock");
+        QVERIFY(!installed.empty());
+        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), installed);
+        QCOMPARE(e.keyLines("aclock_1"), (QStringList{"type=27", "x=200", "y=100", "format=" +
+                                                          QString::fromStdString(readClock(KAE_SOURCE_DIR "/data/objects/clocks/default.vclock").format),
+                                                      "locked=0", "timezone=0", "align=1", "visible=1"}));
+    }
 };
 
 QTEST_MAIN(AnalogClockPageTest)
