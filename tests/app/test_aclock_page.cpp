@@ -197,6 +197,20 @@ private slots:
         QCOMPARE(e.value("aclock_1", "y"), std::string("100"));
     }
 
+    // One Undo takes back the clock file and the keys of an apply together.
+    void undoTakesBackTheClockFileAndTheKeys() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\nx=1\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.choose("aclock_1");
+        e.type("E_left", "9");
+        e.type("ea_width", "11");
+        QVERIFY(apply(e));
+        QCOMPARE(readClock(e.theme() + "aclock_1.vclock").hands[0].width, 11);
+        e.window->undoStep();
+        QCOMPARE(e.readAt(e.theme() + "aclock_1.vclock"), clockBytes(distinctClock()));
+        QCOMPARE(e.value("aclock_1", "x"), std::string("1"));
+    }
+
     // A field the clock file cannot hold (no integer, or a position below 0,
     // which the file stores unsigned) stops the apply before anything is written.
     void aFieldTheClockFileCannotHoldWritesNothing() {

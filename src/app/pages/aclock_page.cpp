@@ -68,6 +68,8 @@ std::optional<std::string> number(long long v) { return std::to_string(v); }
 
 AnalogClockPage::AnalogClockPage(PageServices services, QWidget* parent)
     : PropertyPage("aclock", std::move(services), parent) {
+    // Made once with the page, shown on demand.
+    pictureWindow_ = std::make_unique<PicturePreviewWindow>(state(), dialogs(), nullptr);
     buildLayout();
     loading_ = true;
     formats::AnalogClockSettings defaults;

@@ -31,7 +31,9 @@
 namespace kae::app {
 
 PicturePreviewWindow& AnalogClockPage::pictureWindow() {
-    if (!pictureWindow_) pictureWindow_ = std::make_unique<PicturePreviewWindow>(state(), dialogs(), window());
+    // The page is put into the main window after it is made: the window it
+    // disables is known only now.
+    pictureWindow_->setBlockedWindow(window());
     return *pictureWindow_;
 }
 

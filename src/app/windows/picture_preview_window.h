@@ -44,6 +44,7 @@ class PicturePreviewWindow : public QWidget {
 public:
     // `blocked` is the window disabled while this one is shown.
     PicturePreviewWindow(EditorState& state, Dialogs& dialogs, QWidget* blocked);
+    void setBlockedWindow(QWidget* blocked) { blocked_ = blocked; }
 
     // Shows the window in `mode` with `picture` on a panel of `panelColour`
     // (0x00BBGGRR). In mode 1 `picture` is not used: the window shows
