@@ -247,6 +247,10 @@ QWidget* AnalogClockPage::buildHandPanel() {
     hourRange_ = range;
     column->addWidget(range);
     column->addStretch(1);
+    // Tab follows the panel from top to bottom: the pivot above the tabs, then the line's fields.
+    QWidget* order[] = {showHand_,         handFields_[3], handFields_[4], handTabs_,  handFields_[0],
+                        handFields_[1],    handFields_[2], handColour_,    open};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     return panel;
 }
 
