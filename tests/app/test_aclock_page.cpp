@@ -133,6 +133,22 @@ private slots:
         QVERIFY(!e.window->isDirty());  // showing hands is no edit
     }
 
+    // A zone no item stands for shows none, keeps the local time in the
+    // preview and is written back as stored until one is chosen.
+    void anUnlistedZoneIsKept() {
+        PageEditor e("[aclock_1]\r\ntype=27\r\ntimezone=31\r\n");
+        e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
+        e.window->previewTick().setClock([] { return at(8, 5, 0); }, [] { return 0; });
+        e.choose("aclock_1");
+        QCOMPARE(e.control<QComboBox>("cb_timezone")->currentIndex(), -1);
+        QCOMPARE(clockPage(e)->shownTime(), QString("08:05:00"));
+        QVERIFY(apply(e));
+        QCOMPARE(e.value("aclock_1", "timezone"), std::string("31"));
+        e.control<QComboBox>("cb_timezone")->setCurrentIndex(12);
+        QVERIFY(apply(e));
+        QCOMPARE(e.value("aclock_1", "timezone"), std::string("12"));
+    }
+
     // Without a clock file the older keys describe the clock, on the drawn
     // face; the first apply writes a version-1 file with the mask derived
     // from the face's magenta.

@@ -481,10 +481,15 @@ std::vector<KeyBinding> AnalogClockPage::keyTable() {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"timezone", nullptr,
          Read::custom([=, this](const std::optional<std::string>& v) {
+             // A zone no item stands for shows none and is written back as stored.
              const int zone = storedInteger(v, 0);
-             timezone_->setCurrentIndex(zone >= 0 && zone < theme::kTimeZoneCount ? zone : 0);
+             const bool listed = zone >= 0 && zone < theme::kTimeZoneCount;
+             storedZone_ = zone;
+             timezone_->setCurrentIndex(listed ? zone : -1);
          }),
-         Write::custom([this] { return number(std::max(0, timezone_->currentIndex())); })},
+         Write::custom([this] {
+             return number(timezone_->currentIndex() >= 0 ? timezone_->currentIndex() : storedZone_);
+         })},
         {"align", nullptr,
          Read::custom([=, this](const std::optional<std::string>& v) {
              position_->setAlignFlags(theme::alignFlagsFromDecimal(storedInteger(v, 0)));

@@ -99,6 +99,7 @@ private:
     // later version): the apply then leaves it as it is.
     bool clockFileUnread_ = false;
     uint32_t previewColour_ = 0;
+    int storedZone_ = 0;  // the "timezone" key as read
     int part_ = HourHand;
     int shownHand_ = formats::kHourHand;
     formats::AnalogClockSettings clock_;
