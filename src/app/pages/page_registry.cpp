@@ -31,6 +31,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new PicturePage(window.pageServices()));
     window.registerPage(new TextBlockPage(window.pageServices()));
     window.registerPage(new CalendarPage(window.pageServices()));
+    window.registerPage(new AnalogClockPage(window.pageServices()));
     window.registerPage(new ShapePage(window.pageServices()));
     window.registerPage(new MenuPage(window.pageServices()));
     window.registerPage(new ListPage(window.pageServices()));
@@ -43,7 +44,6 @@ void registerPages(MainWindow& window) {
     window.registerPage(new HotKeysPage(window.pageServices()));
     window.registerPage(new ScriptPage(window.pageServices()));
     window.registerPage(new PluginPage(window.pageServices()));
-    window.registerPage(new AnalogClockPage(window.pageServices()));
 }
 
 }  // namespace kae::app
