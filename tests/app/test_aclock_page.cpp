@@ -431,7 +431,7 @@ private slots:
         e.choose("aclock_1");
         e.dialogs.fileAnswers = {QString::fromStdString(e.outside() + "mine")};
         e.control<QToolButton>("b_clocksave")->click();
-        QCOMPARE(e.dialogs.proposedPath, QString::fromStdString(e.theme() + "AnalogClock1"));
+        QCOMPARE(e.dialogs.proposedPaths.last(), QString::fromStdString(e.theme() + "AnalogClock1"));
         QCOMPARE(e.dialogs.asked.last(), QString("save: Save Analog Clock | Save Analog Clock (*.vclock)"));
         QCOMPARE(e.readAt(e.outside() + "mine.vclock"), clockBytes(distinctClock()));
 

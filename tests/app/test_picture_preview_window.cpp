@@ -113,7 +113,7 @@ private slots:
             QCOMPARE(e.dialogs.asked.last(), QString("open: Open ... | Graphic files (%1)").arg(c.pattern));
             e.window.savePicture();
             QCOMPARE(e.dialogs.asked.last(), QString("save: Save as ... | Graphic files (%1)").arg(c.pattern));
-            QCOMPARE(e.dialogs.proposedPath, QString::fromStdString(e.path(c.proposed)));
+            QCOMPARE(e.dialogs.proposedPaths.last(), QString::fromStdString(e.path(c.proposed)));
             e.window.pressCancel();
             QVERIFY(!e.window.isVisible());
             QVERIFY(e.mainWindow.isEnabled());
@@ -128,10 +128,10 @@ private slots:
         writeBytes(e.path("Untitled 1.bmp"), {3});
         e.open(PreviewMode::HandPicture, picture(3, 3));
         e.window.savePicture();
-        QCOMPARE(e.dialogs.proposedPath, QString::fromStdString(e.path("Untitled 3.png")));
+        QCOMPARE(e.dialogs.proposedPaths.last(), QString::fromStdString(e.path("Untitled 3.png")));
         e.open(PreviewMode::DigitsPicture, picture(3, 3));
         e.window.savePicture();
-        QCOMPARE(e.dialogs.proposedPath, QString::fromStdString(e.path("Untitled 2.bmp")));
+        QCOMPARE(e.dialogs.proposedPaths.last(), QString::fromStdString(e.path("Untitled 2.bmp")));
     }
 
     // The chosen name gets the extension; an existing file is replaced only on Yes.

@@ -1,11 +1,11 @@
 #include "app/pages/page_registry.h"
 
 #include "app/main_window.h"
-#include "app/pages/aclock_page.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/hot_keys_page.h"
+#include "app/pages/aclock_page.h"
 #include "app/pages/program_page.h"
 #include "app/pages/sound_page.h"
 #include "app/pages/taskbar_page.h"
