@@ -13,6 +13,7 @@
 
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"
+#include "core/graphics/masked_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;
@@ -184,18 +185,22 @@ TEST(ClockHandPicture, DrawnCentredOnThePivot) {
     const Image hand = test::patternImage(5, 9);
     struct Case {
         double degrees;
-        int left, top;  // where the drawn picture starts for the pivot (20, 20)
+        int left, top;  // where the drawn picture starts for the pivot
+        int cx = 20, cy = 20;
     };
     // 0: 20 - round(2.5) = 18, 20 - round(4.5) = 16; 90: -round(9 / 2) = -4 across, -round(5 / 2) = -2 down.
-    const Case cases[] = {{0, 18, 16}, {90, 16, 18}, {180, 18, 16}, {270, 16, 18}};
+    // Pivots near the corners let the picture overhang the canvas.
+    const Case cases[] = {{0, 18, 16}, {90, 16, 18}, {180, 18, 16}, {270, 16, 18},
+                          {90, -3, 36, 1, 38}, {180, 36, -3, 38, 1}, {0, -2, 35, 0, 39}};
     for (const Case& c : cases) {
         Image canvas = canvasOf(40, 40);
         Image expected = canvas;
-        drawRotatedPicture(canvas, hand, 20, 20, c.degrees);
+        drawRotatedPicture(canvas, hand, c.cx, c.cy, c.degrees);
         Image picture = c.degrees == 0 ? hand : referenceRotation(hand, c.degrees);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 Rgba p = picture.at(x, y);
+                if (c.left + x < 0 || c.top + y < 0 || c.left + x >= 40 || c.top + y >= 40) continue;
                 Rgba& q = expected.at(c.left + x, c.top + y);
                 if (p.a == 255) q = {p.r, p.g, p.b, q.a};
                 else if (p.a != 0)
@@ -204,6 +209,36 @@ TEST(ClockHandPicture, DrawnCentredOnThePivot) {
                          uint8_t(halfEven(p.a / 255.0 * (p.b - q.b) + q.b)), q.a};
             }
         EXPECT_EQ(firstDifference(canvas, expected), "") << c.degrees << " degrees";
+    }
+}
+
+TEST(ClockHandPicture, OddAnglesOverhangingTheCanvas) {
+    // The part of a turned picture on the canvas is the same as the whole
+    // turned picture drawn there and cut.
+    const Image hand = test::patternImage(7, 16);
+    for (double degrees : {17.0, 138.0, 251.0}) {
+        for (ClockPoint pivot : {ClockPoint{2, 3}, ClockPoint{20, 12}, ClockPoint{23, 1}}) {
+            Image canvas = canvasOf(24, 14);
+            Image expected = canvas;
+            drawRotatedPicture(canvas, hand, pivot.x, pivot.y, degrees);
+            Image turned = referenceRotation(hand, degrees);
+            double c, s;
+            trig(-degrees, c, s);
+            int left = pivot.x - int(halfEven((16 * std::fabs(s) + 7 * std::fabs(c)) / 2));
+            int top = pivot.y - int(halfEven((16 * std::fabs(c) + 7 * std::fabs(s)) / 2));
+            for (int y = 0; y < turned.height; ++y)
+                for (int x = 0; x < turned.width; ++x) {
+                    if (left + x < 0 || top + y < 0 || left + x >= 24 || top + y >= 14) continue;
+                    Rgba p = turned.at(x, y);
+                    Rgba& q = expected.at(left + x, top + y);
+                    if (p.a == 255) q = {p.r, p.g, p.b, q.a};
+                    else if (p.a != 0)
+                        q = {uint8_t(halfEven(p.a / 255.0 * (p.r - q.r) + q.r)),
+                             uint8_t(halfEven(p.a / 255.0 * (p.g - q.g) + q.g)),
+                             uint8_t(halfEven(p.a / 255.0 * (p.b - q.b) + q.b)), q.a};
+                }
+            EXPECT_EQ(firstDifference(canvas, expected), "") << degrees << " degrees at " << pivot.x << "," << pivot.y;
+        }
     }
 }
 
@@ -226,6 +261,8 @@ TEST(ClockHandLine, WuLineLikeTheSecondImplementation) {
         {2, 2, 17, 7},   {17, 7, 2, 2},  {2, 17, 9, 1},  {9, 1, 2, 17},  {10, 10, 10, 1}, {10, 10, 19, 10},
         {10, 10, 1, 10}, {10, 10, 10, 19}, {3, 3, 15, 15}, {15, 3, 3, 15}, {4, 12, 16, 9},  {16, 9, 4, 12},
         {10, 10, 3, 13}, {-5, 3, 25, 9}, {12, 12, 30, 25}, {7, 7, 7, 7},  {0, 0, 19, 1},   {5, 18, 11, 0},
+        // ends far off the canvas: only the part across it is walked
+        {-1000000, 5, 1000000, 15}, {1000000, 15, -1000000, 5}, {3, -700000, 12, 900000},
     };
     const uint32_t colour = 0x00336699;
     for (const Case& c : cases) {
@@ -354,6 +391,27 @@ TEST(ClockHandLine, HandEndsAtTheirAngles) {
     }
 }
 
+TEST(ClockHandLine, AbsurdHandsReachBeyondTheFaceAndStop) {
+    HandSettings hand;
+    hand.centreX = 20;
+    hand.centreY = 20;
+    hand.length = 2000000000;
+    hand.tail = -2000000000;
+    HandLine line = handLine(hand, 90);
+    EXPECT_EQ(line.tip, (ClockPoint{20 + kHandReach, 20}));
+    EXPECT_EQ(line.tail, (ClockPoint{20 + kHandReach, 20}));
+    hand.tail = 2000000000;
+    hand.centreX = -2000000000;
+    line = handLine(hand, 45);
+    EXPECT_LE(std::abs(line.tail.x), 2 * kHandReach);
+    // Drawn as any line: wide and smooth, across the canvas.
+    Image canvas(30, 30, {0, 0, 0, 255});
+    drawWideLine(canvas, 0xFFFFFF, 9, {-kHandReach, 15}, {2 * kHandReach, 15});
+    EXPECT_EQ(canvas.at(0, 15), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(canvas.at(29, 19), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(canvas.at(29, 20), (Rgba{0, 0, 0, 255}));
+}
+
 TEST(ClockHandLine, HandAnglesOfTheDay) {
     struct Case {
         int h, m, s;
@@ -416,6 +474,22 @@ TEST(ClockDigits, OnlyTheFirstAmOrPmIsACellAndOtherCharactersAreText) {
         {"a", 6, 0, 4, 2}, {"m", 10, 0, 4, 2}, {"T", 14, 0, 4, 2}, {"\xc3\xa9", 18, 0, 4, 2}};
     EXPECT_EQ(rest, expected);
     EXPECT_EQ(canvas.at(0, 0), (Rgba{10, 100, 200, 255}));
+}
+
+TEST(ClockDigits, PartlyOffTheCanvasIsCut) {
+    // Drawn on a small canvas at (left, top), the digits are the crop of the
+    // same digits drawn whole on a larger canvas.
+    const ClockPoint places[] = {{-5, -1}, {30, 2}, {-60, 0}, {4, 3}, {0, -2}};
+    for (ClockPoint at : places) {
+        Image small(34, 4, {9, 9, 9, 255});
+        Image large(134, 14, {9, 9, 9, 255});
+        drawDigits(small, "12:34 am", digitStrip(), at.x, at.y);
+        drawDigits(large, "12:34 am", digitStrip(), at.x + 70, at.y + 5);
+        Image crop(34, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 34; ++x) crop.at(x, y) = large.at(x + 70, y + 5);
+        EXPECT_EQ(firstDifference(small, crop), "") << at.x << "," << at.y;
+    }
 }
 
 TEST(ClockDigits, CellWidthIsRounded) {
@@ -493,6 +567,24 @@ TEST(ClockFrame, PictureHandsTurnAndWideHandsAreSolid) {
     drawWideLine(byHand, s.hands[1].colour, 7, minute6.tail, minute6.tip);
     drawSmoothLine(byHand, s.hands[2].colour, 1, second.tail, second.tip, 90);
     EXPECT_EQ(firstDifference(at101, byHand), "");
+}
+
+TEST(ClockFrame, TheFaceIsTheMaskedBackgroundOnThePreviewColour) {
+    // Every mask value against colours on both sides of the preview colour,
+    // and a mask smaller than the background (opaque beyond it).
+    AnalogClockSettings s;
+    for (HandSettings& hand : s.hands) hand.show = false;
+    s.background = Image(256, 6);
+    s.backgroundMask = Image(200, 5);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 256; ++x) {
+            s.background.at(x, y) = {uint8_t(x * 37 + y * 101), uint8_t(255 - x), uint8_t(x * y), 255};
+            if (x < 200 && y < 5) s.backgroundMask.at(x, y) = {uint8_t(x + 51 * y), uint8_t(x + 51 * y), uint8_t(x + y), 255};
+        }
+    for (uint32_t preview : {0u, 0x00FFFFFFu, 0x00804020u}) {
+        Image expected = compositeMaskedOnColour({s.background, s.backgroundMask}, preview);
+        EXPECT_EQ(firstDifference(drawClockFrame(s, at(1, 2, 3), preview, false).picture, expected), "") << preview;
+    }
 }
 
 TEST(ClockFrame, FaceDigitsAndTopPicture) {

@@ -48,9 +48,10 @@ TEST(DefaultClockFace, TheShippedFileIsTheGeneratedFace) {
     EXPECT_TRUE(close(read.settings.background, face.background));
     EXPECT_TRUE(close(read.settings.backgroundMask, face.backgroundMask));
     EXPECT_TRUE(close(read.settings.topPicture, face.topPicture));
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(close(read.settings.hands[i].picture, face.hands[i].picture)) << i;
 }
 
-TEST(DefaultClockFace, ARoundFaceWithThreeHands) {
+TEST(DefaultClockFace, ARoundFaceWithPictureAndLineHands) {
     const formats::ClockFile file = formats::readClockFile(kFacePath.string());
     const formats::AnalogClockSettings& s = file.settings;
     const int size = graphics::kDefaultClockFaceSize;
@@ -70,8 +71,10 @@ TEST(DefaultClockFace, ARoundFaceWithThreeHands) {
         EXPECT_EQ(hand.centreY, size / 2);
         EXPECT_GT(hand.length, 0);
         EXPECT_LT(hand.length, size / 2);
-        EXPECT_FALSE(hand.usesPicture);
     }
+    EXPECT_TRUE(s.hands[formats::kHourHand].usesPicture);
+    EXPECT_TRUE(s.hands[formats::kMinuteHand].usesPicture);
+    EXPECT_FALSE(s.hands[formats::kSecondHand].usesPicture);
     EXPECT_TRUE(formats::hasTopPicture(s.topPicture));
     // The hands move: frames a minute apart differ.
     using namespace std::chrono;

@@ -1,10 +1,13 @@
 // The clock file reader on arbitrary bytes. A file that reads must be
-// writable (as version 1), read back the same, and write the same bytes again.
+// writable (as version 1), read back the same, and write the same bytes again;
+// its preview frame is drawn at a time taken from the bytes.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/error.h"
 #include "core/formats/vclock.h"
+#include "core/graphics/clock_preview.h"
 
 namespace {
 bool samePixels(const kae::Image& a, const kae::Image& b) {
@@ -47,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
         }
         if (writeVclock(b) != again) std::abort();
+        using namespace std::chrono;
+        const local_seconds when = local_days{year{2001} / 1 / 1} + seconds{(data[size - 1] * 379 + size) % 86400};
+        kae::graphics::ClockFrame frame = kae::graphics::drawClockFrame(s, when, 0x808080, (size & 1) != 0);
+        if (frame.picture.width != s.background.width || frame.picture.height != s.background.height) std::abort();
     } catch (const kae::UserError&) {
         std::abort();  // what was read must be writable
     }

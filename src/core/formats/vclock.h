@@ -75,12 +75,18 @@ struct ClockFont {
     friend bool operator==(const ClockFont&, const ClockFont&) = default;
 };
 
+// The defaults are those of a clock without a clock file, whose older INI
+// keys are all missing.
 struct AnalogClockSettings {
     Image background;      // the face, opaque
     Image backgroundMask;  // grey, 0 opaque .. 255 transparent (blue byte); may be empty
     Image digitsPicture;   // the 13-cell digit strip; may be empty (13 pixels wide or less: none)
     Image topPicture;      // drawn over everything, with alpha; 1 pixel wide or less: none
-    std::array<HandSettings, kClockHands> hands{};  // hour, minute, second
+    std::array<HandSettings, kClockHands> hands{{
+        {true, 2, 30, 0, 0, 50, 50, false, {}},  // hour
+        {true, 1, 40, 0, 0, 50, 50, false, {}},  // minute
+        {true, 1, 45, 0, 0, 50, 50, false, {}},  // second
+    }};
     bool use24Hour = false;
     std::string format = "hh:mm";
     bool showDigital = false;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "core/graphics/masked_picture.h"
 #include "core/graphics/rounding.h"
 #include "core/theme/clock_format.h"
 
@@ -16,8 +15,18 @@ namespace {
 
 constexpr double kNoise = 1e-9;
 
-// Rounds half to even after removing noise around the halves.
-int roundClock(double value) { return int(roundHalfEven(snapToHalves(value))); }
+// Rounds half to even after removing noise around the halves. rint rounds
+// halves to even in the default rounding mode; values near a half take the
+// exact path.
+int roundClock(double value) {
+    const double nearest = std::rint(value);
+    if (std::fabs(value - nearest) < 0.5 - kNoise) return int(nearest);
+    return int(roundHalfEven(snapToHalves(value)));
+}
+
+uint32_t packed(const Rgba& p) {
+    return uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16 | uint32_t(p.a) << 24;
+}
 
 bool isMagenta(const Rgba& p) { return p.r == 255 && p.g == 0 && p.b == 255; }
 
@@ -35,10 +44,27 @@ void blend(Rgba& pixel, Rgba pen, int64_t part, int64_t whole) {
     pixel.b = mix(pen.b, pixel.b, part, whole);
 }
 
-int64_t floorDivide(int64_t numerator, int64_t denominator) {  // denominator > 0
-    int64_t q = numerator / denominator;
-    if (numerator % denominator < 0) --q;
-    return q;
+// The face: each channel c - round((c - b) * m / 255) with c the colour, b
+// the preview colour and m the mask's blue byte (0 where the mask does not
+// reach), the masked compositing of the clock background. m / 255 never
+// meets a half exactly (255 is odd), so rounding to nearest needs no tie
+// rule; a constant offset keeps the division on positive numbers.
+Image compositeFace(const Image& colour, const Image& mask, uint32_t previewColorRef) {
+    const Rgba back = rgbaFromColorRef(previewColorRef);
+    Image face(colour.width, colour.height);
+    auto channel = [](int c, int b, int m) {
+        constexpr int kOffset = 255 * 256;  // above the largest |(c - b) * m|
+        return uint8_t(c - ((c - b) * m + 127 + kOffset) / 255 + 256);
+    };
+    for (int y = 0; y < colour.height; ++y) {
+        const bool maskRow = y < mask.height;
+        for (int x = 0; x < colour.width; ++x) {
+            const Rgba c = colour.at(x, y);
+            const int m = maskRow && x < mask.width ? mask.at(x, y).b : 0;
+            face.at(x, y) = Rgba{channel(c.r, back.r, m), channel(c.g, back.g, m), channel(c.b, back.b, m), 255};
+        }
+    }
+    return face;
 }
 
 }  // namespace
@@ -71,36 +97,70 @@ double snapToHalves(double value) {
     return std::fabs(value * 2 - halves) < 2 * kNoise ? halves / 2 : value;
 }
 
-Image rotatePicture(const Image& picture, double degrees) {
+namespace {
+
+// A hand picture turned by an angle: the size of the turned picture and the
+// inverse mapping of its pixels.
+struct Turn {
+    double c = 1, s = 0;  // of theta = -angle
+    int w = 0, h = 0, outW = 0, outH = 0;
+};
+
+Turn turnOf(const Image& picture, double degrees) {
+    Turn t;
     const double theta = normalizedDegrees(-degrees);
-    const double c = cosDegrees(theta), s = sinDegrees(theta);
-    const int w = picture.width, h = picture.height;
-    if (picture.isNull()) return {};
-    const int outW = int(std::ceil(snapToHalves(w * std::fabs(c) + h * std::fabs(s))));
-    const int outH = int(std::ceil(snapToHalves(w * std::fabs(s) + h * std::fabs(c))));
-    if (outW <= 0 || outH <= 0) return {};
-    Image out(outW, outH, Rgba{0, 0, 0, 0});
+    t.c = cosDegrees(theta);
+    t.s = sinDegrees(theta);
+    t.w = picture.width;
+    t.h = picture.height;
+    t.outW = int(std::ceil(snapToHalves(t.w * std::fabs(t.c) + t.h * std::fabs(t.s))));
+    t.outH = int(std::ceil(snapToHalves(t.w * std::fabs(t.s) + t.h * std::fabs(t.c))));
+    return t;
+}
+
+// The pixel at column `col`, row `row` of the turned picture: the bilinear
+// blend of the four source pixels around its inverse image.
+Rgba turnedPixel(const Image& picture, const Turn& t, int col, int row) {
+    const double dx = col - t.outW / 2.0, dy = t.outH / 2.0 - row;
+    const double sx = snapToHalves(dx * t.c + dy * t.s + t.w / 2.0);
+    const double sy = snapToHalves(dx * t.s - dy * t.c + t.h / 2.0);
+    if (!(sx > -1 && sy > -1 && sx < t.w && sy < t.h)) return Rgba{0, 0, 0, 0};
+    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+    const double fx = sx - x0, fy = sy - y0;
     auto source = [&](int x, int y) {
-        return (x < 0 || y < 0 || x >= w || y >= h) ? Rgba{0, 0, 0, 0} : picture.at(x, y);
+        return (x < 0 || y < 0 || x >= t.w || y >= t.h) ? Rgba{0, 0, 0, 0} : picture.at(x, y);
     };
-    for (int row = 0; row < outH; ++row) {
-        const double dy = outH / 2.0 - row;
-        for (int col = 0; col < outW; ++col) {
-            const double dx = col - outW / 2.0;
-            const double sx = snapToHalves(dx * c + dy * s + w / 2.0);
-            const double sy = snapToHalves(dx * s - dy * c + h / 2.0);
-            if (!(sx > -1 && sy > -1 && sx < w && sy < h)) continue;
-            const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
-            const double fx = sx - x0, fy = sy - y0;
-            const Rgba p00 = source(x0, y0), p10 = source(x0 + 1, y0);
-            const Rgba p01 = source(x0, y0 + 1), p11 = source(x0 + 1, y0 + 1);
-            const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-            auto channel = [&](uint8_t Rgba::*m) {
-                return uint8_t(roundClock(w00 * (p00.*m) + w10 * (p10.*m) + w01 * (p01.*m) + w11 * (p11.*m)));
-            };
-            out.at(col, row) = Rgba{channel(&Rgba::r), channel(&Rgba::g), channel(&Rgba::b), channel(&Rgba::a)};
-        }
+    const Rgba p00 = source(x0, y0), p10 = source(x0 + 1, y0);
+    const Rgba p01 = source(x0, y0 + 1), p11 = source(x0 + 1, y0 + 1);
+    if ((packed(p00) | packed(p10) | packed(p01) | packed(p11)) == 0) return Rgba{0, 0, 0, 0};
+    const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+    auto channel = [&](uint8_t Rgba::*m) {
+        return uint8_t(roundClock(w00 * (p00.*m) + w10 * (p10.*m) + w01 * (p01.*m) + w11 * (p11.*m)));
+    };
+    return Rgba{channel(&Rgba::r), channel(&Rgba::g), channel(&Rgba::b), channel(&Rgba::a)};
+}
+
+// A pixel with alpha onto a canvas pixel.
+void blendWithAlpha(Rgba& q, const Rgba& p) {
+    if (p.a == 0) return;
+    if (p.a == 255) {
+        q.r = p.r;
+        q.g = p.g;
+        q.b = p.b;
+    } else {
+        blend(q, p, p.a, 255);
     }
+}
+
+}  // namespace
+
+Image rotatePicture(const Image& picture, double degrees) {
+    if (picture.isNull()) return {};
+    const Turn t = turnOf(picture, degrees);
+    if (t.outW <= 0 || t.outH <= 0) return {};
+    Image out(t.outW, t.outH, Rgba{0, 0, 0, 0});
+    for (int row = 0; row < t.outH; ++row)
+        for (int col = 0; col < t.outW; ++col) out.at(col, row) = turnedPixel(picture, t, col, row);
     return out;
 }
 
@@ -108,18 +168,7 @@ void drawWithAlpha(Image& canvas, const Image& picture, int left, int top) {
     const int x0 = std::max(0, -left), y0 = std::max(0, -top);
     const int x1 = std::min(picture.width, canvas.width - left), y1 = std::min(picture.height, canvas.height - top);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Rgba& p = picture.at(x, y);
-            if (p.a == 0) continue;
-            Rgba& q = canvas.at(left + x, top + y);
-            if (p.a == 255) {
-                q.r = p.r;
-                q.g = p.g;
-                q.b = p.b;
-            } else {
-                blend(q, p, p.a, 255);
-            }
-        }
+        for (int x = x0; x < x1; ++x) blendWithAlpha(canvas.at(left + x, top + y), picture.at(x, y));
 }
 
 void drawRotatedPicture(Image& canvas, const Image& picture, int cx, int cy, double degrees) {
@@ -130,12 +179,19 @@ void drawRotatedPicture(Image& canvas, const Image& picture, int cx, int cy, dou
         drawWithAlpha(canvas, picture, cx - roundClock(w / 2.0), cy - roundClock(h / 2.0));
         return;
     }
-    Image turned = rotatePicture(picture, degrees);
-    if (turned.isNull()) return;
-    const double c = std::fabs(cosDegrees(theta)), s = std::fabs(sinDegrees(theta));
-    const int ox = -roundClock((h * s + w * c) / 2);
-    const int oy = -roundClock((h * c + w * s) / 2);
-    drawWithAlpha(canvas, turned, cx + ox, cy + oy);
+    // Only the part of the turned picture that lands on the canvas is made,
+    // so a large picture costs no more than the face.
+    const Turn t = turnOf(picture, degrees);
+    if (t.outW <= 0 || t.outH <= 0) return;
+    const double c = std::fabs(t.c), s = std::fabs(t.s);
+    const int64_t left = int64_t(cx) - roundClock((h * s + w * c) / 2);
+    const int64_t top = int64_t(cy) - roundClock((h * c + w * s) / 2);
+    const int64_t x0 = std::max<int64_t>(0, left), y0 = std::max<int64_t>(0, top);
+    const int64_t x1 = std::min<int64_t>(canvas.width, left + t.outW);
+    const int64_t y1 = std::min<int64_t>(canvas.height, top + t.outH);
+    for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x)
+            blendWithAlpha(canvas.at(int(x), int(y)), turnedPixel(picture, t, int(x - left), int(y - top)));
 }
 
 void drawWuLine(Image& canvas, uint32_t colour, ClockPoint from, ClockPoint to) {
@@ -157,11 +213,16 @@ void drawWuLine(Image& canvas, uint32_t colour, ClockPoint from, ClockPoint to) 
         if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
         blend(canvas.at(int(x), int(y)), pen, part, da);
     };
-    for (int64_t k = 0; k < steps; ++k) {
+    // Only the steps whose major coordinate lies on the canvas draw anything.
+    const int64_t extent = xMajor ? canvas.width : canvas.height;
+    const int64_t first = std::max<int64_t>(0, step > 0 ? -start : start - (extent - 1));
+    const int64_t last = std::min<int64_t>(steps - 1, step > 0 ? extent - 1 - start : start);
+    for (int64_t k = first; k <= last; ++k) {
         const int64_t a = start + k * step;
-        const int64_t numerator = db * (a - a0);
-        const int64_t whole = floorDivide(numerator, da);
-        const int64_t rest = numerator - whole * da;  // the fraction is rest / da
+        // The product needs more than 64 bits only for ends far off the canvas.
+        const __int128 numerator = __int128(db) * (a - a0);
+        const int64_t whole = int64_t(numerator / da - (numerator % da < 0 ? 1 : 0));
+        const int64_t rest = int64_t(numerator - __int128(whole) * da);  // the fraction is rest / da
         plot(a, b0 + whole, da - rest);
         plot(a, b0 + whole + 1, rest);
     }
@@ -204,26 +265,28 @@ void drawSmoothLine(Image& canvas, uint32_t colour, int width, ClockPoint tail, 
 
 void drawWideLine(Image& canvas, uint32_t colour, int width, ClockPoint from, ClockPoint to) {
     const Rgba pen = rgbaFromColorRef(colour);
-    const int reach = width / 2 + 1;
-    const int left = std::max(0, std::min(from.x, to.x) - reach);
-    const int right = std::min(canvas.width - 1, std::max(from.x, to.x) + reach);
-    const int top = std::max(0, std::min(from.y, to.y) - reach);
-    const int bottom = std::min(canvas.height - 1, std::max(from.y, to.y) + reach);
-    const int64_t vx = int64_t(to.x) - from.x, vy = int64_t(to.y) - from.y;
-    const int64_t length2 = vx * vx + vy * vy;
-    const int64_t w2 = int64_t(width) * width;
+    const int64_t reach = width / 2 + 1;
+    const int left = int(std::max<int64_t>(0, int64_t(std::min(from.x, to.x)) - reach));
+    const int right = int(std::min<int64_t>(canvas.width - 1, int64_t(std::max(from.x, to.x)) + reach));
+    const int top = int(std::max<int64_t>(0, int64_t(std::min(from.y, to.y)) - reach));
+    const int bottom = int(std::min<int64_t>(canvas.height - 1, int64_t(std::max(from.y, to.y)) + reach));
+    // Exact in 128 bits for any ends a hand line can have.
+    using Wide = __int128;
+    const Wide vx = Wide(to.x) - from.x, vy = Wide(to.y) - from.y;
+    const Wide length2 = vx * vx + vy * vy;
+    const Wide w2 = Wide(width) * width;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
-            const int64_t px = int64_t(x) - from.x, py = int64_t(y) - from.y;
-            const int64_t along = px * vx + py * vy;
+            const Wide px = Wide(x) - from.x, py = Wide(y) - from.y;
+            const Wide along = px * vx + py * vy;
             bool on;
             if (length2 == 0 || along <= 0) {
                 on = 4 * (px * px + py * py) <= w2;
             } else if (along >= length2) {
-                const int64_t qx = int64_t(x) - to.x, qy = int64_t(y) - to.y;
+                const Wide qx = Wide(x) - to.x, qy = Wide(y) - to.y;
                 on = 4 * (qx * qx + qy * qy) <= w2;
             } else {
-                const int64_t cross = px * vy - py * vx;  // distance = |cross| / length
+                const Wide cross = px * vy - py * vx;  // distance = |cross| / length
                 on = 4 * cross * cross <= w2 * length2;
             }
             if (on) {
@@ -243,13 +306,15 @@ std::vector<DigitTextCell> drawDigits(Image& canvas, const std::string& text, co
     // Columns first .. first + width - 1 of the strip at (x, top), magenta
     // (and columns beyond the strip) transparent.
     auto drawColumns = [&](int first, int width, int x) {
-        for (int row = 0; row < strip.height; ++row)
-            for (int col = 0; col < width; ++col) {
-                const int sx = first + col;
+        const int64_t rowEnd = std::min<int64_t>(strip.height, int64_t(canvas.height) - top);
+        const int64_t colEnd = std::min<int64_t>(width, int64_t(canvas.width) - x);
+        for (int64_t row = std::max<int64_t>(0, -int64_t(top)); row < rowEnd; ++row)
+            for (int64_t col = std::max<int64_t>(0, -int64_t(x)); col < colEnd; ++col) {
+                const int64_t sx = first + col;
                 if (sx < 0 || sx >= strip.width) continue;
-                const Rgba& p = strip.at(sx, row);
-                if (isMagenta(p) || !inside(canvas, x + col, top + row)) continue;
-                Rgba& q = canvas.at(x + col, top + row);
+                const Rgba& p = strip.at(int(sx), int(row));
+                if (isMagenta(p) || !inside(canvas, int(x + col), int(top + row))) continue;
+                Rgba& q = canvas.at(int(x + col), int(top + row));
                 q.r = p.r;
                 q.g = p.g;
                 q.b = p.b;
@@ -289,9 +354,12 @@ std::vector<DigitTextCell> drawDigits(Image& canvas, const std::string& text, co
 HandLine handLine(const formats::HandSettings& hand, double degrees) {
     const double a = degrees - 90;  // from the x axis, clockwise on the screen
     const double c = cosDegrees(a), s = sinDegrees(a);
+    auto bounded = [](int v) { return std::clamp(v, -kHandReach, kHandReach); };
+    const int cx = bounded(hand.centreX), cy = bounded(hand.centreY);
+    const int length = bounded(hand.length), tail = bounded(hand.tail);
     HandLine line;
-    line.tip = {hand.centreX + roundClock(c * hand.length), hand.centreY + roundClock(s * hand.length)};
-    line.tail = {hand.centreX - roundClock(c * hand.tail), hand.centreY - roundClock(s * hand.tail)};
+    line.tip = {cx + roundClock(c * length), cy + roundClock(s * length)};
+    line.tail = {cx - roundClock(c * tail), cy - roundClock(s * tail)};
     return line;
 }
 
@@ -312,7 +380,7 @@ ClockFrame drawClockFrame(const formats::AnalogClockSettings& s, std::chrono::lo
                 frame.picture.pixels[i] = p;
             }
         } else {
-            frame.picture = compositeMaskedOnColour({s.background, s.backgroundMask}, previewColorRef);
+            frame.picture = compositeFace(s.background, s.backgroundMask, previewColorRef);
         }
     }
     Image& canvas = frame.picture;

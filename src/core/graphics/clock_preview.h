@@ -94,7 +94,10 @@ struct DigitTextCell {
 std::vector<DigitTextCell> drawDigits(Image& canvas, const std::string& text, const Image& strip, int left, int top);
 
 // Where a line hand ends, for a hand at clock angle `degrees`: the tip at
-// `length` from the centre, the tail end at `tail` on the other side.
+// `length` from the centre, the tail end at `tail` on the other side. Centre,
+// length and tail count at most kHandReach either way (far beyond any face;
+// it keeps every line's arithmetic exact and its walk short).
+inline constexpr int kHandReach = 1 << 20;
 struct HandLine {
     ClockPoint tail, tip;
 };

@@ -51,6 +51,33 @@ bool onMark(double x, double y, double cx, double cy) {
 
 uint8_t channel(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
+// A hand picture pointing to 12 o'clock: a tapered bar from `tail` below the
+// picture's centre (the pivot) to `length` above it, `baseHalfWidth` wide at
+// the tail and `tipHalfWidth` at the tip, with round ends; soft edges in the
+// alpha. Pixel (x, y) is judged around the point (x, y), the way the hand
+// turns about (width / 2, height / 2).
+Image handPicture(int length, int tail, double baseHalfWidth, double tipHalfWidth, Colour colour) {
+    const int width = 12, height = 2 * (std::max(length, tail) + 3);
+    const double axis = width / 2.0, pivot = height / 2.0;
+    const double tipY = pivot - length, tailY = pivot + tail;
+    Image picture(width, height, Rgba{0, 0, 0, 0});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double px = x + (sx + 0.5) / kSamples - 0.5, py = y + (sy + 0.5) / kSamples - 0.5;
+                    const double along = std::clamp((tailY - py) / (tailY - tipY), 0.0, 1.0);
+                    const double radius = baseHalfWidth + (tipHalfWidth - baseHalfWidth) * along;
+                    if (std::hypot(px - axis, py - std::clamp(py, tipY, tailY)) <= radius) ++inside;
+                }
+            if (inside > 0)
+                picture.at(x, y) = {uint8_t(colour.r), uint8_t(colour.g), uint8_t(colour.b),
+                                    channel(255.0 * inside / (kSamples * kSamples))};
+        }
+    return picture;
+}
+
 }  // namespace
 
 formats::AnalogClockSettings defaultClockFace() {
@@ -90,9 +117,13 @@ formats::AnalogClockSettings defaultClockFace() {
             s.backgroundMask.at(x, y) = {m, m, m, 255};
         }
 
+    // Hour and minute hands as pictures (with lines of the same size for the
+    // "Line" choice), the second hand as a thin line.
     const int pivot = size / 2;
-    s.hands[formats::kHourHand] = {true, 4, 28, 6, 0x00403428, pivot, pivot, false, {}};
-    s.hands[formats::kMinuteHand] = {true, 3, 42, 8, 0x00403428, pivot, pivot, false, {}};
+    s.hands[formats::kHourHand] = {true, 4, 28, 6, 0x00403428, pivot, pivot, true,
+                                   handPicture(28, 6, 2.6, 1.6, kMarks)};
+    s.hands[formats::kMinuteHand] = {true, 3, 42, 8, 0x00403428, pivot, pivot, true,
+                                     handPicture(42, 8, 2.1, 1.2, kMarks)};
     s.hands[formats::kSecondHand] = {true, 1, 46, 12, 0x002828C8, pivot, pivot, false, {}};
 
     // The centre cap over the hands' pivot: a small red disc with soft edges.

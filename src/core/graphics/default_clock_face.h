@@ -1,7 +1,7 @@
 #pragma once
 // The default analog clock face that a new clock starts with: a round light
-// dial with a dark rim, minute and hour marks, three line hands and a centre
-// cap as the top picture. The editor ships it as objects/clocks/default.vclock,
+// dial with a dark rim, minute and hour marks, hour and minute hands as
+// pictures, a thin second hand line and a centre cap as the top picture. The editor ships it as objects/clocks/default.vclock,
 // written from these settings by the clock file writer.
 
 #include "core/formats/vclock.h"
