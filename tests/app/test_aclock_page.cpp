@@ -500,6 +500,22 @@ private slots:
         }
     }
 
+    // A section name with a folder separator would name a clock file outside
+    // the theme: it is neither read nor written, and the apply says why.
+    void aClockFileOutsideTheThemeIsRefused() {
+        PageEditor e("[../outside]\r\ntype=27\r\nx=4\r\n");
+        const std::string outside = e.theme() + "../outside.vclock";
+        PageEditor::writeAt(outside, clockBytes(distinctClock()));
+        e.choose("../outside");
+        QVERIFY(e.dialogs.asked.last().contains("outside the theme folder"));
+        QCOMPARE(field(e, "ea_width"), QString("2"));  // the older keys, not the file
+        e.type("E_left", "5");
+        QVERIFY(!apply(e));
+        QVERIFY(e.dialogs.asked.last().contains("outside the theme folder"));
+        QCOMPARE(e.readAt(outside), clockBytes(distinctClock()));
+        QCOMPARE(e.value("../outside", "x"), std::string("4"));
+    }
+
     // Copy and paste give the copy its own face file; deleting a clock deletes its face.
     void copyPasteAndDeleteCarryTheFaceFile() {
         PageEditor e("[aclock_1]\r\ntype=27\r\n");

@@ -500,7 +500,14 @@ std::vector<KeyBinding> AnalogClockPage::keyTable() {
 }
 
 std::string AnalogClockPage::clockFilePath() const {
-    return theme::themeFilePath(services().state.themePath, services().state.currentSection + ".vclock");
+    // The file is named after the section; a section name that holds a folder
+    // separator would put it outside the theme folder, which a theme's INI
+    // file must not make the editor write to.
+    const std::string& section = services().state.currentSection;
+    if (section.find_first_of("/\\") != std::string::npos)
+        throw UserError("The clock file \"" + section + ".vclock\" would lie outside the theme folder; it is not "
+                        "read or written.");
+    return theme::themeFilePath(services().state.themePath, section + ".vclock");
 }
 
 void AnalogClockPage::readClockFile(const std::string& path) {
@@ -531,9 +538,14 @@ void AnalogClockPage::load(const PageLoad& node) {
 
     ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
     clockFileUnread_ = false;
-    const std::string path = clockFilePath();
+    std::string path;
+    try {
+        path = clockFilePath();
+    } catch (const UserError& e) {
+        dialogs().showError(this, QString::fromStdString(e.what()));
+    }
     bool read = false;
-    if (theme::fileExists(path)) {
+    if (!path.empty() && theme::fileExists(path)) {
         try {
             readClockFile(path);
             read = true;
