@@ -24,6 +24,7 @@
 #include "app/interface_texts_table.h"
 #include "app/language_change.h"
 #include "app/mnemonics.h"
+#include "app/screen_work_area.h"
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
@@ -112,6 +113,7 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     }
     setObjectName("Form1");
     setWindowTitle("Properties");
+    readScreenWorkArea(state_);
     commandBuilder_ = new CommandBuilder({state_, dialogs_,
                                           [this] {
                                               setDirty(true);
@@ -265,8 +267,8 @@ void MainWindow::buildObjectMenu() {
         QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
         action->setObjectName(item.key);
         action->setVisible(!item.hidden);
-        // Analog clocks and scripts have no page yet: their items make nothing.
-        if (item.kind >= 0 && item.kind != 27)
+        // Scripts have no page yet: their item makes nothing.
+        if (item.kind >= 0)
             connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
         else if (item.kind == -3)
             connect(action, &QAction::triggered, this, [this] { createMenuFile(); });

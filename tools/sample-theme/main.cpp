@@ -19,6 +19,7 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vclock.h"
 #include "core/graphics/element_pictures.h"
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
@@ -297,7 +298,6 @@ void writeDesktop0(const fs::path& folder) {
         section(f, "theme", {{"type", "15"}, {"name", "Sample"}, {"author", "KAE"}});
         section(f, "menu", {{"type", "9999"}});
         section(f, "menusettings", {{"type", "23"}});
-        object(f, "aclock_1", 27, 640, 20, 120, 120);
     });
 }
 
@@ -346,6 +346,20 @@ void writeTaskbarAndTray(const fs::path& folder) {
                             {"elementheight", "24"}, {"showhint", "1"}, {"showtext", "0"}, {"fontstyle", "bold"},
                             {"align", "1100"}});
     });
+}
+
+// The digital clock on the taskbar, left of the tray, over a plate of the
+// taskbar's colour; two day scripts: the desktop shown at 8:00, the documents opened at 17:30.
+void writeClock(const fs::path& folder) {
+    writeBytes(folder / "t_clock1.bmp", kae::formats::encodeBmp(plate(80, 24, {52, 64, 84, 255}, false)));
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "clock", {{"x", "820"}, {"y", "744"}, {"locked", "0"}, {"align", "1100"},
+                             {"enablescripts", "1"}, {"ontop", "1"}, {"format", "hh:mm"}, {"fontname", "Arial"},
+                             {"fontsize", "10"}, {"fontcolor", "16777215"}, {"fontstyle", "bold"},
+                             {"timezone", "0"}});
+    });
+    writeText(folder / "dayscripts.txt",
+              "[0800]\r\nscript=showdesktop\r\n[1730]\r\nscript=xdg-open ~/Documents\r\n");
 }
 
 // The picture with an opacity and two mirror effects, a text block with its
@@ -431,6 +445,46 @@ void writeCalendar(const fs::path& folder) {
     kae::formats::CalendarFile file{kae::formats::calendarFileHeaderFromSettings(s, 0, 0),
                                     plate(220, 170, {90, 120, 160, 255})};
     writeBytes(folder / "desktop0.calendar_1.vcal", kae::formats::encodeCalendarFile(file));
+}
+
+// The analog clock of desktop 0: its section as the editor writes it, and a
+// clock file with a face of its own drawn on the magenta key colour (the
+// mask is derived from it), line hands and a digital display in the font.
+void writeAnalogClock(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "aclock_1", {{"type", "27"}, {"x", "640"}, {"y", "20"}, {"format", "hh:mm"}, {"locked", "0"},
+                                {"timezone", "0"}, {"align", "1"}, {"visible", "1"}});
+    });
+    const int side = 120;
+    const double centre = side / 2.0;
+    kae::Image face(side, side, kae::rgbaFromColorRef(kae::kKeyColorRef));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - centre, dy = y + 0.5 - centre, r = std::sqrt(dx * dx + dy * dy);
+            if (r > centre - 1) continue;
+            // A light dial with a darker rim and twelve hour marks.
+            const double angle = std::atan2(dy, dx) * 6 / 3.14159265358979;
+            const bool mark = r > centre - 12 && r < centre - 4 && std::abs(angle - std::round(angle)) < 0.06;
+            const int shade = r > centre - 4 ? 70 : mark ? 40 : 235 - int(r / 3);
+            face.at(x, y) = {uint8_t(shade), uint8_t(shade), uint8_t(std::min(255, shade + 10)), 255};
+        }
+    kae::formats::AnalogClockSettings clock;
+    clock.background = face;
+    const int widths[3] = {3, 2, 1}, lengths[3] = {32, 46, 50}, tails[3] = {6, 8, 12};
+    const uint32_t colours[3] = {3158064, 3158064, 255};
+    for (int i = 0; i < 3; ++i) {
+        kae::formats::HandSettings& hand = clock.hands[size_t(i)];
+        hand.width = widths[i];
+        hand.length = lengths[i];
+        hand.tail = tails[i];
+        hand.colour = colours[i];
+        hand.centreX = hand.centreY = side / 2;
+    }
+    clock.showDigital = true;
+    clock.digitalX = 44;
+    clock.digitalY = 78;
+    clock.font = {"Arial", 8, 6316128, 1};
+    writeBytes(folder / "aclock_1.vclock", kae::formats::writeVclock(clock, 0));
 }
 
 // A shape skin (.vshape): the editor only reads them, so the sample's is
@@ -542,11 +596,56 @@ void writeViewsListsAndMenus(const fs::path& folder) {
               "Files=xdg-open %~%\r\n");
 }
 
+// A small picture of a desktop: the sample's wallpaper, a strip of icons at
+// the left and a taskbar along the bottom. The editor's own picture, shown
+// for a theme without a screenshot, is the same scene in greys.
+kae::Image screenshot(int w, int h, bool greys) {
+    kae::Image image = sky(w, h);
+    auto fill = [&](int x0, int y0, int x1, int y1, kae::Rgba c) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) image.at(x, y) = c;
+    };
+    fill(0, h - 14, w, h, {40, 44, 52, 255});
+    fill(3, h - 11, 30, h - 3, {90, 130, 200, 255});
+    for (int i = 0; i < 4; ++i) fill(8, 10 + i * 26, 26, 28 + i * 26, {230, 230, 215, 255});
+    fill(w / 2 - 30, h / 2 - 24, w / 2 + 40, h / 2 + 20, {245, 245, 240, 255});
+    fill(w / 2 - 30, h / 2 - 24, w / 2 + 40, h / 2 - 16, {60, 100, 170, 255});
+    if (greys)
+        for (kae::Rgba& p : image.pixels) {
+            uint8_t grey = uint8_t((p.r * 30 + p.g * 59 + p.b * 11) / 100);
+            p = {grey, grey, grey, 255};
+        }
+    return image;
+}
+
+// The panel and about-theme keys, the description and the screenshot.
+void writeThemeSettings(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "theme", {{"email", "kae@example.org"}, {"homepage", "https://example.org/kae"},
+                             {"wx", "0"}, {"wy", "0"}, {"wr", "0"}, {"wb", "0"}, {"useworkarea", "0"},
+                             {"locktheme", "0"}, {"onback", "1"},
+                             {"autostart", "notify-send %Welcome% %The sample theme is running%"},
+                             {"closetheme", ""}});
+        section(f, "taskbar", {{"windowstaskbar", "1"}});
+    });
+    writeBytes(folder / "theme.bmp", kae::formats::encodeBmp(screenshot(200, 150, false)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--placeholder-screenshot") {
+        try {
+            writeBytes(argv[2], kae::formats::encodeBmp(screenshot(200, 150, true)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kae-sample-theme FOLDER\n");
+        std::fprintf(stderr, "usage: kae-sample-theme FOLDER\n"
+                             "       kae-sample-theme --placeholder-screenshot FILE\n");
         return 2;
     }
     try {
@@ -555,11 +654,14 @@ int main(int argc, char** argv) {
         writePictures(folder);
         writeDesktop0(folder);
         writeTaskbarAndTray(folder);
+        writeClock(folder);
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
         writeCalendar(folder);
+        writeAnalogClock(folder);
         writeShapes(folder);
         writeViewsListsAndMenus(folder);
+        writeThemeSettings(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
         return 1;
