@@ -65,6 +65,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
     theme.write("broken.vshape", "tiny");
     theme.write("broken.ico", "\x00\x00\x01\x00\x05\x00");
     theme.write("desktop0.calendar_1.vcal", "no calendar");
+    theme.write("aclock_1.vclock", "\x01 too short for a clock");
     theme.write("icons32.icl", "MZ but nothing more");
     theme.write("lib.icl", iconLibrary(1));
     theme.write("places.mnu", "[menu]\r\nHome=explorer$icon$lib.icl,0\r\nGone=run$icon$noicon.ico\r\n");
@@ -91,7 +92,8 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
                 "[picture_5]\r\ntype=3\r\npicture=pics\\sky.png\r\n"
                 "[picture_6]\r\ntype=3\r\npicture=..\\outside.png\r\n"
                 "[picture_7]\r\ntype=3\r\nwidht=5\r\n"
-                "[button_6]\r\ntype=1\r\nicon=lib.icl,3\r\nshowicon=yes\r\n");
+                "[button_6]\r\ntype=1\r\nicon=lib.icl,3\r\nshowicon=yes\r\n"
+                "[aclock_1]\r\ntype=27\r\nx=5\r\n");
     theme.write("form1.ini", "[button_1]\r\ntype=1\r\n");
     theme.write("desktop1.ini", "[desktop1]\r\ntype=0\r\n[taskbar]\r\ntype=11\r\n[plugin]\r\ntype=25\r\n");
     theme.write("timers.ini", "[timer_1]\r\ninterval=soon\r\nenabled=1\r\n");
@@ -126,6 +128,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {W, "desktop0.ini", "picture_7", "widht", "no page of the editor reads it"},
         {E, "desktop0.ini", "button_6", "icon", "holds 1 icons"},
         {E, "desktop0.ini", "button_6", "showicon", "'yes' is not an integer"},
+        {E, "desktop0.ini", "aclock_1", "", "'aclock_1.vclock' does not read"},
         {E, "desktop1.ini", "taskbar", "type", "only from desktop0.ini"},
         {E, "desktop1.ini", "plugin", "type", "unknown type '25'"},
         {E, "form1.ini", "", "", "no root section"},

@@ -18,6 +18,7 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vclock.h"
 #include "core/formats/vshape.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/ini_syntax.h"
@@ -43,7 +44,7 @@ struct Place {
 };
 
 // How a file is read to tell whether it reads.
-enum class ReadAs { Picture, ButtonPicture, Shape, IconFile, Calendar, Bitmap };
+enum class ReadAs { Picture, ButtonPicture, Shape, IconFile, Calendar, Clock, Bitmap };
 
 struct ReadResult {
     std::optional<std::string> problem;  // the reader's message
@@ -102,6 +103,7 @@ ReadResult readAs(const std::string& path, const std::string& name, ReadAs as) {
             else decodePicture(bytes, name);
             break;
         case ReadAs::Calendar: formats::decodeCalendarFile(bytes.data(), bytes.size(), name); break;
+        case ReadAs::Clock: formats::readVclock(bytes, name); break;
         case ReadAs::IconFile:
             if (extensionIs(name, ".ico")) {
                 formats::parseIcoDirectory(bytes, name);
@@ -461,6 +463,15 @@ private:
             for (const char* picture : {element.stripFile, element.firstFile, element.lastFile})
                 if (std::optional<std::string> path = findInFolder(picture))
                     reportIfUnreadable(at, *path, picture, ReadAs::Bitmap);
+        } else if (desktop0 && code == 27) {
+            // An analog clock's face is its clock file; without one, the older
+            // keys and a bitmap of its name (t_clock2.bmp for "aclock") draw it.
+            std::string face = std::string(section.name) + ".vclock";
+            std::string older = equalsIgnoringCase(section.name, "aclock") ? "t_clock2.bmp" : std::string(section.name) + ".bmp";
+            if (std::optional<std::string> path = findInFolder(face))
+                reportIfUnreadable(at, *path, face, ReadAs::Clock);
+            else if (std::optional<std::string> path = findInFolder(older))
+                reportIfUnreadable(at, *path, older, ReadAs::Bitmap);
         } else if (desktop0 && code == 13) {
             if (std::optional<std::string> path = findInFolder("t_clock1.bmp"))
                 reportIfUnreadable(at, *path, "t_clock1.bmp", ReadAs::Bitmap);
