@@ -17,10 +17,10 @@ TEST(KaeThemeCheck, PrintsOneFindingALineAndExitsByTheWorst) {
     } const cases[] = {
         {"clean", "[desktop0]\r\ntype=0\r\n", 0, ""},
         {"a warning only", "[desktop0]\r\ntype=0\r\ncolour=5\r\n", 0,
-         "warning\tdesktop0.ini\tdesktop0\tcolour\tunknown key: no page of the editor reads it\n"},
+         "warning\tdesktop0.ini\tdesktop0\tcolour\tunknown key\n"},
         {"an error and a warning", "[desktop0]\r\ntype=0\r\n[picture_1]\r\ntype=3\r\nx=1\tcm\r\npict=a\r\n", 1,
          "error\tdesktop0.ini\tpicture_1\tx\t'1 cm' is not an integer: the shell reads another value in its place\n"
-         "warning\tdesktop0.ini\tpicture_1\tpict\tunknown key: no page of the editor reads it\n"},
+         "warning\tdesktop0.ini\tpicture_1\tpict\tunknown key\n"},
     };
     for (const Case& c : cases) {
         TempFolder root;

@@ -125,7 +125,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {W, "desktop0.ini", "picture_4", "picture", "found only as 'logo.png'"},
         {W, "desktop0.ini", "picture_5", "picture", "separates folders with '\\'"},
         {W, "desktop0.ini", "picture_6", "picture", "outside the theme folder"},
-        {W, "desktop0.ini", "picture_7", "widht", "no page of the editor reads it"},
+        {W, "desktop0.ini", "picture_7", "widht", "unknown key"},
         {E, "desktop0.ini", "button_6", "icon", "holds 1 icons"},
         {E, "desktop0.ini", "button_6", "showicon", "'yes' is not an integer"},
         {E, "desktop0.ini", "aclock_1", "", "'aclock_1.vclock' does not read"},

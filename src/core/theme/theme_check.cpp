@@ -52,6 +52,14 @@ struct ReadResult {
     bool singleIcon = false;             // an .ico file: any number draws it
 };
 
+// Whether the shell's integer reader takes the text; plain digits, the
+// common case, without the reader.
+bool readsAsIntegerText(std::string_view text) {
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    return ini::parseInteger(text).has_value();
+}
+
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool hasSeparator(std::string_view name) { return name.find_first_of("\\/") != std::string_view::npos; }
@@ -184,6 +192,7 @@ public:
 
     FileFindings checkFile(const std::string& name) {
         findings_.clear();
+        findings_.reserve(lastCount_);  // files of a theme are much alike
         damaged_.clear();
         if (isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
             equalsIgnoringCase(name, "themebrowser.ini"))
@@ -212,6 +221,7 @@ public:
             for (auto& [index, path] : damaged_) index = placeOf[index];
             std::sort(damaged_.begin(), damaged_.end());
         }
+        lastCount_ = findings_.size();
         return {std::move(findings_), std::move(damaged_)};
     }
 
@@ -422,10 +432,11 @@ private:
             Place at{file, section.name, key.name, key.line};
             const KeyInfo* info = memo ? memo->find(i, kind, key.name) : findKey(kind, key.name);
             if (!info) {
-                if (!kind.openKeySet) add(Severity::Warning, at, "unknown key: no page of the editor reads it");
+                // Short enough to be kept without an allocation: a theme may have thousands.
+                if (!kind.openKeySet) add(Severity::Warning, at, "unknown key");
                 continue;
             }
-            if (readsAsInteger(info->value) && !key.value.empty() && !ini::parseInteger(key.value)) {
+            if (readsAsInteger(info->value) && !key.value.empty() && !readsAsIntegerText(key.value)) {
                 add(Severity::Error, at,
                     inQuotes(key.value) + " is not an integer: the shell reads another value in its place");
                 continue;
@@ -654,6 +665,7 @@ private:
     std::vector<ini::ScannedKey> scratch_;  // the keys of the section being checked
     FirstLines firstLines_;
     std::vector<KeyMemo> memos_;  // by kind, in the order of allKindKeys
+    size_t lastCount_ = 0;        // findings of the last file
     const FolderIndex& folder_;
     std::vector<std::pair<size_t, std::string>> damaged_;  // of findings_
     std::vector<Finding> findings_;
@@ -682,7 +694,7 @@ std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFo
         Checker checker(themePath, folders, folder);
         for (size_t i; (i = next.fetch_add(1)) < files.size();) results[i] = checker.checkFile(*files[i]);
     };
-    size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, files.size() / 16 + 1});
+    size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files.size() / 12 + 1});
     std::vector<std::thread> workers;
     for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
     work();
