@@ -409,9 +409,8 @@ private:
 
     std::optional<std::string> readText(const std::string& name) {
         try {
-            std::optional<std::string> bytes = ini::readFileIfExists(theme_ + name);
-            if (!bytes) throw FileError(name + ": the file is gone");
-            return bytes;
+            // A file removed since the folder was listed is no problem of the theme.
+            return ini::readFileIfExists(theme_ + name);
         } catch (const std::exception& e) {
             add(Severity::Error, {name, {}, {}, 0}, std::string("does not read: ") + e.what());
             return std::nullopt;
@@ -495,14 +494,8 @@ private:
     }
 
     void checkMenuFile(const std::string& name) {
-        std::optional<std::string> bytes;
-        try {
-            std::vector<uint8_t> raw = formats::readFile(theme_ + name);
-            bytes.emplace(raw.begin(), raw.end());
-        } catch (const std::exception& e) {
-            add(Severity::Error, {name, {}, {}, 0}, std::string("does not read: ") + e.what());
-            return;
-        }
+        std::optional<std::string> bytes = readText(name);
+        if (!bytes) return;
         MenuFile menu = parseMenuFile(*bytes);
         for (size_t i = 1; i < menu.lines.size(); ++i) {
             if (i >= menu.settingsBegin && i < menu.settingsEnd) continue;
