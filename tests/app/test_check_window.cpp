@@ -56,6 +56,16 @@ private slots:
         QVERIFY(!e.window->isDirty());
     }
 
+    void everyControlHasANameAndATabPlace() {
+        PageEditor e(kFaults);
+        e.window->checkTheme();
+        CheckWindow* check = e.window->checkWindow();
+        waitForCheck(check);
+        QVERIFY2(kae::test::unnamedControls(check).isEmpty(), qPrintable(kae::test::unnamedControls(check).join(", ")));
+        QStringList missed = kae::test::outsideTheFocusChain(check, check->findChild<QTreeWidget*>("lv_check"));
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+    }
+
     void choosingAProblemShowsItsNode() {
         struct Case {
             int row;
