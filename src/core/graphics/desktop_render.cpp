@@ -1,0 +1,338 @@
+#include "core/graphics/desktop_render.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/graphics/button_pictures.h"
+#include "core/graphics/element_pictures.h"
+#include "core/graphics/empty_picture.h"
+#include "core/graphics/picture_effects.h"
+#include "core/graphics/picture_file.h"
+#include "core/graphics/shape_drawing.h"
+#include "core/graphics/shape_preview.h"
+#include "core/ini/ini_file.h"
+#include "core/theme/encodings.h"
+#include "core/theme/picture_object.h"
+#include "core/theme/text_block.h"
+#include "core/theme/theme_files.h"
+#include "core/theme/wallpaper.h"
+
+namespace kae::graphics {
+
+namespace {
+
+using theme::CanvasLook;
+constexpr Rgba kClear{0, 0, 0, 0};
+
+// Magenta becomes see-through, unless the picture carries its own alpha.
+Image keyedPicture(const Image& picture) {
+    Image out = picture;
+    if (shape::transparencyOf(picture) == shape::Transparency::Alpha) return out;
+    const Rgba key = rgbaFromColorRef(kKeyColorRef);
+    for (Rgba& p : out.pixels) {
+        if (Rgba{p.r, p.g, p.b, 255} == key) p = kClear;
+        else p.a = 255;
+    }
+    return out;
+}
+
+TextStyle objectTextStyle(const ini::IniFile& file, std::string_view section, std::string_view colourKey) {
+    TextStyle s;
+    s.font = file.readString(section, "fontname", "Arial");
+    s.size = file.readInteger(section, "fontsize", 8);
+    s.colour = uint32_t(file.readInteger(section, colourKey, 0)) & 0xffffff;
+    theme::FontStyle style = theme::objectFontStyleFromLetter(file.readString(section, "fontstyle", "n"));
+    s.bold = style.bold;
+    s.italic = style.italic;
+    return s;
+}
+
+void problem(std::vector<std::string>& problems, const std::string& section, const std::exception& e) {
+    problems.push_back("[" + section + "]: " + e.what());
+}
+
+// A picture file's own picture, nullopt when the name finds no file or no picture kind.
+std::optional<Image> pictureOf(const std::string& themePath, std::string_view storedName) {
+    if (storedName.empty()) return std::nullopt;
+    std::optional<std::string> path = theme::pictureFilePath(themePath, storedName);
+    if (!path) return std::nullopt;
+    std::optional<Image> picture = readPictureFile(*path);
+    if (picture && picture->isNull()) return std::nullopt;
+    return picture;
+}
+
+void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const std::string& themePath,
+                TextPainter* painter) {
+    const std::string& section = o.geometry.section;
+    StatePictures states = loadButtonPictures(themePath, file.readString(section, "picture"), kKeyColorRef);
+    if (!isEmptyPicture(states[0])) blendOnto(out, keyedPicture(states[0]), 0, 0);
+    std::string label = file.readString(section, "text");
+    if (painter && !label.empty()) {
+        int64_t lx = file.readInteger(section, "x label", 0), ly = file.readInteger(section, "y label", 0);
+        painter->drawText(out, {lx, ly, out.width - lx, out.height - ly}, {label},
+                          objectTextStyle(file, section, "fontcolor1"), TextAlign::Left);
+    }
+}
+
+void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
+                       const std::string& themePath) {
+    const std::string& section = o.geometry.section;
+    std::optional<Image> picture =
+        pictureOf(themePath, theme::unquotedPictureName(file.readString(section, "picture")));
+    if (!picture) return;
+    Image shown = applyPictureEffects(keyedPicture(*picture), file.readInteger(section, "pic eff", 0));
+    shown = scalePicture(shown, out.width, out.height);
+    int opacity = theme::shownOpacity(file.readInteger(section, "opacity", 100));
+    if (opacity < 100)
+        for (Rgba& p : shown.pixels) p.a = uint8_t(p.a * opacity / 100);
+    blendOnto(out, shown, 0, 0);
+}
+
+void drawShape(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const std::string& themePath) {
+    ShapeLook look = readShapeLook(file, o.geometry.section);
+    look.fullWidth = look.fullHeight = false;  // the rectangle is already the container's
+    look.width = out.width;
+    look.height = out.height;
+    blendOnto(out, keyedPicture(drawShapePreview(look, out.width, out.height, themePath, kKeyColorRef)), 0, 0);
+}
+
+void drawTextBlock(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const std::string& themePath,
+                   TextPainter* painter) {
+    const std::string& section = o.geometry.section;
+    uint32_t back = uint32_t(file.readInteger(section, "backcolor", 16777215)) & 0xffffff;
+    if (back != kKeyColorRef) std::fill(out.pixels.begin(), out.pixels.end(), rgbaFromColorRef(back));
+    if (!painter) return;
+    std::vector<std::string> lines;
+    std::string name = file.readString(section, "filename");
+    if (!name.empty()) {
+        if (std::optional<std::string> path = theme::textFileToRead(themePath, name))
+            if (std::optional<theme::TextFileLines> read = theme::readTextFile(*path)) lines = read->lines;
+    } else {
+        lines = theme::textBlockLines(file.readString(section, "text"));
+    }
+    int alignment = file.readInteger(section, "alignment", 1);
+    TextAlign align = alignment == 2 ? TextAlign::Centre : alignment == 3 ? TextAlign::Right : TextAlign::Left;
+    painter->drawText(out, {0, 0, out.width, out.height}, lines, objectTextStyle(file, section, "fontcolor1"), align);
+}
+
+// The taskbar or tray: its rectangle filled with the Normal element along
+// its orientation, First at the start and Last at the end when present.
+void drawTaskbar(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const std::string& themePath,
+                 std::vector<std::string>& problems) {
+    const std::string& section = o.geometry.section;
+    bool tray = o.geometry.typeCode == 12;
+    ElementPictureFiles files = tray ? ElementPictureFiles{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
+                                     : ElementPictureFiles{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"};
+    ElementPicturesRead read = readElementPictures(themePath, files, kKeyColorRef);
+    bool vertical = file.readInteger(section, "orientation", 0) != 0;
+    const Image& normal = read.pictures[Normal];
+    if (!isEmptyPicture(normal)) {
+        Image element = keyedPicture(normal);
+        int step = std::max(1, vertical ? element.height : element.width);
+        for (int at = 0; at < (vertical ? out.height : out.width); at += step)
+            blendOnto(out, element, vertical ? 0 : at, vertical ? at : 0);
+    }
+    if (!isEmptyPicture(read.pictures[First])) blendOnto(out, keyedPicture(read.pictures[First]), 0, 0);
+    const Image& last = read.pictures[Last];
+    if (!isEmptyPicture(last))
+        blendOnto(out, keyedPicture(last), vertical ? 0 : out.width - last.width, vertical ? out.height - last.height : 0);
+    problems.insert(problems.end(), read.problems.begin(), read.problems.end());
+}
+
+// What a picture was drawn from: if any of it differs, it is drawn again.
+std::string fileStamp(const std::optional<std::string>& path) {
+    if (!path) return "-";
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*path, ec);
+    if (ec) return "?";
+    auto time = std::filesystem::last_write_time(*path, ec);
+    return *path + ":" + std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+}
+
+std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o, const ini::IniFile& file,
+                      const std::string& themePath) {
+    const std::string& section = o.geometry.section;
+    std::string key = fileBase + "\n" + section + "\n" + std::to_string(o.rect.width) + "x" + std::to_string(o.rect.height) + "\n";
+    for (const std::string& k : file.keys(section)) key += k + "=" + file.readString(section, k) + "\n";
+    switch (o.geometry.look) {
+    case CanvasLook::Button: case CanvasLook::Picture: case CanvasLook::Shape: {
+        std::string name(theme::unquotedPictureName(file.readString(section, "picture")));
+        key += fileStamp(name.empty() ? std::nullopt : theme::pictureFilePath(themePath, name));
+        break;
+    }
+    case CanvasLook::TextBlock: {
+        std::string name = file.readString(section, "filename");
+        key += fileStamp(name.empty() ? std::nullopt : theme::textFileToRead(themePath, name));
+        break;
+    }
+    case CanvasLook::Taskbar:
+        for (const char* f : o.geometry.typeCode == 12 ? std::array{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
+                                                       : std::array{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"})
+            key += fileStamp(theme::pictureFilePath(themePath, f));
+        break;
+    default: break;
+    }
+    return key;
+}
+
+}  // namespace
+
+std::string placeholderCaption(const theme::ObjectGeometry& g) {
+    const char* kind = "object";
+    switch (g.typeCode) {
+    case 17: kind = "HTML view"; break;
+    case 28: kind = "Flash view"; break;
+    case 19: kind = "Input box"; break;
+    case 26: kind = "List"; break;
+    case 24: kind = "Theme list"; break;
+    case 27: kind = "Analog clock"; break;
+    case 30: kind = "Calendar"; break;
+    }
+    return std::string(kind) + " (placeholder)";
+}
+
+Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, TextPainter* painter) {
+    Image out(width, height, kPlaceholderShade);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if ((x + y) % 8 == 0) out.at(x, y) = kPlaceholderHatch;
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) out.at(x, y) = kPlaceholderBorder;
+        }
+    if (painter && width > 4 && height > 4) {
+        TextStyle style;
+        style.colour = colorRefFromRgba(kPlaceholderBorder);
+        painter->drawText(out, {2, 2, width - 4, height - 4}, {g.section, placeholderCaption(g)}, style,
+                          TextAlign::Left);
+    }
+    return out;
+}
+
+Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const std::string& themePath,
+                        TextPainter* painter, std::vector<std::string>& problems) {
+    int width = int(std::clamp<int64_t>(object.rect.width, 1, kMaxImageSide));
+    int height = int(std::clamp<int64_t>(object.rect.height, 1, kMaxImageSide));
+    if (int64_t(width) * height > kMaxImagePixels) height = int(kMaxImagePixels / width);
+    const theme::ObjectGeometry& g = object.geometry;
+    if (g.look == CanvasLook::Placeholder || g.look == CanvasLook::Clock || g.look == CanvasLook::Calendar)
+        return drawPlaceholder(g, width, height, painter);
+    Image out(width, height, kClear);
+    try {
+        switch (g.look) {
+        case CanvasLook::Button: drawButton(out, object, file, themePath, painter); break;
+        case CanvasLook::Picture: drawPictureObject(out, object, file, themePath); break;
+        case CanvasLook::Shape: drawShape(out, object, file, themePath); break;
+        case CanvasLook::TextBlock: drawTextBlock(out, object, file, themePath, painter); break;
+        case CanvasLook::Taskbar: drawTaskbar(out, object, file, themePath, problems); break;
+        default: break;
+        }
+    } catch (const UserError& e) {
+        problem(problems, g.section, e);
+    }
+    return out;
+}
+
+Image drawBackground(const ini::IniFile& file, std::string_view rootSection, theme::CanvasSize size,
+                     const std::string& themePath, std::vector<std::string>& problems) {
+    uint32_t colour = uint32_t(file.readInteger(rootSection, "color", 0)) & 0xffffff;
+    Image out(size.width, size.height, rgbaFromColorRef(colour));
+    try {
+        if (std::optional<Image> wallpaper = pictureOf(themePath, file.readString(rootSection, "wallpaper"))) {
+            Image shown = applyPictureEffects(*wallpaper, file.readInteger(rootSection, "wallpaper eff", 0));
+            drawWallpaperStyle(out, shown, file.readInteger(rootSection, "wallpaper style", 0));
+        }
+    } catch (const UserError& e) {
+        problem(problems, std::string(rootSection), e);
+    }
+    for (Rgba& p : out.pixels) p.a = 255;
+    return out;
+}
+
+Image composeDesktop(const DesktopDrawing& drawing) {
+    Image out = drawing.background ? *drawing.background : Image(drawing.size.width, drawing.size.height);
+    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i)
+        if (drawing.pictures[i]) blendOnto(out, *drawing.pictures[i], drawing.objects[i].rect.left,
+                                           drawing.objects[i].rect.top);
+    return out;
+}
+
+DesktopRenderer::DesktopRenderer(std::string themePath, TextPainter* painter)
+    : themePath_(std::move(themePath)), painter_(painter) {}
+
+void DesktopRenderer::clear() { pictures_.clear(); }
+
+DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasSize screen) {
+    ini::IniFile file(theme::objectFilePath(themePath_, fileBase));
+    DesktopDrawing d;
+    d.rootSection = fileBase;
+    d.size = theme::containerSize(file, fileBase, screen);
+    d.grid = std::max(1, file.readInteger(fileBase, "grid", 1));
+    bool isDesktop = file.readInteger(fileBase, "type", 0) != 10 && fileBase.rfind("desktop", 0) == 0;
+
+    std::map<std::string, std::shared_ptr<const Image>> kept;
+    auto keep = [&](const std::string& key, auto&& make) {
+        auto found = pictures_.find(key);
+        std::shared_ptr<const Image> picture =
+            found != pictures_.end() ? found->second : std::make_shared<const Image>(make());
+        kept[key] = picture;
+        return picture;
+    };
+
+    std::string root = "\x01" + fileBase + "\n" + std::to_string(d.size.width) + "x" + std::to_string(d.size.height);
+    for (const char* k : {"color", "wallpaper", "wallpaper style", "wallpaper eff"})
+        root += std::string("\n") + file.readString(fileBase, k);
+    root += fileStamp(theme::pictureFilePath(themePath_, file.readString(fileBase, "wallpaper")));
+    d.background = keep(root, [&] { return drawBackground(file, fileBase, d.size, themePath_, d.problems); });
+
+    auto naturalSize = [&](const theme::ObjectGeometry& g) -> std::optional<theme::CanvasSize> {
+        try {
+            std::optional<Image> p =
+                pictureOf(themePath_, theme::unquotedPictureName(file.readString(g.section, "picture")));
+            if (p) return theme::CanvasSize{p->width, p->height};
+        } catch (const UserError& e) {
+            problem(d.problems, g.section, e);
+        }
+        return std::nullopt;
+    };
+    d.objects = theme::placeObjects(file, d.size, false, naturalSize);
+    if (isDesktop && fileBase != "desktop0") {
+        // The taskbar and tray stand on every desktop; they live in desktop0.ini.
+        std::string path = theme::objectFilePath(themePath_, "desktop0");
+        if (std::filesystem::is_regular_file(path)) {
+            ini::IniFile first(path);
+            for (const char* s : {"taskbar", "tray"})
+                if (std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(first, s, true); g && g->visible)
+                    d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+        }
+    } else if (isDesktop) {
+        for (const char* s : {"taskbar", "tray"})
+            if (std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(file, s, true); g && g->visible)
+                d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+    }
+
+    std::optional<ini::IniFile> desktop0;
+    for (const theme::PlacedObject& o : d.objects) {
+        const ini::IniFile* source = &file;
+        if (o.geometry.look == CanvasLook::Taskbar && fileBase != "desktop0") {
+            if (!desktop0) desktop0.emplace(theme::objectFilePath(themePath_, "desktop0"));
+            source = &*desktop0;
+        }
+        std::string key = drawnFrom(fileBase, o, *source, themePath_);
+        d.pictures.push_back(
+            keep(key, [&] { return drawObjectPicture(o, *source, themePath_, painter_, d.problems); }));
+    }
+    // Pictures of other files stay; those of this file that were not used again go.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        bool thisFile = it->first.rfind(fileBase + "\n", 0) == 0 || it->first.rfind("\x01" + fileBase + "\n", 0) == 0;
+        it = thisFile && !kept.count(it->first) ? pictures_.erase(it) : std::next(it);
+    }
+    pictures_.insert(kept.begin(), kept.end());
+    return d;
+}
+
+Image scaleUp(const Image& picture, int factor) {
+    if (factor <= 1) return picture;
+    return scalePicture(picture, picture.width * factor, picture.height * factor);
+}
+
+}  // namespace kae::graphics
