@@ -53,11 +53,15 @@ const Command kCommands[] = {
      "bits unless --bits 32. OUT is replaced atomically."},
     {"render", kae::tool::runRender,
      "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N] |\n"
-     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]",
+     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH] |\n"
+     "      render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]",
      "skin: draws a shape skin at WIDTH x HEIGHT onto the preview colour (--preview, default 0)\n"
      "with the shape colour --color (default 12632256) and writes a 24-bit PNG.\n"
      "shape: the preview of the shape in SECTION of OWNER.ini exactly as the Shape page draws it;\n"
-     "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR."},
+     "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR.\n"
+     "desktop: the whole desktop or form DESKTOP (numbered as on the editor's command line:\n"
+     "1000 + N is form N) as the editor's canvas draws it, without texts; desktops at --screen\n"
+     "(default 1024x768), every pixel --scale times. Parts left out are named on standard error."},
     {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)",
      "Prints the items of a custom menu or list file as the editor's item grid shows them."},
 };
