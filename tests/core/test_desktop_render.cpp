@@ -242,4 +242,8 @@ TEST(DesktopRender, TheTaskbarOfDesktopZeroStandsOnEveryDesktop) {
         EXPECT_EQ(d.objects.back().rect, (theme::CanvasRect{0, 40, 64, 8}));
     }
     EXPECT_TRUE(renderer.draw("form1", {64, 48}).objects.empty());
+    // Without their sections there is no taskbar or tray (nor a button taken for one).
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\n");
+    EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());
+    EXPECT_EQ(renderer.draw("desktop1", {64, 48}).objects.size(), 1u);
 }

@@ -295,19 +295,23 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         return std::nullopt;
     };
     d.objects = theme::placeObjects(file, d.size, false, naturalSize);
+    // The taskbar and tray sections that exist, shown.
+    auto addTaskbars = [&](const ini::IniFile& source) {
+        for (const char* s : {"taskbar", "tray"}) {
+            if (!source.hasSection(s)) continue;
+            std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(source, s, true);
+            if (g && g->look == CanvasLook::Taskbar && g->visible) d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+        }
+    };
     if (isDesktop && fileBase != "desktop0") {
         // The taskbar and tray stand on every desktop; they live in desktop0.ini.
         std::string path = theme::objectFilePath(themePath_, "desktop0");
         if (std::filesystem::is_regular_file(path)) {
             ini::IniFile first(path);
-            for (const char* s : {"taskbar", "tray"})
-                if (std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(first, s, true); g && g->visible)
-                    d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+            addTaskbars(first);
         }
     } else if (isDesktop) {
-        for (const char* s : {"taskbar", "tray"})
-            if (std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(file, s, true); g && g->visible)
-                d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+        addTaskbars(file);
     }
 
     std::optional<ini::IniFile> desktop0;
