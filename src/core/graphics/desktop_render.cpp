@@ -150,26 +150,42 @@ std::string fileStamp(const std::optional<std::string>& path) {
     return *path + ":" + std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
 }
 
+// The stamps of the files one drawing names, each looked up once: many
+// objects share a picture.
+class FileStamps {
+public:
+    explicit FileStamps(const std::string& themePath) : themePath_(themePath) {}
+    const std::string& picture(const std::string& name) {
+        auto [it, added] = pictures_.try_emplace(name);
+        if (added) it->second = fileStamp(name.empty() ? std::nullopt : theme::pictureFilePath(themePath_, name));
+        return it->second;
+    }
+    const std::string& text(const std::string& name) {
+        auto [it, added] = texts_.try_emplace(name);
+        if (added) it->second = fileStamp(name.empty() ? std::nullopt : theme::textFileToRead(themePath_, name));
+        return it->second;
+    }
+
+private:
+    const std::string& themePath_;
+    std::map<std::string, std::string> pictures_, texts_;
+};
+
 std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o, const ini::IniFile& file,
-                      const std::string& themePath) {
+                      FileStamps& stamps) {
     const std::string& section = o.geometry.section;
-    std::string key = fileBase + "\n" + section + "\n" + std::to_string(o.rect.width) + "x" + std::to_string(o.rect.height) + "\n";
+    std::string key = fileBase + "\n" + section + "\n" + std::to_string(o.rect.width) + "x" +
+                      std::to_string(o.rect.height) + "\n";
     for (const std::string& k : file.keys(section)) key += k + "=" + file.readString(section, k) + "\n";
     switch (o.geometry.look) {
-    case CanvasLook::Button: case CanvasLook::Picture: case CanvasLook::Shape: {
-        std::string name(theme::unquotedPictureName(file.readString(section, "picture")));
-        key += fileStamp(name.empty() ? std::nullopt : theme::pictureFilePath(themePath, name));
+    case CanvasLook::Button: case CanvasLook::Picture: case CanvasLook::Shape:
+        key += stamps.picture(std::string(theme::unquotedPictureName(file.readString(section, "picture"))));
         break;
-    }
-    case CanvasLook::TextBlock: {
-        std::string name = file.readString(section, "filename");
-        key += fileStamp(name.empty() ? std::nullopt : theme::textFileToRead(themePath, name));
-        break;
-    }
+    case CanvasLook::TextBlock: key += stamps.text(file.readString(section, "filename")); break;
     case CanvasLook::Taskbar:
         for (const char* f : o.geometry.typeCode == 12 ? std::array{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
                                                        : std::array{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"})
-            key += fileStamp(theme::pictureFilePath(themePath, f));
+            key += stamps.picture(f);
         break;
     default: break;
     }
@@ -259,7 +275,10 @@ Image composeDesktop(const DesktopDrawing& drawing) {
 DesktopRenderer::DesktopRenderer(std::string themePath, TextPainter* painter)
     : themePath_(std::move(themePath)), painter_(painter) {}
 
-void DesktopRenderer::clear() { pictures_.clear(); }
+void DesktopRenderer::clear() {
+    pictures_.clear();
+    naturalSizes_.clear();
+}
 
 DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasSize screen) {
     ini::IniFile file(theme::objectFilePath(themePath_, fileBase));
@@ -281,18 +300,24 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     std::string root = "\x01" + fileBase + "\n" + std::to_string(d.size.width) + "x" + std::to_string(d.size.height);
     for (const char* k : {"color", "wallpaper", "wallpaper style", "wallpaper eff"})
         root += std::string("\n") + file.readString(fileBase, k);
-    root += fileStamp(theme::pictureFilePath(themePath_, file.readString(fileBase, "wallpaper")));
+    FileStamps stamps(themePath_);
+    root += stamps.picture(file.readString(fileBase, "wallpaper"));
     d.background = keep(root, [&] { return drawBackground(file, fileBase, d.size, themePath_, d.problems); });
 
+    // A picture's own size is read once for each state of its file.
+    std::map<std::string, std::optional<theme::CanvasSize>> sizes;
     auto naturalSize = [&](const theme::ObjectGeometry& g) -> std::optional<theme::CanvasSize> {
+        std::string name(theme::unquotedPictureName(file.readString(g.section, "picture")));
+        const std::string& stamp = stamps.picture(name);
+        if (auto kept = naturalSizes_.find(stamp); kept != naturalSizes_.end()) return sizes[stamp] = kept->second;
+        std::optional<theme::CanvasSize> size;
         try {
-            std::optional<Image> p =
-                pictureOf(themePath_, theme::unquotedPictureName(file.readString(g.section, "picture")));
-            if (p) return theme::CanvasSize{p->width, p->height};
+            if (std::optional<Image> p = pictureOf(themePath_, name)) size = theme::CanvasSize{p->width, p->height};
+            sizes[stamp] = size;
         } catch (const UserError& e) {
-            problem(d.problems, g.section, e);
+            problem(d.problems, g.section, e);  // not kept: named again at every drawing
         }
-        return std::nullopt;
+        return size;
     };
     d.objects = theme::placeObjects(file, d.size, false, naturalSize);
     // The taskbar and tray sections that exist, shown.
@@ -321,7 +346,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             if (!desktop0) desktop0.emplace(theme::objectFilePath(themePath_, "desktop0"));
             source = &*desktop0;
         }
-        std::string key = drawnFrom(fileBase, o, *source, themePath_);
+        std::string key = drawnFrom(fileBase, o, *source, stamps);
         d.pictures.push_back(
             keep(key, [&] { return drawObjectPicture(o, *source, themePath_, painter_, d.problems); }));
     }
@@ -331,6 +356,9 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         it = thisFile && !kept.count(it->first) ? pictures_.erase(it) : std::next(it);
     }
     pictures_.insert(kept.begin(), kept.end());
+    // Sizes of files of other drawings stay; those no longer met go with the drawing's.
+    for (auto& [stamp, size] : sizes) naturalSizes_[stamp] = size;
+    if (naturalSizes_.size() > 4 * (sizes.size() + 64)) naturalSizes_ = {sizes.begin(), sizes.end()};
     return d;
 }
 

@@ -104,6 +104,7 @@ private:
     std::string themePath_;
     TextPainter* painter_;
     std::map<std::string, std::shared_ptr<const Image>> pictures_;  // by what they were drawn from
+    std::map<std::string, std::optional<theme::CanvasSize>> naturalSizes_;  // pictures' own sizes by file stamp
 };
 
 // Scales a composed desktop by a whole factor (each pixel an n x n square).
