@@ -25,6 +25,20 @@ QString themeText(const std::string& bytes) {
 
 QColor qcolour(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
+QFont qfont(const graphics::TextStyle& style) {
+    QFont font(QString::fromStdString(style.font));
+    font.setPointSize(std::clamp(style.size, 1, 500));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return font;
+}
+
+// Texts are measured as they are drawn: on a picture of the canvas's kind.
+const QImage& measuringSurface() {
+    static const QImage surface(8, 8, QImage::Format_RGBA8888);
+    return surface;
+}
+
 }  // namespace
 
 void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
@@ -33,10 +47,7 @@ void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const
     QImage surface(reinterpret_cast<uchar*>(picture.pixels.data()), picture.width, picture.height,
                    qsizetype(picture.width) * 4, QImage::Format_RGBA8888);
     QPainter p(&surface);
-    QFont font(QString::fromStdString(style.font));
-    font.setPointSize(std::clamp(style.size, 1, 500));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
+    QFont font = qfont(style);
     p.setFont(font);
     p.setPen(qcolour(rgbaFromColorRef(style.colour)));
     QRect area(int(box.left), int(box.top), int(std::min<int64_t>(box.width, 1 << 20)),
@@ -53,6 +64,27 @@ void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const
         y += metrics.lineSpacing();
         if (y > area.bottom()) break;
     }
+}
+
+graphics::TextExtent QtTextPainter::measure(const graphics::TextStyle& style, std::string_view text) {
+    QFontMetrics metrics(qfont(style), &measuringSurface());
+    return {metrics.horizontalAdvance(themeText(std::string(text))), metrics.height()};
+}
+
+void QtTextPainter::drawTextAt(Image& picture, int x, int y, std::string_view text, const graphics::TextStyle& style,
+                               int turn) {
+    if (picture.isNull()) return;
+    QImage surface(reinterpret_cast<uchar*>(picture.pixels.data()), picture.width, picture.height,
+                   qsizetype(picture.width) * 4, QImage::Format_RGBA8888);
+    QPainter p(&surface);
+    QFont font = qfont(style);
+    p.setFont(font);
+    p.setPen(qcolour(rgbaFromColorRef(style.colour)));
+    p.translate(x, y);
+    // The corner turns with the text: +90 reads upwards, -90 downwards.
+    if (turn == 90) p.rotate(-90);
+    else if (turn == -90) p.rotate(90);
+    p.drawText(0, QFontMetrics(font, &surface).ascent(), themeText(std::string(text)));
 }
 
 // The drawn desktop; its mouse and keys go to the canvas.

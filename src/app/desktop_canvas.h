@@ -26,6 +26,9 @@ class QtTextPainter : public graphics::TextPainter {
 public:
     void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
                   const graphics::TextStyle& style, graphics::TextAlign align) override;
+    graphics::TextExtent measure(const graphics::TextStyle& style, std::string_view text) override;
+    void drawTextAt(Image& picture, int x, int y, std::string_view text, const graphics::TextStyle& style,
+                    int turn) override;
 };
 
 class DesktopCanvas : public QWidget {

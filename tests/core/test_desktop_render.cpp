@@ -7,6 +7,7 @@
 
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
+#include "core/graphics/calendar_layout.h"
 #include "core/graphics/desktop_render.h"
 #include "core/graphics/picture_effects.h"
 #include "core/graphics/shape_preview.h"
@@ -246,4 +247,43 @@ TEST(DesktopRender, TheTaskbarOfDesktopZeroStandsOnEveryDesktop) {
     theme.write("desktop0.ini", "[desktop0]\ntype=0\n");
     EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());
     EXPECT_EQ(renderer.draw("desktop1", {64, 48}).objects.size(), 1u);
+}
+
+// A calendar without its file: the layout of its page at the stored size for
+// the day given, its fills drawn here over the form's colour; texts need fonts.
+TEST(DesktopRender, CalendarsAreLaidOutAsTheirPageLaysThemOut) {
+    test::TempFolder theme;
+    theme.write("form2.ini", "[form2]\ntype=10\nwidthf=90\nheightf=100\ncolor=65793\n"
+                             "[calendar_1]\ntype=30\nx=5\ny=6\nwidth=70\nheight=80\nshowg=0\nmonth=105\n");
+    DesktopRenderer renderer(theme.folder());
+    renderer.setToday({2026, 12, 21});
+    DesktopDrawing drawing = renderer.draw("form2", {1024, 768});
+    ASSERT_EQ(drawing.objects.size(), 1u);
+    EXPECT_EQ(drawing.objects[0].rect, (theme::CanvasRect{5, 6, 70, 80}));
+    Image composed = composeDesktop(drawing);
+
+    CalendarLayoutInput in;
+    in.settings.width = 70;
+    in.settings.height = 80;
+    in.monthKey = 105;
+    in.show.grid = false;
+    in.today = {2026, 12, 21};
+    struct Fonts : TextPainter {
+        void drawText(Image&, const theme::CanvasRect&, const std::vector<std::string>&, const TextStyle&,
+                      TextAlign) override {}
+    } measuring;
+    CalendarScene scene = layOutCalendar(in, [&](theme::CalendarFontRole, std::string_view text) {
+        return measuring.measure(TextStyle{}, text);
+    });
+    EXPECT_EQ(scene.shown, (theme::DisplayedMonth{2026, 5}));
+    Image expected(90, 100, rgbaFromColorRef(65793));
+    for (const CalendarDraw& op : scene.image)
+        if (op.kind == CalendarDraw::Kind::Fill)
+            for (int y = std::max(op.top, 0); y < std::min(op.bottom, scene.imageHeight); ++y)
+                for (int x = std::max(op.left, 0); x < std::min(op.right, scene.imageWidth); ++x)
+                    expected.at(5 + scene.imageX + x, 6 + scene.imageY + y) = rgbaFromColorRef(op.colour);
+    EXPECT_EQ(composed.pixels, expected.pixels);
+
+    renderer.setToday({2026, 12, 22});
+    EXPECT_NE(renderer.draw("form2", {1024, 768}).pictures[0], drawing.pictures[0]) << "another day, drawn again";
 }

@@ -1,6 +1,7 @@
 #include "core/graphics/desktop_render.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "core/error.h"
@@ -11,6 +12,8 @@
 #include "core/graphics/picture_file.h"
 #include "core/graphics/shape_drawing.h"
 #include "core/graphics/shape_preview.h"
+#include "core/formats/vcal.h"
+#include "core/theme/theme_folder.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/encodings.h"
 #include "core/theme/picture_object.h"
@@ -140,6 +143,75 @@ void drawTaskbar(Image& out, const theme::PlacedObject& o, const ini::IniFile& f
     problems.insert(problems.end(), read.problems.begin(), read.problems.end());
 }
 
+std::string calendarFileName(const std::string& fileBase, const std::string& section) {
+    return fileBase + "." + section + ".vcal";
+}
+
+TextStyle calendarTextStyle(const theme::CalendarFont& font, uint32_t colour) {
+    TextStyle s;
+    s.font = font.name;
+    s.size = font.size > 0 ? font.size : 8;
+    s.bold = (font.style & 1) != 0;
+    s.italic = (font.style & 2) != 0;
+    s.colour = colour;
+    return s;
+}
+
+// The calendar as its page lays it out: the background picture of its file
+// at the corner, the calendar image at its rectangle, the caption at its
+// own coordinates; what it leaves free shows the desktop.
+void drawCalendar(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const ObjectContext& c) {
+    const std::string& section = o.geometry.section;
+    CalendarLayoutInput in;
+    Image background;
+    std::string path = theme::themeFilePath(c.themePath, calendarFileName(c.fileBase, section));
+    if (theme::fileExists(path)) {
+        formats::CalendarFile calendar = formats::readCalendarFile(path);
+        in.settings = formats::importCalendarFileHeader(calendar.header).settings;
+        if (formats::hasUsableBackground(calendar)) background = calendar.background;
+    } else {
+        in.settings.width = file.readInteger(section, "width", 175);
+        in.settings.height = file.readInteger(section, "height", 140);
+    }
+    in.backgroundPresent = background.width > 7;
+    in.monthKey = file.readInteger(section, "month", 0);
+    in.yearKey = file.readInteger(section, "year", 0);
+    in.show.days = file.readBool(section, "showd", true);
+    in.show.today = file.readBool(section, "showtd", true);
+    in.show.selected = file.readBool(section, "shows", false);
+    in.show.events = file.readBool(section, "showe", false);
+    in.show.weekNames = file.readBool(section, "showc", true);
+    in.show.caption = file.readBool(section, "showcp", true);
+    in.show.grid = file.readBool(section, "showg", true);
+    in.today = c.today;
+    struct NoFonts : TextPainter {
+        void drawText(Image&, const theme::CanvasRect&, const std::vector<std::string>&, const TextStyle&,
+                      TextAlign) override {}
+    } fallback;
+    TextPainter& painter = c.painter ? *c.painter : fallback;
+    const auto& fonts = in.settings.fonts;
+    CalendarScene scene = layOutCalendar(in, [&](theme::CalendarFontRole role, std::string_view text) {
+        return painter.measure(calendarTextStyle(fonts[size_t(role)], 0), text);
+    });
+    if (in.backgroundPresent) blendOnto(out, keyedPicture(background), 0, 0);
+    auto draw = [&](Image& target, const CalendarDraw& op) {
+        if (op.kind == CalendarDraw::Kind::Fill) {
+            Rgba colour = rgbaFromColorRef(op.colour);
+            for (int y = std::max(0, op.top); y < std::min(target.height, op.bottom); ++y)
+                for (int x = std::max(0, op.left); x < std::min(target.width, op.right); ++x) target.at(x, y) = colour;
+        } else if (c.painter) {
+            c.painter->drawTextAt(target, op.left, op.top, op.text, calendarTextStyle(fonts[size_t(op.font)], op.colour),
+                                  op.turn);
+        }
+    };
+    if (scene.imageWidth > 0 && scene.imageHeight > 0 && int64_t(scene.imageWidth) * scene.imageHeight <= kMaxImagePixels) {
+        Image image(scene.imageWidth, scene.imageHeight, kClear);
+        for (const CalendarDraw& op : scene.image) draw(image, op);
+        blendOnto(out, image, scene.imageX, scene.imageY);
+    }
+    for (const CalendarDraw& op : scene.preview) draw(out, op);
+}
+
 // What a picture was drawn from: if any of it differs, it is drawn again.
 std::string fileStamp(const std::optional<std::string>& path) {
     if (!path) return "-";
@@ -182,6 +254,7 @@ std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o,
         key += stamps.picture(std::string(theme::unquotedPictureName(file.readString(section, "picture"))));
         break;
     case CanvasLook::TextBlock: key += stamps.text(file.readString(section, "filename")); break;
+    case CanvasLook::Calendar: key += stamps.picture(calendarFileName(fileBase, section)); break;
     case CanvasLook::Taskbar:
         for (const char* f : o.geometry.typeCode == 12 ? std::array{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
                                                        : std::array{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"})
@@ -203,7 +276,6 @@ std::string placeholderCaption(const theme::ObjectGeometry& g) {
     case 26: kind = "List"; break;
     case 24: kind = "Theme list"; break;
     case 27: kind = "Analog clock"; break;
-    case 30: kind = "Calendar"; break;
     }
     return std::string(kind) + " (placeholder)";
 }
@@ -224,13 +296,15 @@ Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, Tex
     return out;
 }
 
-Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const std::string& themePath,
-                        TextPainter* painter, std::vector<std::string>& problems) {
+Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const ObjectContext& context,
+                        std::vector<std::string>& problems) {
+    const std::string& themePath = context.themePath;
+    TextPainter* painter = context.painter;
     int width = int(std::clamp<int64_t>(object.rect.width, 1, kMaxImageSide));
     int height = int(std::clamp<int64_t>(object.rect.height, 1, kMaxImageSide));
     if (int64_t(width) * height > kMaxImagePixels) height = int(kMaxImagePixels / width);
     const theme::ObjectGeometry& g = object.geometry;
-    if (g.look == CanvasLook::Placeholder || g.look == CanvasLook::Clock || g.look == CanvasLook::Calendar)
+    if (g.look == CanvasLook::Placeholder || g.look == CanvasLook::Clock)
         return drawPlaceholder(g, width, height, painter);
     Image out(width, height, kClear);
     try {
@@ -240,6 +314,7 @@ Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& f
         case CanvasLook::Shape: drawShape(out, object, file, themePath); break;
         case CanvasLook::TextBlock: drawTextBlock(out, object, file, themePath, painter); break;
         case CanvasLook::Taskbar: drawTaskbar(out, object, file, themePath, problems); break;
+        case CanvasLook::Calendar: drawCalendar(out, object, file, context); break;
         default: break;
         }
     } catch (const UserError& e) {
@@ -340,6 +415,9 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     }
 
     std::optional<ini::IniFile> desktop0;
+    const ObjectContext context{themePath_, fileBase, painter_, today_};
+    const std::string day = "\n" + std::to_string(today_.year) + "-" + std::to_string(today_.month) + "-" +
+                            std::to_string(today_.day);
     for (const theme::PlacedObject& o : d.objects) {
         const ini::IniFile* source = &file;
         if (o.geometry.look == CanvasLook::Taskbar && fileBase != "desktop0") {
@@ -347,8 +425,9 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             source = &*desktop0;
         }
         std::string key = drawnFrom(fileBase, o, *source, stamps);
+        if (o.geometry.look == CanvasLook::Calendar) key += day;
         d.pictures.push_back(
-            keep(key, [&] { return drawObjectPicture(o, *source, themePath_, painter_, d.problems); }));
+            keep(key, [&] { return drawObjectPicture(o, *source, context, d.problems); }));
     }
     // Pictures of other files stay; those of this file that were not used again go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
@@ -360,6 +439,20 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     for (auto& [stamp, size] : sizes) naturalSizes_[stamp] = size;
     if (naturalSizes_.size() > 4 * (sizes.size() + 64)) naturalSizes_ = {sizes.begin(), sizes.end()};
     return d;
+}
+
+TextExtent TextPainter::measure(const TextStyle& style, std::string_view text) {
+    int size = std::clamp(style.size, 1, 500);
+    return {int(text.size()) * 6 * size / 8, 13 * size / 8};
+}
+
+void TextPainter::drawTextAt(Image&, int, int, std::string_view, const TextStyle&, int) {}
+
+theme::CalendarDate DesktopRenderer::localDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 Image scaleUp(const Image& picture, int factor) {

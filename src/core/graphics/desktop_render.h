@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/graphics/calendar_layout.h"
 #include "core/graphics/image.h"
+#include "core/theme/calendar.h"
 #include "core/theme/canvas_geometry.h"
 
 namespace kae::ini {
@@ -43,6 +45,12 @@ public:
     // and the picture is touched.
     virtual void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
                           const TextStyle& style, TextAlign align) = 0;
+    // The size of a text, unturned; the calendar's layout centres by it.
+    // Without fonts: 6 x 13 pixels a character at 8 points, in proportion.
+    virtual TextExtent measure(const TextStyle& style, std::string_view text);
+    // One text with its top-left corner at (x, y), turned by +90
+    // (counter-clockwise) or -90 degrees about that corner. Nothing by default.
+    virtual void drawTextAt(Image& picture, int x, int y, std::string_view text, const TextStyle& style, int turn);
 };
 
 // The colours of a placeholder frame: its border and its see-through fill.
@@ -62,8 +70,15 @@ Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, Tex
 // One object's picture at its rectangle's size (transparent where the object
 // shows nothing), drawn from its section and files. Problems (a damaged
 // picture file) leave the part they concern out and are added to `problems`.
-Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const std::string& themePath,
-                        TextPainter* painter, std::vector<std::string>& problems);
+// A calendar is drawn for `today` from its .vcal file, `fileBase.section.vcal`.
+struct ObjectContext {
+    std::string themePath;
+    std::string fileBase;
+    TextPainter* painter = nullptr;
+    theme::CalendarDate today;
+};
+Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const ObjectContext& context,
+                        std::vector<std::string>& problems);
 
 // The desktop's own look: background colour and the wallpaper as placed.
 Image drawBackground(const ini::IniFile& file, std::string_view rootSection, theme::CanvasSize size,
@@ -98,11 +113,15 @@ public:
     DesktopDrawing draw(const std::string& fileBase, theme::CanvasSize screen);
     // Forgets every kept picture (another theme, another text painter).
     void clear();
+    // The day calendars show; the local date unless set.
+    void setToday(theme::CalendarDate today) { today_ = today; }
+    static theme::CalendarDate localDate();
     size_t keptPictures() const { return pictures_.size(); }
 
 private:
     std::string themePath_;
     TextPainter* painter_;
+    theme::CalendarDate today_ = localDate();
     std::map<std::string, std::shared_ptr<const Image>> pictures_;  // by what they were drawn from
     std::map<std::string, std::optional<theme::CanvasSize>> naturalSizes_;  // pictures' own sizes by file stamp
 };
