@@ -94,7 +94,7 @@ public:
         setObjectName("canvas_view");
         setAccessibleName("Desktop canvas");
         setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(false);
+        setMouseTracking(true);
     }
 
 protected:
@@ -106,6 +106,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (e->buttons() & Qt::LeftButton) canvas_->move(e->position().toPoint());
+        else canvas_->hover(e->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) canvas_->release();
@@ -191,6 +192,7 @@ void DesktopCanvas::draw() {
     stale_ = false;
     drawing_ = {};
     composed_ = QImage();
+    shown_ = QImage();
     if (renderer_ && !fileBase_.empty()) {
         try {
             drawing_ = renderer_->draw(fileBase_, screen_);
@@ -221,12 +223,16 @@ double DesktopCanvas::scale() const {
 
 void DesktopCanvas::layOutView() {
     if (composed_.isNull()) {
+        shown_ = QImage();
         view_->resize(1, 1);
         return;
     }
     double s = scale();
-    view_->resize(std::max(1, int(std::lround(composed_.width() * s))),
-                  std::max(1, int(std::lround(composed_.height() * s))));
+    QSize size(std::max(1, int(std::lround(composed_.width() * s))), std::max(1, int(std::lround(composed_.height() * s))));
+    if (shown_.size() != size || shown_.isNull())
+        shown_ = size == composed_.size() ? composed_
+                                          : composed_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    view_->resize(size);
     view_->update();
 }
 
@@ -277,6 +283,23 @@ void DesktopCanvas::move(const QPoint& at) {
     view_->update();
 }
 
+void DesktopCanvas::hover(const QPoint& at) {
+    const theme::PlacedObject* o = selectedObject();
+    QPointF p = desktopPoint(at);
+    int edges = o ? theme::handleAt(*o, int64_t(std::floor(p.x())), int64_t(std::floor(p.y())),
+                                    int(std::ceil(kHandleSize / scale())))
+                  : 0;
+    using namespace theme::edge;
+    bool horizontal = edges & (Left | Right), vertical = edges & (Top | Bottom);
+    Qt::CursorShape shape = !edges                                  ? Qt::ArrowCursor
+                            : horizontal && vertical                ? ((edges & Left) == 0) == ((edges & Top) == 0)
+                                                                          ? Qt::SizeFDiagCursor
+                                                                          : Qt::SizeBDiagCursor
+                            : horizontal                            ? Qt::SizeHorCursor
+                                                                    : Qt::SizeVerCursor;
+    view_->setCursor(shape);
+}
+
 void DesktopCanvas::release() {
     if (!drag_) return;
     Drag done = std::move(*drag_);
@@ -304,8 +327,7 @@ void DesktopCanvas::paintView(QWidget* view, const QRect& exposed) {
         return;
     }
     double s = scale();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, s < 1.0);
-    p.drawImage(QRect(QPoint(0, 0), view->size()), composed_);
+    p.drawImage(exposed, shown_, exposed);
     const theme::PlacedObject* o = selectedObject();
     if (!o) return;
     theme::CanvasRect r = drag_ && drag_->section == o->geometry.section ? theme::editedRect(*o, drag_->edit) : o->rect;

@@ -79,6 +79,8 @@ private:
     // The view's mouse and keys.
     void press(const QPoint& at);
     void move(const QPoint& at);
+    // The cursor over the view when no button is held: a resize cursor on a handle.
+    void hover(const QPoint& at);
     void release();
     bool key(int key, bool shift);
     void paintView(QWidget* view, const QRect& exposed);
@@ -91,7 +93,7 @@ private:
     bool stale_ = true;
     graphics::DesktopDrawing drawing_;
     QImage composed_;
-    std::vector<std::string> shownProblems_;
+    QImage shown_;  // composed_ at the view's size, made once per size so a drag only outlines
 
     struct Drag {
         std::string section;

@@ -3,6 +3,7 @@
 // keys that write what the position panel writes, one undo step each.
 
 #include <QApplication>
+#include <cmath>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +105,12 @@ private slots:
             QTreeWidget* tree = e.window->findChild<QTreeWidget*>("tv_objects");
             QCOMPARE(tree->currentItem()->text(0), QString(c.section));
         }
+        // Fitted into the canvas the desktop is smaller, and clicks still find their objects.
+        canvas->setFitsWindow(true);
+        QVERIFY(canvas->scale() < 1.0);
+        QCOMPARE(canvas->view()->width(), int(std::lround(800 * canvas->scale())));
+        drag(canvas, {40, 40}, {40, 40});
+        QCOMPARE(QString::fromStdString(e.state.currentSection), QString("button_1"));
     }
 
     // A drag writes the keys typing into the position panel writes, as one
