@@ -70,6 +70,12 @@ void MainWindow::canvasFollowPage() {
     canvas_->setThemePath(state_.themePath);
     // Objects and desktops name their file; theme-wide elements of desktop0.ini
     // (taskbar, tray) are outlined on it; other pages keep the desktop shown.
+    // The taskbar and tray stand on every desktop: the one shown stays.
+    if (state_.currentElement == "taskbar" || state_.currentElement == "systray") {
+        const std::string& shown = canvas_->fileBase();
+        canvas_->showFile(shown.rfind("desktop", 0) == 0 ? shown : "desktop0", state_.currentSection);
+        return;
+    }
     std::string file = state_.ownerFile;
     if (file.empty() || !std::filesystem::is_regular_file(theme::objectFilePath(state_.themePath, file))) {
         if (canvas_->fileBase().empty()) file = "desktop0";

@@ -140,6 +140,26 @@ private slots:
         QVERIFY(!undo->isEnabled());
     }
 
+    // The taskbar of desktop0.ini is chosen on any desktop, moved through its
+    // page, and the canvas stays on the desktop it shows.
+    void taskbarOnEveryDesktop() {
+        PageEditor e(std::string(kObjects) +
+                     "[taskbar]\r\ntype=11\r\nx=0\r\ny=560\r\nwidth=300\r\nheight=24\r\nalign=1001\r\n");
+        e.writeFile("desktop1.ini", "[desktop1]\r\ntype=0\r\ngrid=1\r\n[button_1]\r\ntype=1\r\n");
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        e.choose("desktop1");
+        QCOMPARE(canvas->fileBase(), std::string("desktop1"));
+        drag(canvas, {100, 570}, {100, 570});
+        QCOMPARE(QString::fromStdString(e.state.currentElement), QString("taskbar"));
+        QCOMPARE(canvas->fileBase(), std::string("desktop1"));
+        QCOMPARE(canvas->selected(), std::string("taskbar"));
+        drag(canvas, {100, 570}, {110, 551});  // desktop1's grid of 1
+        QCOMPARE(e.value("taskbar", "x"), std::string("10"));
+        QCOMPARE(e.value("taskbar", "y"), std::string("541"));
+        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
+    }
+
     void arrowKeysNudge() {
         PageEditor e(kObjects);
         e.window->buildTrees();

@@ -243,6 +243,10 @@ TEST(DesktopRender, TheTaskbarOfDesktopZeroStandsOnEveryDesktop) {
         EXPECT_EQ(d.objects.back().rect, (theme::CanvasRect{0, 40, 64, 8}));
     }
     EXPECT_TRUE(renderer.draw("form1", {64, 48}).objects.empty());
+    // The desktop panel is a window of its own, without them.
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\npanelmode=1\nwidthf=30\nheightf=20\n"
+                                "[taskbar]\ntype=11\ny=40\nwidth=64\nheight=8\n");
+    EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());
     // Without their sections there is no taskbar or tray (nor a button taken for one).
     theme.write("desktop0.ini", "[desktop0]\ntype=0\n");
     EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());

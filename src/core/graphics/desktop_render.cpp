@@ -403,6 +403,8 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             if (g && g->look == CanvasLook::Taskbar && g->visible) d.objects.push_back({*g, theme::placeObject(*g, d.size)});
         }
     };
+    // The desktop panel is a window of its own: the taskbar and tray are not on it.
+    if (isDesktop && d.size != screen) isDesktop = false;
     if (isDesktop && fileBase != "desktop0") {
         // The taskbar and tray stand on every desktop; they live in desktop0.ini.
         std::string path = theme::objectFilePath(themePath_, "desktop0");
