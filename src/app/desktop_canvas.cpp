@@ -158,6 +158,10 @@ void DesktopCanvas::setThemePath(const std::string& themePath) {
     stale_ = true;
 }
 
+void DesktopCanvas::setIconFolders(const theme::IconSearchFolders& folders) {
+    if (renderer_) renderer_->setIconFolders(folders);
+}
+
 void DesktopCanvas::setScreenSize(theme::CanvasSize size) {
     if (size.width < 1 || size.height < 1 || size == screen_) return;
     screen_ = size;

@@ -42,6 +42,8 @@ public:
     // Another theme: every kept picture is forgotten.
     void setThemePath(const std::string& themePath);
     void setScreenSize(theme::CanvasSize size);
+    // Where buttons' bare icon names are looked for (set after the theme path).
+    void setIconFolders(const theme::IconSearchFolders& folders);
     // Draws `fileBase` ("desktop0", "form2") afresh from its file and
     // outlines `section` (none when empty or not on it). Drawn at once while
     // shown, else when next shown.

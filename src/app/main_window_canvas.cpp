@@ -18,6 +18,7 @@
 #include "app/property_page.h"
 #include "core/error.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/program_settings.h"
 #include "core/theme/theme_files.h"
@@ -68,6 +69,7 @@ void MainWindow::setCanvasShown(bool shown) {
 void MainWindow::canvasFollowPage() {
     if (!canvas_) return;
     canvas_->setThemePath(state_.themePath);
+    canvas_->setIconFolders(theme::iconSearchFolders(state_));
     // Objects and desktops name their file; theme-wide elements of desktop0.ini
     // (taskbar, tray) are outlined on it; other pages keep the desktop shown.
     // The taskbar and tray stand on every desktop: the one shown stays.

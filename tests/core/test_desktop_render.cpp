@@ -9,9 +9,11 @@
 #include "core/formats/btn3.h"
 #include "core/graphics/calendar_layout.h"
 #include "core/graphics/desktop_render.h"
+#include "core/graphics/icon_draw.h"
 #include "core/graphics/picture_effects.h"
 #include "core/graphics/shape_preview.h"
 #include "core/ini/ini_file.h"
+#include "support/icon_builder.h"
 #include "support/temp_folder.h"
 
 using namespace kae;
@@ -118,6 +120,25 @@ TEST(DesktopRender, BlendingRoundsHalvesToEven) {
     Image half(1, 1, Rgba{0, 0, 0, 255});
     blendOnto(half, Image(1, 1, Rgba{255, 1, 3, 127}), 0, 0);  // 127.0, 0.498, 1.494
     EXPECT_EQ(half.at(0, 0), (Rgba{127, 0, 1, 255}));
+
+    // Onto a see-through picture first and that onto a colour gives what
+    // blending straight onto the colour gives, within the rounding.
+    struct Layer {
+        Rgba under, over;
+    } const layers[] = {{{0, 0, 0, 0}, {255, 0, 0, 128}},
+                        {{0, 0, 255, 100}, {255, 0, 0, 128}},
+                        {{10, 200, 30, 1}, {90, 9, 250, 254}}};
+    for (const Layer& l : layers) {
+        Image picture(1, 1, l.under), straight(1, 1, Rgba{0, 255, 0, 255});
+        blendOnto(picture, Image(1, 1, l.over), 0, 0);
+        blendOnto(straight, Image(1, 1, l.under), 0, 0);
+        blendOnto(straight, Image(1, 1, l.over), 0, 0);
+        Image composed(1, 1, Rgba{0, 255, 0, 255});
+        blendOnto(composed, picture, 0, 0);
+        Rgba a = composed.at(0, 0), b = straight.at(0, 0);
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3)
+            << int(l.over.a) << " over " << int(l.under.a) << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b);
+    }
 }
 
 // The whole form: colour, a flipped wallpaper centred, then a picture, a
@@ -290,4 +311,33 @@ TEST(DesktopRender, CalendarsAreLaidOutAsTheirPageLaysThemOut) {
 
     renderer.setToday({2026, 12, 22});
     EXPECT_NE(renderer.draw("form2", {1024, 768}).pictures[0], drawing.pictures[0]) << "another day, drawn again";
+}
+
+// A button's icon keeps its own alpha on the desktop: at its offsets from the
+// picture's corner, or from the label when there is no picture.
+TEST(DesktopRender, ButtonIconsKeepTheirAlpha) {
+    test::TempFolder theme;
+    test::IconPixels half;
+    half.width = half.height = 16;
+    half.pixel = [](int x, int) { return x < 8 ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 128}; };
+    std::vector<uint8_t> ico = test::makeIco({test::icoImage(test::makeIconImage(half), 16, 16, 32)});
+    theme.write("i.ico", std::string(ico.begin(), ico.end()));
+    theme.write("form1.ini", "[form1]\ntype=10\nwidthf=60\nheightf=40\ncolor=65280\n"
+                             "[button_1]\ntype=1\nx=2\ny=3\nwidth=30\nheight=30\nicon=i.ico\nsmallicon=1\n"
+                             "x icon=4\ny icon=5\n"
+                             "[button_2]\ntype=1\nx=40\ny=0\nicon=i.ico\nsmallicon=1\nshowicon=0\n");
+    DesktopRenderer renderer(theme.folder());
+    Image composed = composeDesktop(renderer.draw("form1", {1024, 768}));
+    // As the icon drawer composites it straight onto the green, give or take the rounding.
+    Image direct(16, 16, Rgba{0, 255, 0, 255});
+    ASSERT_TRUE(graphics::drawIcon(theme.file("i.ico").string(), 0, 16, direct, 0, 0).drawn);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba got = composed.at(2 + 4 + x, 3 + 5 + y), want = direct.at(x, y);
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 2) << x << "," << y;
+        }
+    EXPECT_EQ(composed.at(2 + 4, 3 + 5), (Rgba{0, 0, 255, 255}));
+    EXPECT_NE(composed.at(2 + 4 + 15, 3 + 5 + 15), (Rgba{0, 255, 0, 255})) << "the half-transparent part shows";
+    EXPECT_EQ(composed.at(2 + 3, 3 + 5), (Rgba{0, 255, 0, 255})) << "left of the icon";
+    EXPECT_EQ(composed.at(45, 5), (Rgba{0, 255, 0, 255})) << "showicon=0 draws none";
 }

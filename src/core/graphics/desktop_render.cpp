@@ -8,6 +8,7 @@
 #include "core/graphics/button_pictures.h"
 #include "core/graphics/element_pictures.h"
 #include "core/graphics/empty_picture.h"
+#include "core/graphics/icon_draw.h"
 #include "core/graphics/picture_effects.h"
 #include "core/graphics/picture_file.h"
 #include "core/graphics/shape_drawing.h"
@@ -16,6 +17,7 @@
 #include "core/theme/theme_folder.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/encodings.h"
+#include "core/theme/page_values.h"
 #include "core/theme/picture_object.h"
 #include "core/theme/text_block.h"
 #include "core/theme/theme_files.h"
@@ -65,17 +67,45 @@ std::optional<Image> pictureOf(const std::string& themePath, std::string_view st
     return picture;
 }
 
-void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const std::string& themePath,
-                TextPainter* painter) {
-    const std::string& section = o.geometry.section;
-    StatePictures states = loadButtonPictures(themePath, file.readString(section, "picture"), kKeyColorRef);
-    if (!isEmptyPicture(states[0])) blendOnto(out, keyedPicture(states[0]), 0, 0);
-    std::string label = file.readString(section, "text");
-    if (painter && !label.empty()) {
-        int64_t lx = file.readInteger(section, "x label", 0), ly = file.readInteger(section, "y label", 0);
-        painter->drawText(out, {lx, ly, out.width - lx, out.height - ly}, {label},
-                          objectTextStyle(file, section, "fontcolor1"), TextAlign::Left);
+// An icon as a picture of its own with its alpha: drawn onto black and onto
+// white, the difference of the two gives each pixel's alpha.
+Image iconPicture(const std::string& path, uint16_t number, int size) {
+    Image onBlack(size, size, Rgba{0, 0, 0, 255}), onWhite(size, size, Rgba{255, 255, 255, 255});
+    if (!drawIcon(path, number, size, onBlack, 0, 0).drawn) return Image();
+    drawIcon(path, number, size, onWhite, 0, 0);
+    Image out(size, size);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const Rgba b = onBlack.pixels[i], w = onWhite.pixels[i];
+        int a = 255 - std::clamp((int(w.r) - b.r + int(w.g) - b.g + int(w.b) - b.b + 1) / 3, 0, 255);
+        auto channel = [a](uint8_t c) { return uint8_t(a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a)); };
+        out.pixels[i] = a == 0 ? kClear : Rgba{channel(b.r), channel(b.g), channel(b.b), uint8_t(a)};
     }
+    return out;
+}
+
+// The Normal state picture, then the icon and the label. With a picture both
+// count from its corner; without one the icon counts from the label when
+// there is a label, as the Button page places them.
+void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const ObjectContext& c) {
+    const std::string& section = o.geometry.section;
+    StatePictures states = loadButtonPictures(c.themePath, file.readString(section, "picture"), kKeyColorRef);
+    bool hasPicture = !isEmptyPicture(states[0]);
+    if (hasPicture) blendOnto(out, keyedPicture(states[0]), 0, 0);
+    std::string label = file.readString(section, "text");
+    int64_t lx = file.readInteger(section, "x label", 0), ly = file.readInteger(section, "y label", 0);
+    std::string icon = file.readString(section, "icon");
+    if (!icon.empty() && file.readBool(section, "showicon", true)) {
+        std::optional<std::string> stored = file.value(section, "smallicon");
+        int size = std::clamp(theme::normalIconSizeFromText(stored ? &*stored : nullptr), 1, 256);
+        theme::IconReference ref = theme::parseIconReference(icon);
+        int64_t ix = file.readInteger(section, "x icon", 0), iy = file.readInteger(section, "y icon", 0);
+        if (!hasPicture && !label.empty()) ix += lx, iy += ly;
+        Image drawn = iconPicture(theme::resolveIconPath(ref.path, c.iconFolders), ref.number, size);
+        if (!drawn.isNull()) blendOnto(out, drawn, ix, iy);
+    }
+    if (c.painter && !label.empty())
+        c.painter->drawText(out, {lx, ly, out.width - lx, out.height - ly}, {label},
+                            objectTextStyle(file, section, "fontcolor1"), TextAlign::Left);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
@@ -252,6 +282,7 @@ std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o,
     switch (o.geometry.look) {
     case CanvasLook::Button: case CanvasLook::Picture: case CanvasLook::Shape:
         key += stamps.picture(std::string(theme::unquotedPictureName(file.readString(section, "picture"))));
+        if (o.geometry.look == CanvasLook::Button) key += stamps.picture(file.readString(section, "icon"));
         break;
     case CanvasLook::TextBlock: key += stamps.text(file.readString(section, "filename")); break;
     case CanvasLook::Calendar: key += stamps.picture(calendarFileName(fileBase, section)); break;
@@ -309,7 +340,7 @@ Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& f
     Image out(width, height, kClear);
     try {
         switch (g.look) {
-        case CanvasLook::Button: drawButton(out, object, file, themePath, painter); break;
+        case CanvasLook::Button: drawButton(out, object, file, context); break;
         case CanvasLook::Picture: drawPictureObject(out, object, file, themePath); break;
         case CanvasLook::Shape: drawShape(out, object, file, themePath); break;
         case CanvasLook::TextBlock: drawTextBlock(out, object, file, themePath, painter); break;
@@ -417,7 +448,9 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     }
 
     std::optional<ini::IniFile> desktop0;
-    const ObjectContext context{themePath_, fileBase, painter_, today_};
+    ObjectContext context{themePath_, fileBase, painter_, today_, {}};
+    context.iconFolders = iconFolders_.value_or(theme::IconSearchFolders{});
+    context.iconFolders.themePath = themePath_;
     const std::string day = "\n" + std::to_string(today_.year) + "-" + std::to_string(today_.month) + "-" +
                             std::to_string(today_.day);
     for (const theme::PlacedObject& o : d.objects) {

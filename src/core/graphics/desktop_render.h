@@ -19,6 +19,7 @@
 #include "core/graphics/image.h"
 #include "core/theme/calendar.h"
 #include "core/theme/canvas_geometry.h"
+#include "core/theme/icon_reference.h"
 
 namespace kae::ini {
 class IniFile;
@@ -71,11 +72,13 @@ Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, Tex
 // shows nothing), drawn from its section and files. Problems (a damaged
 // picture file) leave the part they concern out and are added to `problems`.
 // A calendar is drawn for `today` from its .vcal file, `fileBase.section.vcal`.
+// Buttons find their icons in `iconFolders` (the theme folder alone unless set).
 struct ObjectContext {
     std::string themePath;
     std::string fileBase;
     TextPainter* painter = nullptr;
     theme::CalendarDate today;
+    theme::IconSearchFolders iconFolders;
 };
 Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const ObjectContext& context,
                         std::vector<std::string>& problems);
@@ -115,6 +118,8 @@ public:
     void clear();
     // The day calendars show; the local date unless set.
     void setToday(theme::CalendarDate today) { today_ = today; }
+    // Where bare icon names are looked for besides the theme folder.
+    void setIconFolders(const theme::IconSearchFolders& folders) { iconFolders_ = folders; }
     static theme::CalendarDate localDate();
     size_t keptPictures() const { return pictures_.size(); }
 
@@ -122,6 +127,7 @@ private:
     std::string themePath_;
     TextPainter* painter_;
     theme::CalendarDate today_ = localDate();
+    std::optional<theme::IconSearchFolders> iconFolders_;
     std::map<std::string, std::shared_ptr<const Image>> pictures_;  // by what they were drawn from
     std::map<std::string, std::optional<theme::CanvasSize>> naturalSizes_;  // pictures' own sizes by file stamp
 };

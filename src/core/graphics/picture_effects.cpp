@@ -71,8 +71,18 @@ void blendOnto(Image& canvas, const Image& source, int64_t left, int64_t top) {
         for (int64_t x = x0; x < x1; ++x, ++s, ++d) {
             int a = s->a;
             if (a == 0) continue;
-            if (a == 255) {
+            if (a == 255 || d->a == 0) {
                 *d = *s;
+                continue;
+            }
+            if (d->a != 255) {
+                // Over a see-through pixel: the colours weighted by what each shows.
+                int64_t da = int64_t(d->a) * (255 - a);  // in 255ths of 255ths
+                int64_t out = int64_t(a) * 255 + da;
+                auto mix = [&](uint8_t sc, uint8_t dc) {
+                    return uint8_t(divideRoundHalfEven(int64_t(sc) * a * 255 + int64_t(dc) * da, out));
+                };
+                *d = Rgba{mix(s->r, d->r), mix(s->g, d->g), mix(s->b, d->b), uint8_t(divideRoundHalfEven(out, 255))};
                 continue;
             }
             d->r = blendChannel(d->r, s->r, a);

@@ -20,11 +20,14 @@ Image applyPictureEffects(const Image& picture, int bits);
 Image scalePicture(const Image& picture, int width, int height);
 
 // Draws `source` onto `canvas` with its top-left corner at (left, top),
-// blending every pixel by its alpha: each channel becomes
-// d + round((s - d) * a / 255), halves to even; the canvas stays as opaque as
-// it was where alpha is 0 and becomes opaque where it is 255 (in between,
-// alpha becomes a + d_a * (255 - a) / 255, rounded the same way). Only the
-// part on the canvas is touched.
+// blending every pixel by its alpha. Over an opaque pixel each channel
+// becomes d + round((s - d) * a / 255), halves to even. Over a see-through
+// one (alpha d_a below 255) the result's alpha is a + d_a * (255 - a) / 255
+// and its colour the two colours weighted by a and by d_a * (255 - a) / 255,
+// so a picture composed onto a transparent one and then onto a desktop looks
+// as if drawn onto the desktop. A source alpha of 0 leaves the pixel, 255 or
+// a destination alpha of 0 copies the source. Only the part on the canvas is
+// touched.
 void blendOnto(Image& canvas, const Image& source, int64_t left, int64_t top);
 
 // The wallpaper drawn onto the canvas by its "wallpaper style": 0 centred,
