@@ -1,12 +1,14 @@
 // Desktop files of any bytes placed on the canvas: every object gets a
 // rectangle of at least one pixel, a click on its corner finds it or one
-// drawn over it, and every move or resize gives position texts that read
-// back as the rectangle the canvas shows.
+// drawn over it, every move or resize gives position texts that read back as
+// the rectangle the canvas shows, and every object small enough is drawn
+// (in a theme folder without files) as a picture of its rectangle's size.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/graphics/desktop_render.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/canvas_geometry.h"
 
@@ -35,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (resized.width < 1 || resized.height < 1 || resized.top != o.rect.top) std::abort();
                 if (resized.right() != o.rect.right() && resize.x) std::abort();
             }
+        if (o.rect.width > 256 || o.rect.height > 256) continue;
+        kae::graphics::ObjectContext context{"/nonexistent-theme/", "desktop0", nullptr, {2026, 2, 29}, {}};
+        std::vector<std::string> problems;
+        kae::Image picture = kae::graphics::drawObjectPicture(o, file, context, problems);
+        if (picture.width != o.rect.width || picture.height != o.rect.height) std::abort();
     }
     return 0;
 }
