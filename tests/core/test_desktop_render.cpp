@@ -341,3 +341,27 @@ TEST(DesktopRender, ButtonIconsKeepTheirAlpha) {
     EXPECT_EQ(composed.at(2 + 3, 3 + 5), (Rgba{0, 255, 0, 255})) << "left of the icon";
     EXPECT_EQ(composed.at(45, 5), (Rgba{0, 255, 0, 255})) << "showicon=0 draws none";
 }
+
+// What cannot show is not drawn: objects off the desktop, objects of absurd
+// size (named), desktops beyond the largest canvas (cut).
+TEST(DesktopRender, OnlyWhatCanShowIsDrawn) {
+    test::TempFolder theme;
+    theme.write("form1.ini", "[form1]\ntype=10\nwidthf=100000\nheightf=20\n"
+                             "[shape_1]\ntype=16\nx=-200\nwidth=100\n"
+                             "[shape_2]\ntype=16\nwidth=20000\nheight=20000\n"
+                             "[shape_3]\ntype=16\nx=4000\nwidth=200\nheight=10\n");
+    DesktopRenderer renderer(theme.folder());
+    DesktopDrawing d = renderer.draw("form1", {1024, 768});
+    EXPECT_EQ(d.size, (theme::CanvasSize{theme::kMaxCanvasSide, 20}));
+    ASSERT_EQ(d.pictures.size(), 3u);
+    EXPECT_FALSE(d.pictures[0]);
+    EXPECT_FALSE(d.pictures[1]);
+    ASSERT_TRUE(d.pictures[2]);
+    EXPECT_EQ(d.pictures[2]->width, 200) << "drawn whole, cut where it is composited";
+    ASSERT_EQ(d.problems.size(), 1u);
+    EXPECT_EQ(d.problems[0], "[shape_2]: 20000 x 20000 pixels is too large to draw");
+    EXPECT_EQ(theme::objectAt(d.objects, 5, 5), std::optional<size_t>(1)) << "still chosen by a click";
+    Image composed = composeDesktop(d);
+    EXPECT_EQ(composed.at(4095, 5), rgbaFromColorRef(graphics::shapedefault::Colour));
+    EXPECT_EQ(renderer.draw("desktop9", {9000, 9000}).size, (theme::CanvasSize{4096, 4096})) << "a missing file";
+}

@@ -459,6 +459,18 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             if (!desktop0) desktop0.emplace(theme::objectFilePath(themePath_, "desktop0"));
             source = &*desktop0;
         }
+        // Nothing of an object off the desktop shows; an object of absurd size is left out.
+        const theme::CanvasRect& r = o.rect;
+        if (r.right() <= 0 || r.bottom() <= 0 || r.left >= d.size.width || r.top >= d.size.height) {
+            d.pictures.push_back(nullptr);
+            continue;
+        }
+        if (r.width * r.height > theme::kMaxObjectPixels) {
+            d.problems.push_back("[" + o.geometry.section + "]: " + std::to_string(r.width) + " x " +
+                                 std::to_string(r.height) + " pixels is too large to draw");
+            d.pictures.push_back(nullptr);
+            continue;
+        }
         std::string key = drawnFrom(fileBase, o, *source, stamps);
         if (o.geometry.look == CanvasLook::Calendar) key += day;
         d.pictures.push_back(

@@ -67,10 +67,11 @@ bool isFormSection(const ini::IniFile& file, std::string_view root) {
 
 CanvasSize containerSize(const ini::IniFile& file, std::string_view rootSection, CanvasSize screen) {
     bool panel = rootSection == "desktop0" && file.readInteger(rootSection, "panelmode", 0) != 0;
-    if (!panel && !isFormSection(file, rootSection)) return screen;
+    if (!panel && !isFormSection(file, rootSection))
+        return {std::clamp(screen.width, 1, kMaxCanvasSide), std::clamp(screen.height, 1, kMaxCanvasSide)};
     auto side = [&](std::string_view key) {
         int v = file.readInteger(rootSection, key, 400);
-        return std::clamp(v, 1, 16384);
+        return std::clamp(v, 1, kMaxCanvasSide);
     };
     return {side("widthf"), side("heightf")};
 }

@@ -38,6 +38,11 @@ struct CanvasSize {
 
 // The screen a desktop is drawn on when nothing else is said.
 inline constexpr CanvasSize kDefaultScreen{1024, 768};
+// The largest desktop or form the canvas draws, a side; larger ones are cut.
+inline constexpr int kMaxCanvasSide = 4096;
+// The largest object picture the canvas draws (16 M pixels); larger objects
+// are left out of the drawing (and named), though they can still be chosen and moved.
+inline constexpr int64_t kMaxObjectPixels = int64_t(16) * 1024 * 1024;
 // Theme lists have no stored size (the shell sizes them); their frame on the canvas.
 inline constexpr CanvasSize kThemeListFrame{160, 200};
 
@@ -81,7 +86,8 @@ struct PlacedObject {
 };
 
 // The size a desktop or form is drawn at: a form's "widthf" and "heightf"
-// (defaults 400), desktop 0 in panel mode likewise, any other desktop the screen.
+// (defaults 400), desktop 0 in panel mode likewise, any other desktop the
+// screen; each side 1 to kMaxCanvasSide.
 CanvasSize containerSize(const ini::IniFile& file, std::string_view rootSection, CanvasSize screen);
 
 // The geometry of a section drawn on the canvas, or nullopt for sections that
