@@ -25,6 +25,7 @@
 #include "app/interface_texts_table.h"
 #include "app/language_change.h"
 #include "app/mnemonics.h"
+#include "app/screen_work_area.h"
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
@@ -113,6 +114,7 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     }
     setObjectName("Form1");
     setWindowTitle("Properties");
+    readScreenWorkArea(state_);
     commandBuilder_ = new CommandBuilder({state_, dialogs_,
                                           [this] {
                                               setDirty(true);

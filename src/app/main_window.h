@@ -34,6 +34,7 @@ class CommandBuilder;
 class DesktopCanvas;
 class Dialogs;
 class PropertyPage;
+enum class ShellReply;
 struct PageLoad;
 struct PageServices;
 
@@ -96,6 +97,8 @@ public:
     void saveThemeAs();
     // Undo and Redo of applied changes (the change journal's steps).
     void undoStep();
+    // The about page's screenshot request (PageServices::takeScreenshot).
+    ShellReply takeScreenshot(int timeoutMs);
     // F1: the editor's manual.
     void openHelp();
     void redoStep();

@@ -99,6 +99,7 @@ PageServices MainWindow::pageServices() {
         for (PropertyPage* p : pages_) p->showPreviewColour(colourRef);
     };
     services.previewTick = &previewTick_;
+    services.takeScreenshot = [this](int timeoutMs) { return takeScreenshot(timeoutMs); };
     return services;
 }
 

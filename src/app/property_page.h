@@ -27,6 +27,9 @@ struct PageLoad {
     std::string element;           // currentElement the dispatch table gives
 };
 
+// How the shell took a request the editor waits for.
+enum class ShellReply { Answered, NotRunning, NoAnswer, NotApplied };
+
 // Services of the main window a page may use.
 struct PageServices {
     EditorState& state;
@@ -77,6 +80,13 @@ struct PageServices {
     // The clock previews' one-second tick: a clock page starts it at the end
     // of its load; the window stops it at every page load and apply.
     PreviewTick* previewTick = nullptr;
+    // The screenshot of the about page: applies the page if it is dirty
+    // (NotApplied, its message shown, when that failed), then moves the
+    // window above the screen, out of the picture, sends the shell the
+    // screenshot notification, waits up to `timeoutMs` for its answer, loads
+    // the about page again when the shell answered, and puts the window back
+    // where it was.
+    std::function<ShellReply(int timeoutMs)> takeScreenshot = {};
 };
 
 class PropertyPage : public QWidget {

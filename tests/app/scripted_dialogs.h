@@ -18,6 +18,7 @@ public:
     std::deque<QFont> fontAnswers;    // none queued: the font chooser is cancelled
     std::deque<QColor> colorAnswers;  // none queued: the colour chooser is cancelled
     QStringList asked;                 // every question, notice and error, in order
+    QStringList proposedPaths;         // what each save chooser proposed, in order
 
     bool askYesNo(QWidget*, const QString& text) override {
         asked << "question: " + text;
@@ -32,9 +33,10 @@ public:
         asked << "open: " + caption + " | " + filter;
         return nextFile();
     }
-    QString chooseSaveFile(QWidget*, const QString& caption, const QString&, const QString& filter,
+    QString chooseSaveFile(QWidget*, const QString& caption, const QString& proposedPath, const QString& filter,
                            int* chosenFilter = nullptr) override {
         asked << "save: " + caption + " | " + filter;
+        proposedPaths << proposedPath;
         int filterAnswer = -1;
         if (!filterAnswers.empty()) {
             filterAnswer = filterAnswers.front();

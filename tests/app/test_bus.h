@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 namespace kae::test {
@@ -50,15 +51,23 @@ public:
 
     QDBusConnection bus() const { return bus_; }
 
-    // Starts the fake shell, which logs what it receives; waits until it owns its name.
-    bool startShell() {
+    // Starts the fake shell, which logs what it receives; waits until it owns
+    // its name. `extraArgs` go to the shell ("--theme DIR": it answers the
+    // screenshot request by writing DIR/theme.bmp).
+    bool startShell(const QStringList& extraArgs = {}) {
         QFile::remove(logPath());
         shell_ = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
         shell_->setProcessEnvironment(env);
-        shell_->start(KAE_FAKE_SHELL, {"--log", logPath()});
+        shell_->start(KAE_FAKE_SHELL, QStringList{"--log", logPath()} + extraArgs);
         return shell_->waitForStarted() && QTest::qWaitFor([&] { return shellOwned(); }, kWaitMs);
+    }
+
+    // Stops the shell's process without ending it (it then answers nothing),
+    // or lets it go on.
+    bool pauseShell(bool paused) {
+        return shell_ && ::kill(pid_t(shell_->processId()), paused ? SIGSTOP : SIGCONT) == 0;
     }
 
     void stopShell() {

@@ -24,6 +24,7 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vclock.h"
 #include "core/formats/vshape.h"
 #include "core/graphics/button_pictures.h"
 #include "core/graphics/icon_draw.h"
@@ -282,6 +283,38 @@ Reader calendarFileReader() {
                 if (in.settings.captionFormat.size() > 32) throw std::logic_error("caption format beyond its field");
                 return in.settings.captionFormat + in.settings.fonts[1].name + std::to_string(in.settings.width) +
                        digest(read.background);
+            },
+            Outcome::Refused, Outcome::NoCrash, std::move(fieldDamage)};
+}
+
+Reader clockFileReader() {
+    formats::AnalogClockSettings settings;
+    settings.background = test::patternImage(3, 2, true);
+    settings.digitsPicture = test::patternImage(14, 1, true);
+    settings.digitalUsesPicture = true;
+    settings.topPicture = test::patternImage(2, 2);
+    settings.hands[formats::kMinuteHand].picture = test::patternImage(1, 3);
+    settings.hands[formats::kMinuteHand].usesPicture = true;
+    settings.hands[formats::kHourHand].tail = -5;
+    Bytes valid = formats::writeVclock(settings, 0x336699);
+    const size_t firstPng = find(valid, "\x89PNG", formats::kClockFileHeaderSize);
+    std::vector<Damage> fieldDamage = ihdrDamage("top picture ", firstPng);
+    fieldDamage.push_back(damage("version 2", [](Bytes& b) { b[0] = 2; }));
+    fieldDamage.push_back(damage("version 255", [](Bytes& b) { b[0] = 255; }));
+    fieldDamage.push_back(damage("background signature", [](Bytes& b) { b[formats::kClockFileHeaderSize] = 'X'; }));
+    return {"desktop0.aclock_1.vclock", std::move(valid),
+            [](const Bytes& b, const std::string& name) {
+                formats::ClockFile read = formats::readVclock(b.data(), b.size(), name);
+                const formats::AnalogClockSettings& s = read.settings;
+                if (s.format.size() > 64 || s.font.name.size() > 64) throw std::logic_error("text beyond its field");
+                for (const formats::HandSettings& hand : s.hands)
+                    if (hand.usesPicture && !formats::hasHandPicture(hand.picture))
+                        throw std::logic_error("a hand without a picture draws one");
+                std::string out = s.format + s.font.name + std::to_string(read.flags) + digest(s.background) +
+                                  digest(s.backgroundMask) + digest(s.digitsPicture) + digest(s.topPicture);
+                for (const formats::HandSettings& hand : s.hands)
+                    out += std::to_string(hand.tail) + "," + std::to_string(hand.centreX) + digest(hand.picture);
+                return out;
             },
             Outcome::Refused, Outcome::NoCrash, std::move(fieldDamage)};
 }
@@ -579,6 +612,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"jpeg", jpegReader},
         {"vbtn", buttonFileReader},
         {"vcal", calendarFileReader},
+        {"vclock", clockFileReader},
         {"btn3", buttonStripReader},
         {"vshape", [] { return shapeSkinReader(test::PieceFile::PngRgb); }},
         {"vshape_bmp", [] { return shapeSkinReader(test::PieceFile::Bmp24); }},

@@ -14,16 +14,18 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vclock.h"
 #include "core/formats/vshape.h"
 #include "core/theme/theme_folder.h"
 #include "info_vcal.h"
+#include "info_vclock.h"
 #include "output.h"
 
 namespace kae::tool {
 
 namespace {
 
-enum class Kind { Vbtn, Vcal, Vshape, Btn3, Bmp, Png, Jpeg };
+enum class Kind { Vbtn, Vcal, Vshape, Btn3, Bmp, Png, Jpeg, Vclock };
 
 // Button files and shape skins carry no signature, so they are known by their
 // extension; the codecs are known by their first bytes, a strip by its
@@ -32,6 +34,7 @@ Kind kindOf(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (theme::endsWithIgnoringCase(path, ".vbtn")) return Kind::Vbtn;
     if (theme::endsWithIgnoringCase(path, ".vcal")) return Kind::Vcal;
     if (theme::endsWithIgnoringCase(path, ".vshape")) return Kind::Vshape;
+    if (theme::endsWithIgnoringCase(path, ".vclock")) return Kind::Vclock;
     if (bytes.size() >= 8 && bytes[0] == 0x89 && std::memcmp(&bytes[1], "PNG", 3) == 0) return Kind::Png;
     if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) return Kind::Jpeg;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
@@ -47,6 +50,7 @@ Image decodePicture(const std::string& path, const std::vector<uint8_t>& bytes) 
         case Kind::Bmp: return formats::decodeBmp(bytes.data(), bytes.size(), path);
         case Kind::Vbtn: throw UserError(path + ": a button file holds three pictures; convert takes a single picture");
         case Kind::Vcal: throw UserError(path + ": a calendar file holds more than a picture; convert takes a single picture");
+        case Kind::Vclock: throw UserError(path + ": a clock file holds seven pictures; convert takes a single picture");
         case Kind::Vshape: break;
     }
     throw UserError(path + ": a shape skin holds nine pictures; convert takes a single picture");
@@ -99,6 +103,8 @@ int runInfo(const Args& given) {
         buttonFileFields(formats::decodeButtonFile(bytes.data(), bytes.size(), path), out);
     } else if (kind == Kind::Vcal) {
         calendarFileFields(formats::decodeCalendarFile(bytes.data(), bytes.size(), path), out);
+    } else if (kind == Kind::Vclock) {
+        clockFileFields(formats::readVclock(bytes.data(), bytes.size(), path), out);
     } else if (kind == Kind::Vshape) {
         shapeSkinFields(formats::decodeShapeSkin(bytes.data(), bytes.size(), path), out);
     } else {

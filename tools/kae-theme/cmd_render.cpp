@@ -19,6 +19,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "render_clock.h"
 
 namespace kae::tool {
 
@@ -130,6 +131,7 @@ int renderShape(const Args& args) {
 int runRender(const Args& args) {
     if (!args.empty() && args[0] == "skin") return renderSkin(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "shape") return renderShape(Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "clock") return renderClock(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "desktop") return renderDesktop(Args(args.begin() + 1, args.end()));
     std::fprintf(stderr, "%s", kUsage);
     return 2;

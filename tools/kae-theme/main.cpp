@@ -44,8 +44,8 @@ const Command kCommands[] = {
      "pixels as the editor draws it, onto the background colour, and writes OUT.png. It prints\n"
      "the file the reference was found in and the icon number; --theme names the theme folder\n"
      "that bare names are looked up in."},
-    {"info", kae::tool::runInfo, "info FILE [--json]  (.vbtn, .vcal, .vshape, .btn3, .bmp, .png, .jpg)",
-     "Prints what a button file, calendar file, shape skin, strip or picture holds, one\n"
+    {"info", kae::tool::runInfo, "info FILE [--json]  (.vbtn, .vcal, .vclock, .vshape, .btn3, .bmp, .png, .jpg)",
+     "Prints what a button file, calendar file, clock file, shape skin, strip or picture holds, one\n"
      "name=value a line (--json: one JSON object, numbers as numbers). A damaged file gives\n"
      "the reader's message on standard error and a non-zero exit."},
     {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]  (between .png and .bmp; JPEG may be read)",
@@ -59,6 +59,9 @@ const Command kCommands[] = {
      "with the shape colour --color (default 12632256) and writes a 24-bit PNG.\n"
      "shape: the preview of the shape in SECTION of OWNER.ini exactly as the Shape page draws it;\n"
      "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR.\n"
+     "clock FILE.vclock HH:MM:SS OUT.png [--preview N] [--24]: the analog clock's preview frame\n"
+     "at that time (no time zone; the font display is not drawn) on the preview colour, a 24-bit\n"
+     "PNG of the face's size; --24 turns the hour hand once a day.\n"
      "desktop: the whole desktop or form DESKTOP (numbered as on the editor's command line:\n"
      "1000 + N is form N) as the editor's canvas draws it, without texts; desktops at --screen\n"
      "(default 1024x768), every pixel --scale times. Parts left out are named on standard error."},

@@ -347,6 +347,20 @@ void writeTaskbarAndTray(const fs::path& folder) {
     });
 }
 
+// The digital clock on the taskbar, left of the tray, over a plate of the
+// taskbar's colour; two day scripts: the desktop shown at 8:00, the documents opened at 17:30.
+void writeClock(const fs::path& folder) {
+    writeBytes(folder / "t_clock1.bmp", kae::formats::encodeBmp(plate(80, 24, {52, 64, 84, 255}, false)));
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "clock", {{"x", "820"}, {"y", "744"}, {"locked", "0"}, {"align", "1100"},
+                             {"enablescripts", "1"}, {"ontop", "1"}, {"format", "hh:mm"}, {"fontname", "Arial"},
+                             {"fontsize", "10"}, {"fontcolor", "16777215"}, {"fontstyle", "bold"},
+                             {"timezone", "0"}});
+    });
+    writeText(folder / "dayscripts.txt",
+              "[0800]\r\nscript=showdesktop\r\n[1730]\r\nscript=xdg-open ~/Documents\r\n");
+}
+
 // The picture with an opacity and two mirror effects, a text block with its
 // lines in its section and one whose text is a file of the theme.
 void writePictureAndTextBlocks(const fs::path& folder) {
@@ -541,11 +555,56 @@ void writeViewsListsAndMenus(const fs::path& folder) {
               "Files=xdg-open %~%\r\n");
 }
 
+// A small picture of a desktop: the sample's wallpaper, a strip of icons at
+// the left and a taskbar along the bottom. The editor's own picture, shown
+// for a theme without a screenshot, is the same scene in greys.
+kae::Image screenshot(int w, int h, bool greys) {
+    kae::Image image = sky(w, h);
+    auto fill = [&](int x0, int y0, int x1, int y1, kae::Rgba c) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) image.at(x, y) = c;
+    };
+    fill(0, h - 14, w, h, {40, 44, 52, 255});
+    fill(3, h - 11, 30, h - 3, {90, 130, 200, 255});
+    for (int i = 0; i < 4; ++i) fill(8, 10 + i * 26, 26, 28 + i * 26, {230, 230, 215, 255});
+    fill(w / 2 - 30, h / 2 - 24, w / 2 + 40, h / 2 + 20, {245, 245, 240, 255});
+    fill(w / 2 - 30, h / 2 - 24, w / 2 + 40, h / 2 - 16, {60, 100, 170, 255});
+    if (greys)
+        for (kae::Rgba& p : image.pixels) {
+            uint8_t grey = uint8_t((p.r * 30 + p.g * 59 + p.b * 11) / 100);
+            p = {grey, grey, grey, 255};
+        }
+    return image;
+}
+
+// The panel and about-theme keys, the description and the screenshot.
+void writeThemeSettings(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "theme", {{"email", "kae@example.org"}, {"homepage", "https://example.org/kae"},
+                             {"wx", "0"}, {"wy", "0"}, {"wr", "0"}, {"wb", "0"}, {"useworkarea", "0"},
+                             {"locktheme", "0"}, {"onback", "1"},
+                             {"autostart", "notify-send %Welcome% %The sample theme is running%"},
+                             {"closetheme", ""}});
+        section(f, "taskbar", {{"windowstaskbar", "1"}});
+    });
+    writeBytes(folder / "theme.bmp", kae::formats::encodeBmp(screenshot(200, 150, false)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--placeholder-screenshot") {
+        try {
+            writeBytes(argv[2], kae::formats::encodeBmp(screenshot(200, 150, true)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kae-sample-theme FOLDER\n");
+        std::fprintf(stderr, "usage: kae-sample-theme FOLDER\n"
+                             "       kae-sample-theme --placeholder-screenshot FILE\n");
         return 2;
     }
     try {
@@ -554,11 +613,13 @@ int main(int argc, char** argv) {
         writePictures(folder);
         writeDesktop0(folder);
         writeTaskbarAndTray(folder);
+        writeClock(folder);
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
         writeCalendar(folder);
         writeShapes(folder);
         writeViewsListsAndMenus(folder);
+        writeThemeSettings(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
         return 1;

@@ -1,8 +1,10 @@
 #include "app/pages/page_registry.h"
 
 #include "app/main_window.h"
+#include "app/pages/about_page.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
+#include "app/pages/clock_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/hot_keys_page.h"
 #include "app/pages/program_page.h"
@@ -16,6 +18,7 @@
 #include "app/pages/html_page.h"
 #include "app/pages/list_page.h"
 #include "app/pages/menu_page.h"
+#include "app/pages/panel_page.h"
 #include "app/pages/runbox_page.h"
 #include "app/pages/themelist_page.h"
 #include "app/pages/timer_page.h"
@@ -42,6 +45,9 @@ void registerPages(MainWindow& window) {
     window.registerPage(new HotKeysPage(window.pageServices()));
     window.registerPage(new ScriptPage(window.pageServices()));
     window.registerPage(new PluginPage(window.pageServices()));
+    window.registerPage(new PanelPage(window.pageServices()));
+    window.registerPage(new AboutPage(window.pageServices()));
+    window.registerPage(new ClockPage(window.pageServices()));
 }
 
 }  // namespace kae::app

@@ -30,7 +30,8 @@ struct EditorState {
     bool themeReadOnly = false;  // the theme folder cannot be written: applies explain and stop
     int reloadLevel = 0;  // 0 nothing, 1 reload objects, 2 full reload
     int selectAfterBuild = 0;
-    Rect workArea;
+    Rect workArea;  // the screen less the system's own panels, read at start
+    Rect screen;    // the screen the work area lies on
     std::string themeIconLibrary;  // themePath + "icons32.icl"
 };
 
