@@ -194,10 +194,8 @@ int handleAt(const PlacedObject& object, int64_t x, int64_t y, int size) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             int edges = xEdges[i] | yEdges[j];
-            if (edges == 0) continue;
-            if (g.fullWidth) edges &= ~(edge::Left | edge::Right);
-            if (g.fullHeight) edges &= ~(edge::Top | edge::Bottom);
-            if (edges == 0 || !(xEdges[i] | yEdges[j]) || edges != (xEdges[i] | yEdges[j])) continue;
+            // The centre is no handle, nor is any that would drag a side full width or height holds.
+            if (edges == 0 || (g.fullWidth && xEdges[i]) || (g.fullHeight && yEdges[j])) continue;
             if (near(x, xs[i]) && near(y, ys[j])) return edges;
         }
     return 0;
