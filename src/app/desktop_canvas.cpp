@@ -12,16 +12,11 @@
 #include <cmath>
 
 #include "core/error.h"
+#include "core/i18n/codepage.h"
 
 namespace kae::app {
 
 namespace {
-
-QString themeText(const std::string& bytes) {
-    QString utf8 = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))
-                                                      : utf8;
-}
 
 QColor qcolour(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
@@ -40,6 +35,18 @@ const QImage& measuringSurface() {
 }
 
 }  // namespace
+
+// UTF-8 as it stands (a file with its byte-order mark, or plain ASCII);
+// anything else in the code page, as the pages read it.
+QString QtTextPainter::decode(std::string_view bytes) const {
+    QString utf8 = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    try {
+        return QString::fromStdString(i18n::decodeCodePage(bytes, codePage_));
+    } catch (const UserError&) {
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    }
+}
 
 void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
                              const graphics::TextStyle& style, graphics::TextAlign align) {
@@ -60,7 +67,7 @@ void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const
     int y = area.top();
     for (const std::string& line : lines) {
         p.drawText(QRect(area.left(), y, area.width(), metrics.height()), flags | Qt::AlignTop | Qt::TextSingleLine,
-                   themeText(line));
+                   decode(line));
         y += metrics.lineSpacing();
         if (y > area.bottom()) break;
     }
@@ -68,7 +75,7 @@ void QtTextPainter::drawText(Image& picture, const theme::CanvasRect& box, const
 
 graphics::TextExtent QtTextPainter::measure(const graphics::TextStyle& style, std::string_view text) {
     QFontMetrics metrics(qfont(style), &measuringSurface());
-    return {metrics.horizontalAdvance(themeText(std::string(text))), metrics.height()};
+    return {metrics.horizontalAdvance(decode(text)), metrics.height()};
 }
 
 void QtTextPainter::drawTextAt(Image& picture, int x, int y, std::string_view text, const graphics::TextStyle& style,
@@ -84,7 +91,7 @@ void QtTextPainter::drawTextAt(Image& picture, int x, int y, std::string_view te
     // The corner turns with the text: +90 reads upwards, -90 downwards.
     if (turn == 90) p.rotate(-90);
     else if (turn == -90) p.rotate(90);
-    p.drawText(0, QFontMetrics(font, &surface).ascent(), themeText(std::string(text)));
+    p.drawText(0, QFontMetrics(font, &surface).ascent(), decode(text));
 }
 
 // The drawn desktop; its mouse and keys go to the canvas.
@@ -160,6 +167,13 @@ void DesktopCanvas::setThemePath(const std::string& themePath) {
 
 void DesktopCanvas::setIconFolders(const theme::IconSearchFolders& folders) {
     if (renderer_) renderer_->setIconFolders(folders);
+}
+
+void DesktopCanvas::setCodePage(int codePage) {
+    if (codePage == painter_.codePage()) return;
+    painter_.setCodePage(codePage);
+    if (renderer_) renderer_->clear();
+    stale_ = true;
 }
 
 void DesktopCanvas::setScreenSize(theme::CanvasSize size) {

@@ -24,11 +24,18 @@ class CanvasView;
 // Texts on the canvas pictures drawn with QPainter.
 class QtTextPainter : public graphics::TextPainter {
 public:
+    // Texts that are not UTF-8 are in this code page (the interface language's).
+    void setCodePage(int codePage) { codePage_ = codePage; }
+    int codePage() const { return codePage_; }
     void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
                   const graphics::TextStyle& style, graphics::TextAlign align) override;
     graphics::TextExtent measure(const graphics::TextStyle& style, std::string_view text) override;
     void drawTextAt(Image& picture, int x, int y, std::string_view text, const graphics::TextStyle& style,
                     int turn) override;
+
+private:
+    QString decode(std::string_view bytes) const;
+    int codePage_ = 1252;
 };
 
 class DesktopCanvas : public QWidget {
@@ -44,6 +51,8 @@ public:
     void setScreenSize(theme::CanvasSize size);
     // Where buttons' bare icon names are looked for (set after the theme path).
     void setIconFolders(const theme::IconSearchFolders& folders);
+    // The code page of texts that are not UTF-8; another one draws every text again.
+    void setCodePage(int codePage);
     // Draws `fileBase` ("desktop0", "form2") afresh from its file and
     // outlines `section` (none when empty or not on it). Drawn at once while
     // shown, else when next shown.

@@ -17,6 +17,8 @@
 #include "app/main_window.h"
 #include "app/property_page.h"
 #include "core/error.h"
+#include "core/i18n/charset.h"
+#include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
@@ -70,6 +72,7 @@ void MainWindow::canvasFollowPage() {
     if (!canvas_) return;
     canvas_->setThemePath(state_.themePath);
     canvas_->setIconFolders(theme::iconSearchFolders(state_));
+    canvas_->setCodePage(i18n::codePageForLanguage(i18n::languageName(state_.language)));
     // Objects and desktops name their file; theme-wide elements of desktop0.ini
     // (taskbar, tray) are outlined on it; other pages keep the desktop shown.
     // The taskbar and tray stand on every desktop: the one shown stays.

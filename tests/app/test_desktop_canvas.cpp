@@ -52,6 +52,26 @@ class DesktopCanvasTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Theme texts in the interface's code page and in UTF-8 draw the same
+    // characters; a code page that cannot read them still draws something.
+    void textsInTheirCodePage() {
+        kae::app::QtTextPainter painter;
+        painter.setCodePage(1252);
+        auto drawn = [&](const std::string& text) {
+            kae::Image picture(60, 20, kae::Rgba{0, 0, 0, 0});
+            kae::graphics::TextStyle style;
+            style.size = 12;
+            style.colour = 16777215;
+            painter.drawText(picture, {0, 0, 60, 20}, {text}, style, kae::graphics::TextAlign::Left);
+            return picture.pixels;
+        };
+        const auto utf8 = drawn("Gr\xc3\xbc\xc3\x9f\xe2\x82\xac");
+        QCOMPARE(drawn("Gr\xfc\xdf\x80"), utf8);
+        QVERIFY(drawn("Gr") != utf8);
+        painter.setCodePage(1251);
+        QVERIFY(drawn("Gr\xfc\xdf\x80") != utf8);
+    }
+
     void toggleAndRemember() {
         PageEditor e(kObjects);
         e.window->buildTrees();
