@@ -180,6 +180,19 @@ private slots:
         QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
     }
 
+    // A list keeps its place in the f keys: its page writes them.
+    void listsMoveByTheirOwnKeys() {
+        PageEditor e("grid=1\r\n[list_1]\r\ntype=26\r\nx=7\r\ny=7\r\nxf=100\r\nyf=50\r\nwidthf=160\r\n"
+                     "heightf=200\r\nalignf=1\r\n");
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        drag(canvas, {110, 60}, {130, 50});
+        QCOMPARE(e.window->activePage(), QString("List"));
+        QCOMPARE(e.value("list_1", "xf"), std::string("120"));
+        QCOMPARE(e.value("list_1", "yf"), std::string("40"));
+        QCOMPARE(e.value("list_1", "x"), std::string("7"));
+    }
+
     void arrowKeysNudge() {
         PageEditor e(kObjects);
         e.window->buildTrees();
