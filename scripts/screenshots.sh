@@ -30,6 +30,7 @@ shots=(
   "text 0 2 0"
   "calendar 0 6 0"
   "shape 0 8 0"
+  "aclock 0 0 1000"
   "list 0 1006 0"
   "menu 0 1006 0 - 3794 0 1"
   "html 0 4 0"

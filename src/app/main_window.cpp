@@ -273,8 +273,8 @@ void MainWindow::buildObjectMenu() {
         QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
         action->setObjectName(item.key);
         action->setVisible(!item.hidden);
-        // Analog clocks and scripts have no page yet: their items make nothing.
-        if (item.kind >= 0 && item.kind != 27)
+        // Scripts have no page yet: their item makes nothing.
+        if (item.kind >= 0)
             connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
         else if (item.kind == -3)
             connect(action, &QAction::triggered, this, [this] { createMenuFile(); });

@@ -15,9 +15,11 @@
 #include "app/main_window.h"
 #include "app/shell_link.h"
 #include "core/error.h"
+#include "core/formats/file_io.h"
 #include "core/i18n/language.h"
 #include "core/ini/change_journal.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/program_folder.h"
 #include "core/theme/section_move.h"
 #include "core/theme/theme_folder.h"
 
@@ -236,9 +238,8 @@ void MainWindow::deleteObject() {
 void MainWindow::createObject(int kind) {
     const theme::NewKind* made = theme::newKind(kind);
     std::vector<theme::TreeNode>& nodes = trees_.objects.nodes;
-    // Analog clocks have no page yet, so nothing could write them.
-    if (!made || kind == 27 || nodes.empty()) return;
-    const bool root = kind == 0 || kind == 10 || kind == 29;
+    if (!made || nodes.empty()) return;
+    const bool root = kind == 0 || kind == 10 || kind == 27 || kind == 29;
     const int parent = root ? -1 : theme::parentForNewObject(nodes, operatedNode());
     const std::string name = theme::newObjectName(nodes, kind, parent);
     const size_t at = theme::newNodePosition(nodes, kind, parent);
@@ -247,13 +248,37 @@ void MainWindow::createObject(int kind) {
 
     ini::JournalStepScope step("creation of " + name + (root ? "" : " in " + owner + ".ini"));
     ini::changeJournal().markObjectsChanged();
+    if (kind == 27) {
+        // Each new clock starts with its own copy of the editor's default face.
+        const theme::ProgramFolders folders{state_.programPath,
+                                            state_.overlayPath.empty() ? state_.programPath : state_.overlayPath};
+        if (std::optional<std::string> face = theme::findProgramFile(folders, "objects/clocks/default.vclock")) {
+            try {
+                formats::copyFileAtomically(*face, state_.themePath + name + ".vclock");
+            } catch (const UserError& e) {
+                dialogs_.showError(this, qs(e.what()));
+                return;
+            }
+        }
+    }
     nodes.insert(nodes.begin() + long(at), theme::TreeNode{root ? 0 : 1, made->image, name});
     fillObjectTree();
     showObjectTree();
     selectObjectNode(int(at));
     loadObjectNode(int(at));
     // The new section is written with every key of its page at its default.
-    if (!applyShowingErrors()) buildTrees();
+    if (!applyShowingErrors()) {
+        buildTrees();
+        return;
+    }
+    // The apply stopped the clock's preview: it is loaded again, which starts it.
+    if (kind == 27)
+        for (size_t i = 0; i < trees_.objects.nodes.size(); ++i)
+            if (trees_.objects.nodes[i].image == made->image && trees_.objects.nodes[i].text == name) {
+                selectObjectNode(int(i));
+                loadObjectNode(int(i));
+                break;
+            }
 }
 
 void MainWindow::createMenuFile() {

@@ -19,6 +19,7 @@
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
+#include "core/formats/vclock.h"
 #include "core/graphics/element_pictures.h"
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
@@ -296,7 +297,6 @@ void writeDesktop0(const fs::path& folder) {
         section(f, "theme", {{"type", "15"}, {"name", "Sample"}, {"author", "KAE"}});
         section(f, "menu", {{"type", "9999"}});
         section(f, "menusettings", {{"type", "23"}});
-        object(f, "aclock_1", 27, 640, 20, 120, 120);
     });
 }
 
@@ -444,6 +444,46 @@ void writeCalendar(const fs::path& folder) {
     kae::formats::CalendarFile file{kae::formats::calendarFileHeaderFromSettings(s, 0, 0),
                                     plate(220, 170, {90, 120, 160, 255})};
     writeBytes(folder / "desktop0.calendar_1.vcal", kae::formats::encodeCalendarFile(file));
+}
+
+// The analog clock of desktop 0: its section as the editor writes it, and a
+// clock file with a face of its own drawn on the magenta key colour (the
+// mask is derived from it), line hands and a digital display in the font.
+void writeAnalogClock(const fs::path& folder) {
+    kae::ini::update((folder / "desktop0.ini").string(), [](kae::ini::IniFile& f) {
+        section(f, "aclock_1", {{"type", "27"}, {"x", "640"}, {"y", "20"}, {"format", "hh:mm"}, {"locked", "0"},
+                                {"timezone", "0"}, {"align", "1"}, {"visible", "1"}});
+    });
+    const int side = 120;
+    const double centre = side / 2.0;
+    kae::Image face(side, side, kae::rgbaFromColorRef(kae::kKeyColorRef));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - centre, dy = y + 0.5 - centre, r = std::sqrt(dx * dx + dy * dy);
+            if (r > centre - 1) continue;
+            // A light dial with a darker rim and twelve hour marks.
+            const double angle = std::atan2(dy, dx) * 6 / 3.14159265358979;
+            const bool mark = r > centre - 12 && r < centre - 4 && std::abs(angle - std::round(angle)) < 0.06;
+            const int shade = r > centre - 4 ? 70 : mark ? 40 : 235 - int(r / 3);
+            face.at(x, y) = {uint8_t(shade), uint8_t(shade), uint8_t(std::min(255, shade + 10)), 255};
+        }
+    kae::formats::AnalogClockSettings clock;
+    clock.background = face;
+    const int widths[3] = {3, 2, 1}, lengths[3] = {32, 46, 50}, tails[3] = {6, 8, 12};
+    const uint32_t colours[3] = {3158064, 3158064, 255};
+    for (int i = 0; i < 3; ++i) {
+        kae::formats::HandSettings& hand = clock.hands[size_t(i)];
+        hand.width = widths[i];
+        hand.length = lengths[i];
+        hand.tail = tails[i];
+        hand.colour = colours[i];
+        hand.centreX = hand.centreY = side / 2;
+    }
+    clock.showDigital = true;
+    clock.digitalX = 44;
+    clock.digitalY = 78;
+    clock.font = {"Arial", 8, 6316128, 1};
+    writeBytes(folder / "aclock_1.vclock", kae::formats::writeVclock(clock, 0));
 }
 
 // A shape skin (.vshape): the editor only reads them, so the sample's is
@@ -617,6 +657,7 @@ int main(int argc, char** argv) {
         writePictureAndTextBlocks(folder);
         writeOtherFiles(folder);
         writeCalendar(folder);
+        writeAnalogClock(folder);
         writeShapes(folder);
         writeViewsListsAndMenus(folder);
         writeThemeSettings(folder);

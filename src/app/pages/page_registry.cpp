@@ -7,6 +7,7 @@
 #include "app/pages/clock_page.h"
 #include "app/pages/form_page.h"
 #include "app/pages/hot_keys_page.h"
+#include "app/pages/aclock_page.h"
 #include "app/pages/program_page.h"
 #include "app/pages/sound_page.h"
 #include "app/pages/taskbar_page.h"
@@ -33,6 +34,7 @@ void registerPages(MainWindow& window) {
     window.registerPage(new PicturePage(window.pageServices()));
     window.registerPage(new TextBlockPage(window.pageServices()));
     window.registerPage(new CalendarPage(window.pageServices()));
+    window.registerPage(new AnalogClockPage(window.pageServices()));
     window.registerPage(new ShapePage(window.pageServices()));
     window.registerPage(new MenuPage(window.pageServices()));
     window.registerPage(new ListPage(window.pageServices()));
