@@ -110,14 +110,19 @@ void MainWindow::chooseFromCanvas(const QString& section) {
         return;
     }
     const auto& nodes = trees_.objects.nodes;
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        if (nodes[size_t(i)].depth != 1 || nodes[size_t(i)].text != wanted) continue;
-        if (theme::ownerOfNode(nodes, i) != file) continue;
+    auto choose = [&](int i) {
         showObjectTree();
         selectObjectNode(i);
         chooseNode(objectTree_);
-        return;
+    };
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (nodes[size_t(i)].depth != 1 || nodes[size_t(i)].text != wanted) continue;
+        if (theme::ownerOfNode(nodes, i) == file) return choose(i);
     }
+    // Analog clocks are listed apart from the objects of desktop0.ini.
+    if (file != "desktop0") return;
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[size_t(i)].image == theme::image::AnalogClock && nodes[size_t(i)].text == wanted) return choose(i);
 }
 
 void MainWindow::editFromCanvas(const QString& section, const theme::PositionEdit& edit) {

@@ -193,6 +193,19 @@ private slots:
         QCOMPARE(e.value("list_1", "x"), std::string("7"));
     }
 
+    // Analog clocks are listed apart from the objects, and move through their page.
+    void analogClocksAreChosenAndMoved() {
+        PageEditor e(std::string(kObjects) + "[aclock_1]\r\ntype=27\r\nx=600\r\ny=400\r\nlocked=0\r\n");
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        drag(canvas, {650, 450}, {650, 450});
+        QCOMPARE(e.window->activePage(), QString("aclock"));
+        QCOMPARE(canvas->selected(), std::string("aclock_1"));
+        drag(canvas, {650, 450}, {661, 444});  // the grid of 5 takes the corner to 610, 395
+        QCOMPARE(e.value("aclock_1", "x"), std::string("610"));
+        QCOMPARE(e.value("aclock_1", "y"), std::string("395"));
+    }
+
     void arrowKeysNudge() {
         PageEditor e(kObjects);
         e.window->buildTrees();

@@ -47,11 +47,16 @@ TEST(CanvasGeometry, RectanglesFollowTheKeysOfEachKind) {
     for (const Case& c : cases) EXPECT_EQ(placed(c.keys).rect, c.rect) << c.keys;
 }
 
-TEST(CanvasGeometry, APictureThatIsNotFixedTakesItsFileSize) {
+TEST(CanvasGeometry, PicturesAndClocksTakeTheirOwnSize) {
     EXPECT_EQ(placed("type=3\nx=2\nwidth=50\nheight=60\n", {800, 600}, CanvasSize{120, 80}).rect,
               (CanvasRect{2, 0, 120, 80}));
     EXPECT_EQ(placed("type=3\nwidth=50\nheight=60\nfixed=1\n", {800, 600}, CanvasSize{120, 80}).rect,
               (CanvasRect{0, 0, 50, 60}));
+    // An analog clock is its face: defaults 200, 100, and the drawn face of 100 x 100.
+    EXPECT_EQ(placed("type=27\nx=5\ny=6\nwidth=50\nalign=110000\n", {800, 600}, CanvasSize{120, 90}).rect,
+              (CanvasRect{5, 6, 120, 90}));
+    EXPECT_EQ(placed("type=27\n").rect, (CanvasRect{200, 100, 100, 100}));
+    EXPECT_FALSE(placed("type=27\n").geometry.sizeEditable);
     EXPECT_FALSE(placed("type=3\n").geometry.sizeEditable);
     EXPECT_TRUE(placed("type=3\nfixed=1\n").geometry.sizeEditable);
 }
@@ -101,7 +106,7 @@ TEST(CanvasGeometry, ObjectsComeInFileOrderAndTheLastOnTopIsHit) {
         int x, y;
         std::optional<size_t> object;
     } const hits[] = {{10, 10, 0}, {30, 30, 1}, {49, 49, 1}, {74, 74, 1}, {75, 75, std::nullopt},
-                      {0, 60, std::nullopt}, {200, 0, 2}, {-1, 0, std::nullopt}};
+                      {0, 60, std::nullopt}, {200, 100, 2}, {200, 99, std::nullopt}, {-1, 0, std::nullopt}};
     for (const Hit& h : hits) EXPECT_EQ(objectAt(objects, h.x, h.y), h.object) << h.x << "," << h.y;
 }
 

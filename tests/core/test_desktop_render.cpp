@@ -8,6 +8,8 @@
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
 #include "core/graphics/calendar_layout.h"
+#include "core/graphics/clock_preview.h"
+#include "core/theme/analog_clock.h"
 #include "core/graphics/desktop_render.h"
 #include "core/graphics/icon_draw.h"
 #include "core/graphics/picture_effects.h"
@@ -364,4 +366,37 @@ TEST(DesktopRender, OnlyWhatCanShowIsDrawn) {
     Image composed = composeDesktop(d);
     EXPECT_EQ(composed.at(4095, 5), rgbaFromColorRef(graphics::shapedefault::Colour));
     EXPECT_EQ(renderer.draw("desktop9", {9000, 9000}).size, (theme::CanvasSize{4096, 4096})) << "a missing file";
+}
+
+// An analog clock is its face at the time given, the key colour of a face
+// without a mask showing the desktop, as if drawn straight onto it.
+TEST(DesktopRender, AnalogClocksShowTheirFaceAtTheTime) {
+    test::TempFolder theme;
+    const std::string ini = "[desktop0]\ntype=0\ncolor=32768\n[aclock_1]\ntype=27\nx=7\ny=-3\nwidth=20\n";
+    theme.write("desktop0.ini", ini);
+    using namespace std::chrono;
+    const local_seconds when = local_days{year{2026} / 12 / 21} + hours{10} + minutes{8} + seconds{30};
+    DesktopRenderer renderer(theme.folder());
+    renderer.setTime(when);
+    DesktopDrawing d = renderer.draw("desktop0", {130, 110});
+    ASSERT_EQ(d.objects.size(), 1u);
+    EXPECT_EQ(d.objects[0].rect, (theme::CanvasRect{7, -3, 100, 100})) << "the drawn face's size";
+    EXPECT_TRUE(d.problems.empty());
+    Image composed = composeDesktop(d);
+
+    ini::IniFile file = ini::IniFile::fromBytes("desktop0.ini", ini);
+    Image frame = drawClockFrame(theme::olderClockSettings(theme.folder(), file, "aclock_1").settings, when, 32768,
+                                 false)
+                      .picture;
+    ASSERT_EQ(frame.width, 100);
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 130; ++x) {
+            Rgba want = rgbaFromColorRef(32768);
+            int fx = x - 7, fy = y + 3;
+            if (fx >= 0 && fy >= 0 && fx < 100 && fy < 100 && frame.at(fx, fy) != kMagenta) want = frame.at(fx, fy);
+            Rgba got = composed.at(x, y);
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3) << x << "," << y;
+        }
+    renderer.setTime(when + seconds{1});
+    EXPECT_NE(renderer.draw("desktop0", {130, 110}).pictures[0], d.pictures[0]) << "a second later, drawn again";
 }

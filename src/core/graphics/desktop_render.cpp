@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/graphics/button_pictures.h"
 #include "core/graphics/element_pictures.h"
+#include "core/graphics/clock_preview.h"
 #include "core/graphics/empty_picture.h"
 #include "core/graphics/icon_draw.h"
 #include "core/graphics/picture_effects.h"
@@ -16,6 +17,7 @@
 #include "core/formats/vcal.h"
 #include "core/theme/theme_folder.h"
 #include "core/ini/ini_file.h"
+#include "core/theme/analog_clock.h"
 #include "core/theme/encodings.h"
 #include "core/theme/page_values.h"
 #include "core/theme/picture_object.h"
@@ -242,6 +244,55 @@ void drawCalendar(Image& out, const theme::PlacedObject& o, const ini::IniFile& 
     for (const CalendarDraw& op : scene.preview) draw(out, op);
 }
 
+// A clock's file is named after its section; a section that names a folder has none.
+std::optional<std::string> clockFileName(const std::string& section) {
+    if (section.find_first_of("/\\") != std::string::npos) return std::nullopt;
+    return section + ".vclock";
+}
+
+// A clock as its page reads it: its clock file, else the older keys of its
+// section (with the drawn face when it has no picture).
+formats::AnalogClockSettings clockSettings(const std::string& themePath, const ini::IniFile& file,
+                                           const std::string& section, std::vector<std::string>& problems) {
+    if (std::optional<std::string> name = clockFileName(section)) {
+        std::string path = theme::themeFilePath(themePath, *name);
+        if (theme::fileExists(path)) {
+            try {
+                return formats::readClockFile(path).settings;
+            } catch (const formats::ClockVersionError&) {
+                // a later editor's file: the older keys show the clock
+            } catch (const UserError& e) {
+                problem(problems, section, e);
+            }
+        }
+    }
+    theme::OlderClock older = theme::olderClockSettings(themePath, file, section);
+    if (!older.problem.empty()) problems.push_back("[" + section + "]: " + older.problem);
+    return older.settings;
+}
+
+// The clock's frame at the time, with its alpha: drawn onto black and onto
+// white, the difference gives each pixel's alpha; magenta that both show is
+// the key colour of a face without a mask.
+Image clockPicture(const formats::AnalogClockSettings& settings, std::chrono::local_seconds time) {
+    ClockFrame onBlack = drawClockFrame(settings, time, 0, settings.use24Hour);
+    ClockFrame onWhite = drawClockFrame(settings, time, 16777215, settings.use24Hour);
+    const Image& b = onBlack.picture;
+    const Image& w = onWhite.picture;
+    if (b.isNull() || w.width != b.width || w.height != b.height) return Image();
+    const Rgba key = rgbaFromColorRef(kKeyColorRef);
+    Image out(b.width, b.height);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const Rgba k = b.pixels[i], h = w.pixels[i];
+        int a = 255 - std::clamp((int(h.r) - k.r + int(h.g) - k.g + int(h.b) - k.b + 1) / 3, 0, 255);
+        auto channel = [a](uint8_t c) { return uint8_t(a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a)); };
+        out.pixels[i] = a == 0 ? kClear : Rgba{channel(k.r), channel(k.g), channel(k.b), uint8_t(a)};
+        // A face without a mask keeps the key colour where it shows nothing.
+        if (k == key && h == key) out.pixels[i] = kClear;
+    }
+    return out;
+}
+
 // What a picture was drawn from: if any of it differs, it is drawn again.
 std::string fileStamp(const std::optional<std::string>& path) {
     if (!path) return "-";
@@ -286,6 +337,10 @@ std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o,
         break;
     case CanvasLook::TextBlock: key += stamps.text(file.readString(section, "filename")); break;
     case CanvasLook::Calendar: key += stamps.picture(calendarFileName(fileBase, section)); break;
+    case CanvasLook::Clock:
+        if (std::optional<std::string> name = clockFileName(section)) key += stamps.picture(*name);
+        key += stamps.picture(section == "aclock" ? "t_clock2.bmp" : section + ".bmp");
+        break;
     case CanvasLook::Taskbar:
         for (const char* f : o.geometry.typeCode == 12 ? std::array{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
                                                        : std::array{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"})
@@ -306,7 +361,6 @@ std::string placeholderCaption(const theme::ObjectGeometry& g) {
     case 19: kind = "Input box"; break;
     case 26: kind = "List"; break;
     case 24: kind = "Theme list"; break;
-    case 27: kind = "Analog clock"; break;
     }
     return std::string(kind) + " (placeholder)";
 }
@@ -335,8 +389,7 @@ Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& f
     int height = int(std::clamp<int64_t>(object.rect.height, 1, kMaxImageSide));
     if (int64_t(width) * height > kMaxImagePixels) height = int(kMaxImagePixels / width);
     const theme::ObjectGeometry& g = object.geometry;
-    if (g.look == CanvasLook::Placeholder || g.look == CanvasLook::Clock)
-        return drawPlaceholder(g, width, height, painter);
+    if (g.look == CanvasLook::Placeholder) return drawPlaceholder(g, width, height, painter);
     Image out(width, height, kClear);
     try {
         switch (g.look) {
@@ -346,6 +399,11 @@ Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& f
         case CanvasLook::TextBlock: drawTextBlock(out, object, file, themePath, painter); break;
         case CanvasLook::Taskbar: drawTaskbar(out, object, file, themePath, problems); break;
         case CanvasLook::Calendar: drawCalendar(out, object, file, context); break;
+        case CanvasLook::Clock: {
+            Image clock = clockPicture(clockSettings(themePath, file, g.section, problems), context.time);
+            if (!clock.isNull()) blendOnto(out, clock, 0, 0);
+            break;
+        }
         default: break;
         }
     } catch (const UserError& e) {
@@ -413,6 +471,11 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     // A picture's own size is read once for each state of its file.
     std::map<std::string, std::optional<theme::CanvasSize>> sizes;
     auto naturalSize = [&](const theme::ObjectGeometry& g) -> std::optional<theme::CanvasSize> {
+        if (g.look == CanvasLook::Clock) {
+            formats::AnalogClockSettings clock = clockSettings(themePath_, file, g.section, d.problems);
+            if (clock.background.isNull()) return std::nullopt;
+            return theme::CanvasSize{clock.background.width, clock.background.height};
+        }
         std::string name(theme::unquotedPictureName(file.readString(g.section, "picture")));
         const std::string& stamp = stamps.picture(name);
         if (auto kept = naturalSizes_.find(stamp); kept != naturalSizes_.end()) return sizes[stamp] = kept->second;
@@ -448,11 +511,17 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     }
 
     std::optional<ini::IniFile> desktop0;
-    ObjectContext context{themePath_, fileBase, painter_, today_, {}};
+    const std::chrono::local_seconds now = time_.value_or(localTime());
+    const theme::CalendarDate today = today_.value_or([&] {
+        std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+        return theme::CalendarDate{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
+    }());
+    ObjectContext context{themePath_, fileBase, painter_, today, {}, now};
     context.iconFolders = iconFolders_.value_or(theme::IconSearchFolders{});
     context.iconFolders.themePath = themePath_;
-    const std::string day = "\n" + std::to_string(today_.year) + "-" + std::to_string(today_.month) + "-" +
-                            std::to_string(today_.day);
+    const std::string day = "\n" + std::to_string(today.year) + "-" + std::to_string(today.month) + "-" +
+                            std::to_string(today.day);
+    const std::string second = "\n" + std::to_string(now.time_since_epoch().count());
     for (const theme::PlacedObject& o : d.objects) {
         const ini::IniFile* source = &file;
         if (o.geometry.look == CanvasLook::Taskbar && fileBase != "desktop0") {
@@ -473,6 +542,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         }
         std::string key = drawnFrom(fileBase, o, *source, stamps);
         if (o.geometry.look == CanvasLook::Calendar) key += day;
+        if (o.geometry.look == CanvasLook::Clock) key += second;
         d.pictures.push_back(
             keep(key, [&] { return drawObjectPicture(o, *source, context, d.problems); }));
     }
@@ -500,6 +570,15 @@ theme::CalendarDate DesktopRenderer::localDate() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::chrono::local_seconds DesktopRenderer::localTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    using namespace std::chrono;
+    return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} + hours{local.tm_hour} +
+           minutes{local.tm_min} + seconds{local.tm_sec};
 }
 
 Image scaleUp(const Image& picture, int factor) {

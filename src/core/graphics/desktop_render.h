@@ -7,6 +7,7 @@
 // The core has no fonts: texts (button labels, text blocks, the names on
 // placeholder frames) go through a TextPainter the caller gives. Without
 // one they are left out.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,12 +74,14 @@ Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, Tex
 // picture file) leave the part they concern out and are added to `problems`.
 // A calendar is drawn for `today` from its .vcal file, `fileBase.section.vcal`.
 // Buttons find their icons in `iconFolders` (the theme folder alone unless set).
+// Analog clocks show `time` (local, without their time zone).
 struct ObjectContext {
     std::string themePath;
     std::string fileBase;
     TextPainter* painter = nullptr;
     theme::CalendarDate today;
     theme::IconSearchFolders iconFolders;
+    std::chrono::local_seconds time{};
 };
 Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const ObjectContext& context,
                         std::vector<std::string>& problems);
@@ -116,17 +119,21 @@ public:
     DesktopDrawing draw(const std::string& fileBase, theme::CanvasSize screen);
     // Forgets every kept picture (another theme, another text painter).
     void clear();
-    // The day calendars show; the local date unless set.
+    // The day calendars show and the time analog clocks show: the local date
+    // and time of each drawing unless set (the day then follows the time).
     void setToday(theme::CalendarDate today) { today_ = today; }
+    void setTime(std::chrono::local_seconds time) { time_ = time; }
+    static theme::CalendarDate localDate();
+    static std::chrono::local_seconds localTime();
     // Where bare icon names are looked for besides the theme folder.
     void setIconFolders(const theme::IconSearchFolders& folders) { iconFolders_ = folders; }
-    static theme::CalendarDate localDate();
     size_t keptPictures() const { return pictures_.size(); }
 
 private:
     std::string themePath_;
     TextPainter* painter_;
-    theme::CalendarDate today_ = localDate();
+    std::optional<theme::CalendarDate> today_;
+    std::optional<std::chrono::local_seconds> time_;
     std::optional<theme::IconSearchFolders> iconFolders_;
     std::map<std::string, std::shared_ptr<const Image>> pictures_;  // by what they were drawn from
     std::map<std::string, std::optional<theme::CanvasSize>> naturalSizes_;  // pictures' own sizes by file stamp

@@ -17,6 +17,7 @@ struct KindPlace {
     int64_t x, y, width, height;  // read defaults
     bool sixBits;                 // full width and full height count
     bool sizeEditable;
+    bool decimalAlign = false;    // "align" in the decimal form
 };
 
 // The kinds drawn on a desktop or form, with the read defaults of their pages.
@@ -32,9 +33,9 @@ constexpr KindPlace kKinds[] = {
     {24, CanvasLook::Placeholder, PositionKeys::Object, 0, 0, kThemeListFrame.width, kThemeListFrame.height, false,
      false},
     {30, CanvasLook::Calendar, PositionKeys::Object, 0, 0, 175, 140, false, false},
-    {27, CanvasLook::Clock, PositionKeys::Object, 0, 0, 100, 100, false, false},
-    {11, CanvasLook::Taskbar, PositionKeys::ThemeWide, 0, 0, 300, 20, true, true},
-    {12, CanvasLook::Taskbar, PositionKeys::ThemeWide, 300, 0, 300, 20, true, true},
+    {27, CanvasLook::Clock, PositionKeys::Object, 200, 100, 100, 100, false, false, true},  // the face's size
+    {11, CanvasLook::Taskbar, PositionKeys::ThemeWide, 0, 0, 300, 20, true, true, true},
+    {12, CanvasLook::Taskbar, PositionKeys::ThemeWide, 300, 0, 300, 20, true, true, true},
 };
 
 const KindPlace* kindOf(int typeCode) {
@@ -102,7 +103,7 @@ std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::
     g.height = num("height", "heightf", kind->height);
     if (type == 24) g.width = kind->width, g.height = kind->height;
     int stored = file.readInteger(section, f ? "alignf" : "align", 0);
-    int flags = themeWide ? alignFlagsFromDecimal(stored) : stored;
+    int flags = kind->decimalAlign ? alignFlagsFromDecimal(stored) : stored;
     if (kind->sixBits) {
         AlignToggles toggles = alignTogglesFromFlags(flags);
         g.fullWidth = toggles.fullWidth;
@@ -120,7 +121,7 @@ std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::
 
 CanvasRect placeObject(const ObjectGeometry& g, CanvasSize container, std::optional<CanvasSize> naturalSize) {
     CanvasRect r{g.x, g.y, g.width, g.height};
-    if (naturalSize && g.look == CanvasLook::Picture && !g.sizeEditable) {
+    if (naturalSize && ((g.look == CanvasLook::Picture && !g.sizeEditable) || g.look == CanvasLook::Clock)) {
         r.width = naturalSize->width;
         r.height = naturalSize->height;
     }
@@ -149,7 +150,8 @@ std::vector<PlacedObject> placeObjects(
         std::optional<ObjectGeometry> g = readObjectGeometry(file, section, withThemeWide);
         if (!g) continue;
         std::optional<CanvasSize> natural;
-        if (g->look == CanvasLook::Picture && !g->sizeEditable && naturalSize) natural = naturalSize(*g);
+        bool ownSize = (g->look == CanvasLook::Picture && !g->sizeEditable) || g->look == CanvasLook::Clock;
+        if (ownSize && naturalSize) natural = naturalSize(*g);
         CanvasRect rect = placeObject(*g, container, natural);
         placed.push_back({std::move(*g), rect});
     }

@@ -62,7 +62,7 @@ enum class CanvasLook {
     Calendar,
     Taskbar,      // also the tray
     Placeholder,  // the shell alone decides the look: HTML and Flash views, input boxes, lists, theme lists
-    Clock,        // analog clocks: a labelled frame until their drawing joins
+    Clock,        // analog clocks: their face at its own size
 };
 
 // One object's place as its section states it.
@@ -98,13 +98,13 @@ std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::
                                                  bool withThemeWide);
 
 // The rectangle on a container of the given size. `naturalSize` is the
-// picture's own size for a picture that is not "fixed" (then its stored size
-// is not used); full width and full height take the container less the
-// indents, at least one pixel.
+// picture's own size for a picture that is not "fixed" and the face's size
+// for an analog clock (then the stored size is not used); full width and
+// full height take the container less the indents, at least one pixel.
 CanvasRect placeObject(const ObjectGeometry& g, CanvasSize container, std::optional<CanvasSize> naturalSize = {});
 
 // Every object of a desktop or form file in file order, placed; `naturalSize`
-// gives a picture object's file size by its section (nullopt when unknown).
+// gives a picture object's file size or a clock's face size (nullopt when unknown).
 std::vector<PlacedObject> placeObjects(
     const ini::IniFile& file, CanvasSize container, bool withThemeWide,
     const std::function<std::optional<CanvasSize>(const ObjectGeometry&)>& naturalSize);
