@@ -3,11 +3,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -236,7 +238,14 @@ std::vector<QAction*> CommandMenuPopup::selectable() const {
 
 void CommandMenuPopup::popup(const QPoint& at) {
     layoutEntries();
-    move(at);
+    // Wholly on the screen: moved left or up where it would run past an edge.
+    QPoint place = at;
+    if (QScreen* screen = QGuiApplication::screenAt(at)) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+        place.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
+    }
+    move(place);
     show();
     raise();
     activateWindow();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "app/command_menu_popup.h"
@@ -163,6 +164,41 @@ private slots:
         QCOMPARE(e.control("e_timer")->text(), QString("quit"));
         QVERIFY(!menu->isVisible());
         QVERIFY(e.window->isDirty());
+    }
+
+    // The pointer over a submenu entry opens its menu; a
+    // click on a plain entry, in either column, inserts its command.
+    void thePointerChoosesInEitherColumn() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        auto hover = [menu](QAction* over) {
+            const QPoint at = menu->entryRect(over).center();
+            QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(menu, &move);
+        };
+        QAction* windows = entry(menu, {"Windows"});
+        hover(windows);
+        QCOMPARE(menu->activeAction(), windows);
+        QVERIFY(windows->menu()->isVisible());
+        hover(entry(menu, {"Menus"}));
+        QVERIFY(!windows->menu()->isVisible());
+        QVERIFY(entry(menu, {"Menus"})->menu()->isVisible());
+
+        struct Case {
+            const char* caption;
+            const char* command;
+        } cases[] = {{"Show desktop", "showdesktop"}, {"Quit the shell", "quit"}};
+        for (const Case& c : cases) {
+            e.control<QToolButton>("b_timer")->click();
+            QVERIFY(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->entryRect(entry(menu, {c.caption})).center());
+            QCOMPARE(e.control("e_timer")->text(), QString(c.command));
+            QVERIFY(!menu->isVisible());
+        }
     }
 
     // Assistive tools see a pop-up menu whose items carry the captions, and
