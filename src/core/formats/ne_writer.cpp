@@ -16,7 +16,10 @@ constexpr uint16_t kMovableShareable = 0x1c30;  // the flags libraries give thei
 // Resource numbers are 15 bits, and the table's offsets from the NE header 16.
 constexpr size_t kMostResources = 0x7fff;
 
-void put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
 void put32(std::vector<uint8_t>& out, uint32_t v) { put16(out, v & 0xffff), put16(out, v >> 16); }
 void set16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     out[at] = uint8_t(v);
@@ -34,8 +37,9 @@ std::vector<uint8_t> groupBytes(const IconLibrary& library, const std::vector<si
             throw FormatError("icon library: group " + std::to_string(groupNumber) + " names image " +
                               std::to_string(index) + " of " + std::to_string(library.images.size()));
         const IconLibraryImage& image = library.images[index];
-        out.insert(out.end(), {uint8_t(image.width >= 256 ? 0 : image.width),
-                               uint8_t(image.height >= 256 ? 0 : image.height), 0, 0});
+        out.push_back(uint8_t(image.width >= 256 ? 0 : image.width));
+        out.push_back(uint8_t(image.height >= 256 ? 0 : image.height));
+        put16(out, 0);  // colour count, reserved
         put16(out, 1), put16(out, image.bitCount), put32(out, uint32_t(image.bytes.size()));
         put16(out, uint32_t(index + 1));  // icon resources are numbered from 1
     }
@@ -56,7 +60,7 @@ IconLibraryImage iconImage32(const Image& picture) {
     for (int y = picture.height - 1; y >= 0; --y)
         for (int x = 0; x < picture.width; ++x) {
             const Rgba& p = picture.at(x, y);
-            out.insert(out.end(), {p.b, p.g, p.r, p.a});
+            for (uint8_t byte : {p.b, p.g, p.r, p.a}) out.push_back(byte);
         }
     out.insert(out.end(), size_t((picture.width + 31) / 32 * 4) * size_t(picture.height), 0);
     return image;

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/error.h"
 #include "core/formats/ico.h"
 #include "core/formats/png.h"
@@ -213,6 +217,11 @@ inline uint8_t toByte(double value) {
     return uint8_t(rounded - (rounded >> 8));
 }
 
+// Two doubles that one instruction handles together (SSE2 on plain x86-64).
+// Each operation on them is the same IEEE operation as on one double, so
+// sums made two at a time are those made one at a time to the last bit.
+typedef double Pair __attribute__((vector_size(16)));
+
 // Scaling by area averaging with alpha (colours weighted by alpha), one
 // destination row at a time: first across each source row, then down the
 // columns. Sums are kept per channel in rows of doubles, so that the pass
@@ -229,8 +238,11 @@ public:
           rows_(areaSpans(source.height, height)) {
         size_t most = 1;
         for (size_t y = 0; y + 1 < rows_.offset.size(); ++y) most = std::max(most, rows_.offset[y + 1] - rows_.offset[y]);
-        acrossRows_.assign(most, -1);
-        for (std::vector<double>& plane : across_) plane.resize(most * width_);
+        // One row more than a destination row covers: room for the row after
+        // the last one needed, which is summed together with it.
+        acrossRows_.assign(most + 1, -1);
+        for (std::vector<double>& plane : across_) plane.resize((most + 1) * width_);
+        for (std::vector<Pair>& plane : rowPair_) plane.resize(size_t(source.width));
         for (std::vector<double>& sums : sums_) sums.resize(width_);
         inverse_.resize(width_);
         for (std::vector<uint8_t>& bytes : bytes_) bytes.resize(width_);
@@ -255,16 +267,19 @@ public:
         for (size_t c = 0; c < 4; ++c) {
             // The first term is the sum so far (0 + t is t), the others are
             // added in turn; two terms, the most common span, in one pass.
-            double* sum = sums_[c].data();
+            // The rows of sums never overlap the rows summed (__restrict says
+            // so), which lets the compiler run these loops on several values at once.
+            double* __restrict sum = sums_[c].data();
             const double* weights = &rows_.weights[begin];
             if (end - begin == 2) {
-                const double *top = acrossRow(c, begin), *bottom = acrossRow(c, begin + 1);
-                for (size_t x = 0; x < width; ++x) sum[x] = weights[0] * top[x] + weights[1] * bottom[x];
+                const double w0 = weights[0], w1 = weights[1];
+                const double *__restrict top = acrossRow(c, begin), *__restrict bottom = acrossRow(c, begin + 1);
+                for (size_t x = 0; x < width; ++x) sum[x] = w0 * top[x] + w1 * bottom[x];
                 continue;
             }
             for (size_t k = begin; k < end; ++k) {
                 const double w = weights[k - begin];
-                const double* across = acrossRow(c, k);
+                const double* __restrict across = acrossRow(c, k);
                 if (k == begin) {
                     for (size_t x = 0; x < width; ++x) sum[x] = w * across[x];
                 } else {
@@ -272,9 +287,9 @@ public:
                 }
             }
         }
-        const double* alpha = sums_[3].data();
-        uint8_t* alphaBytes = bytes_[3].data();
-        double* inverse = inverse_.data();
+        const double* __restrict alpha = sums_[3].data();
+        uint8_t* __restrict alphaBytes = bytes_[3].data();
+        double* __restrict inverse = inverse_.data();
         for (size_t x = 0; x < width; ++x) {
             alphaBytes[x] = toByte(alpha[x]);
             // Without alpha every sum is 0, and 0 / 1 gives the 0 of a clear pixel.
@@ -285,19 +300,20 @@ public:
         // same byte unless the quotient lies next to a half; only then does
         // the row take the quotients themselves.
         for (size_t c = 0; c < 3; ++c) {
-            const double* sum = sums_[c].data();
-            uint8_t* bytes = bytes_[c].data();
+            const double* __restrict sum = sums_[c].data();
+            uint8_t* __restrict bytes = bytes_[c].data();
             // How far each product lies from its nearest integer, less the
             // limit: below 0 everywhere unless some product lies next to a
             // half. The sign bits are gathered without a comparison, so that
             // the compiler checks several products at once.
+            // The nearest integer serves both the check and the byte (see toByte).
             int64_t signs = -1;
             for (size_t x = 0; x < width; ++x) {
-                double q = sum[x] * inverse[x];
-                double margin = std::fabs(q - ((q + 0x1p52) - 0x1p52)) - kNearHalf;
-                signs &= std::bit_cast<int64_t>(margin);
+                const double q = sum[x] * inverse[x], nearest = (q + 0x1p52) - 0x1p52;
+                signs &= std::bit_cast<int64_t>(std::fabs(q - nearest) - kNearHalf);
+                const int rounded = int(nearest);
+                bytes[x] = uint8_t(rounded - (rounded >> 8));
             }
-            for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] * inverse[x]);
             if (signs >= 0)
                 for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] / (alpha[x] + double(alpha[x] == 0)));
         }
@@ -310,6 +326,11 @@ private:
     void sumAcross(size_t y) {
         const size_t slot = y % acrossRows_.size();
         if (acrossRows_[slot] == int(y)) return;
+        // The rows kept are consecutive and every later destination row
+        // starts at the same source row or further down, so the slot of the
+        // next row holds nothing still needed.
+        if (y + 1 < size_t(source_.height) && acrossRows_[(y + 1) % acrossRows_.size()] != int(y + 1))
+            return sumAcrossPair(y);
         acrossRows_[slot] = int(y);
         const Rgba* row = &source_.pixels[y * size_t(source_.width)];
         double *red = &across_[0][slot * width_], *green = &across_[1][slot * width_],
@@ -335,6 +356,62 @@ private:
         }
     }
 
+    // Source rows y and y + 1 summed across together, one in each half of
+    // a pair: the same products and sums in the same order as one at a time.
+    void sumAcrossPair(size_t y) {
+        const size_t width = width_, sourceWidth = size_t(source_.width);
+        const Rgba* top = &source_.pixels[y * sourceWidth];
+        const Rgba* bottom = top + sourceWidth;
+        Pair *red = rowPair_[0].data(), *green = rowPair_[1].data(), *blue = rowPair_[2].data(),
+             *alpha = rowPair_[3].data();
+        for (size_t j = 0; j < sourceWidth; ++j) {
+#if defined(__SSE2__)
+            // The two pixels' bytes widened to 32 bits and paired channel by
+            // channel, then converted two at a time: exact, as any byte is.
+            int32_t upper, lower;
+            std::memcpy(&upper, &top[j], 4);
+            std::memcpy(&lower, &bottom[j], 4);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i t = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(upper), zero), zero);
+            const __m128i b = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(lower), zero), zero);
+            const __m128i rg = _mm_unpacklo_epi32(t, b), ba = _mm_unpackhi_epi32(t, b);
+            red[j] = Pair(_mm_cvtepi32_pd(rg));
+            green[j] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(rg, rg)));
+            blue[j] = Pair(_mm_cvtepi32_pd(ba));
+            alpha[j] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(ba, ba)));
+#else
+            red[j] = Pair{double(top[j].r), double(bottom[j].r)};
+            green[j] = Pair{double(top[j].g), double(bottom[j].g)};
+            blue[j] = Pair{double(top[j].b), double(bottom[j].b)};
+            alpha[j] = Pair{double(top[j].a), double(bottom[j].a)};
+#endif
+        }
+        double* out[2][4];
+        for (size_t half = 0; half < 2; ++half) {
+            const size_t slot = (y + half) % acrossRows_.size();
+            acrossRows_[slot] = int(y + half);
+            for (size_t c = 0; c < 4; ++c) out[half][c] = &across_[c][slot * width];
+        }
+        for (size_t x = 0; x < width; ++x) {
+            const size_t p = size_t(columns_.first[x]);
+            const double* weights = &columns_.weights[columns_.offset[x]];
+            const size_t count = columns_.offset[x + 1] - columns_.offset[x];
+            Pair w = Pair{weights[0], weights[0]} * alpha[p];
+            Pair r = w * red[p], g = w * green[p], b = w * blue[p], a = w;
+            for (size_t k = 1; k < count; ++k) {
+                w = Pair{weights[k], weights[k]} * alpha[p + k];
+                r += w * red[p + k];
+                g += w * green[p + k];
+                b += w * blue[p + k];
+                a += w;
+            }
+            out[0][0][x] = r[0], out[1][0][x] = r[1];
+            out[0][1][x] = g[0], out[1][1][x] = g[1];
+            out[0][2][x] = b[0], out[1][2][x] = b[1];
+            out[0][3][x] = a[0], out[1][3][x] = a[1];
+        }
+    }
+
     // Products of sums of bytes with the inverse stay within 1e-12 of the
     // quotient; anything closer to a half than this may round otherwise.
     static constexpr double kNearHalf = 0.5 - 1e-9;
@@ -344,6 +421,7 @@ private:
     Spans columns_, rows_;
     std::array<std::vector<double>, 4> across_;  // r, g, b, a of the source rows kept, a row of width each
     std::vector<int> acrossRows_;                // which source row each of them holds (-1: none yet)
+    std::array<std::vector<Pair>, 4> rowPair_;   // r, g, b, a of two source rows, pixel by pixel
     std::array<std::vector<double>, 4> sums_;    // of one destination row
     std::vector<double> inverse_;
     std::array<std::vector<uint8_t>, 4> bytes_;
@@ -392,9 +470,11 @@ void drawIconBitmap(const IconBitmap& icon, int size, Image& canvas, int left, i
         AreaScaler scaler(icon.colour, size, size);
         for (int y = y0; y < y1; ++y) {
             scaler.row(y);
-            const uint8_t *r = scaler.channel(0) + x0, *g = scaler.channel(1) + x0, *b = scaler.channel(2) + x0,
-                          *alpha = scaler.channel(3) + x0;
-            Rgba* d = canvasRow(y);
+            // The scaled bytes are the scaler's own, never the canvas: saying
+            // so lets the compiler blend many pixels at once.
+            const uint8_t *__restrict r = scaler.channel(0) + x0, *__restrict g = scaler.channel(1) + x0,
+                                      *__restrict b = scaler.channel(2) + x0, *__restrict alpha = scaler.channel(3) + x0;
+            Rgba* __restrict d = canvasRow(y);
             for (int x = 0; x < count; ++x, ++d) {
                 const uint16_t a = alpha[x], keep = uint16_t(255 - a);
                 *d = {uint8_t(divide255(uint16_t(d->r * keep)) + divide255(uint16_t(r[x] * a))),
