@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -205,6 +206,22 @@ Spans areaSpans(int source, int target) {
     return spans;
 }
 
+// The spans of a size pair, made once per thread for the last few pairs
+// drawn: icons are drawn at a handful of sizes, again and again.
+std::shared_ptr<const Spans> cachedSpans(int source, int target) {
+    struct Entry {
+        int source, target;
+        std::shared_ptr<const Spans> spans;
+    };
+    thread_local std::vector<Entry> recent;
+    for (const Entry& e : recent)
+        if (e.source == source && e.target == target) return e.spans;
+    auto made = std::make_shared<const Spans>(areaSpans(source, target));
+    if (recent.size() >= 8) recent.erase(recent.begin());
+    recent.push_back({source, target, made});
+    return made;
+}
+
 // The value rounded, halves to even, as a byte. The values here are sums
 // and quotients of non-negative terms that average bytes: never below 0, and
 // above 255 only by the last units of a double, which round to 255 (256, a
@@ -234,8 +251,10 @@ public:
     AreaScaler(const Image& source, int width, int height)
         : source_(source),
           width_(size_t(width)),
-          columns_(areaSpans(source.width, width)),
-          rows_(areaSpans(source.height, height)) {
+          columnSpans_(cachedSpans(source.width, width)),
+          rowSpans_(cachedSpans(source.height, height)),
+          columns_(*columnSpans_),
+          rows_(*rowSpans_) {
         size_t most = 1;
         for (size_t y = 0; y + 1 < rows_.offset.size(); ++y) most = std::max(most, rows_.offset[y + 1] - rows_.offset[y]);
         // One row more than a destination row covers: room for the row after
@@ -364,27 +383,33 @@ private:
         const Rgba* bottom = top + sourceWidth;
         Pair *red = rowPair_[0].data(), *green = rowPair_[1].data(), *blue = rowPair_[2].data(),
              *alpha = rowPair_[3].data();
-        for (size_t j = 0; j < sourceWidth; ++j) {
+        size_t j = 0;
 #if defined(__SSE2__)
-            // The two pixels' bytes widened to 32 bits and paired channel by
-            // channel, then converted two at a time: exact, as any byte is.
-            int32_t upper, lower;
-            std::memcpy(&upper, &top[j], 4);
-            std::memcpy(&lower, &bottom[j], 4);
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i t = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(upper), zero), zero);
-            const __m128i b = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(lower), zero), zero);
-            const __m128i rg = _mm_unpacklo_epi32(t, b), ba = _mm_unpackhi_epi32(t, b);
-            red[j] = Pair(_mm_cvtepi32_pd(rg));
-            green[j] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(rg, rg)));
-            blue[j] = Pair(_mm_cvtepi32_pd(ba));
-            alpha[j] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(ba, ba)));
-#else
+        // Four pixels of each row at a time: their bytes paired row by row,
+        // widened to 32 bits and converted two at a time, exactly.
+        const __m128i zero = _mm_setzero_si128();
+        for (; j + 4 <= sourceWidth; j += 4) {
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + j));
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + j));
+            const __m128i pairs[2] = {_mm_unpacklo_epi8(upper, lower), _mm_unpackhi_epi8(upper, lower)};
+            for (size_t half = 0; half < 2; ++half) {
+                const __m128i words[2] = {_mm_unpacklo_epi8(pairs[half], zero), _mm_unpackhi_epi8(pairs[half], zero)};
+                for (size_t k = 0; k < 2; ++k) {
+                    const size_t at = j + 2 * half + k;
+                    const __m128i rg = _mm_unpacklo_epi16(words[k], zero), ba = _mm_unpackhi_epi16(words[k], zero);
+                    red[at] = Pair(_mm_cvtepi32_pd(rg));
+                    green[at] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(rg, rg)));
+                    blue[at] = Pair(_mm_cvtepi32_pd(ba));
+                    alpha[at] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(ba, ba)));
+                }
+            }
+        }
+#endif
+        for (; j < sourceWidth; ++j) {
             red[j] = Pair{double(top[j].r), double(bottom[j].r)};
             green[j] = Pair{double(top[j].g), double(bottom[j].g)};
             blue[j] = Pair{double(top[j].b), double(bottom[j].b)};
             alpha[j] = Pair{double(top[j].a), double(bottom[j].a)};
-#endif
         }
         double* out[2][4];
         for (size_t half = 0; half < 2; ++half) {
@@ -418,7 +443,8 @@ private:
 
     const Image& source_;
     size_t width_;
-    Spans columns_, rows_;
+    std::shared_ptr<const Spans> columnSpans_, rowSpans_;
+    const Spans &columns_, &rows_;
     std::array<std::vector<double>, 4> across_;  // r, g, b, a of the source rows kept, a row of width each
     std::vector<int> acrossRows_;                // which source row each of them holds (-1: none yet)
     std::array<std::vector<Pair>, 4> rowPair_;   // r, g, b, a of two source rows, pixel by pixel
@@ -427,6 +453,51 @@ private:
     std::array<std::vector<uint8_t>, 4> bytes_;
     int last_ = -1;  // the row the bytes hold
 };
+
+// Blends scaled pixels onto the canvas four at a time, in 16-bit lanes with
+// the arithmetic of divide255: round(d * (255 - a) / 255) + round(s * a / 255)
+// for each colour, the canvas's own alpha kept. Returns how many pixels it
+// blended (a multiple of four; the rest are left to the caller).
+static_assert(sizeof(Rgba) == 4, "pixels are four bytes, read four at a time");
+int blendScaledFour(const uint8_t* r, const uint8_t* g, const uint8_t* b, const uint8_t* alpha, Rgba* canvas,
+                    int count) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i canvasAlpha = _mm_set1_epi32(int32_t(0xff000000u));
+    auto load4 = [](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+    };
+    auto divide = [&](__m128i x) {  // divide255 in every lane
+        const __m128i t = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    auto mix = [&](__m128i d, __m128i s, __m128i a) {  // eight 16-bit lanes: two pixels
+        return _mm_add_epi16(divide(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))), divide(_mm_mullo_epi16(s, a)));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i a8 = load4(alpha + x);
+        const __m128i source = _mm_unpacklo_epi16(_mm_unpacklo_epi8(load4(r + x), load4(g + x)),
+                                                  _mm_unpacklo_epi8(load4(b + x), a8));
+        const __m128i a2 = _mm_unpacklo_epi8(a8, a8);
+        const __m128i spread = _mm_unpacklo_epi16(a2, a2);  // each pixel's alpha in its four bytes
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas + x));
+        const __m128i low = mix(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(source, zero),
+                                _mm_unpacklo_epi8(spread, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(source, zero),
+                                 _mm_unpackhi_epi8(spread, zero));
+        const __m128i mixed = _mm_packus_epi16(low, high);
+        const __m128i kept = _mm_or_si128(_mm_andnot_si128(canvasAlpha, mixed), _mm_and_si128(canvasAlpha, under));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas + x), kept);
+    }
+    return x;
+#else
+    (void)r, (void)g, (void)b, (void)alpha, (void)canvas, (void)count;
+    return 0;
+#endif
+}
 
 }  // namespace
 
@@ -470,12 +541,12 @@ void drawIconBitmap(const IconBitmap& icon, int size, Image& canvas, int left, i
         AreaScaler scaler(icon.colour, size, size);
         for (int y = y0; y < y1; ++y) {
             scaler.row(y);
-            // The scaled bytes are the scaler's own, never the canvas: saying
-            // so lets the compiler blend many pixels at once.
-            const uint8_t *__restrict r = scaler.channel(0) + x0, *__restrict g = scaler.channel(1) + x0,
-                                      *__restrict b = scaler.channel(2) + x0, *__restrict alpha = scaler.channel(3) + x0;
-            Rgba* __restrict d = canvasRow(y);
-            for (int x = 0; x < count; ++x, ++d) {
+            const uint8_t *r = scaler.channel(0) + x0, *g = scaler.channel(1) + x0, *b = scaler.channel(2) + x0,
+                          *alpha = scaler.channel(3) + x0;
+            Rgba* d = canvasRow(y);
+            const int blended = blendScaledFour(r, g, b, alpha, d, count);
+            d += blended;
+            for (int x = blended; x < count; ++x, ++d) {
                 const uint16_t a = alpha[x], keep = uint16_t(255 - a);
                 *d = {uint8_t(divide255(uint16_t(d->r * keep)) + divide255(uint16_t(r[x] * a))),
                       uint8_t(divide255(uint16_t(d->g * keep)) + divide255(uint16_t(g[x] * a))),
