@@ -142,6 +142,13 @@ void CommandBuilder::openMenu(const CommandTarget& target) {
     }
     buildTopLevel(theme::readCommandMenu(fileText));
     QWidget* anchor = target.anchor;
+    // The menu belongs to the window it opens from: the main window is
+    // disabled while the Script window is shown, and so would be a menu of it.
+    QWidget* host = anchor ? anchor->window() : services_.mainWindow;
+    if (host && menu_->parentWidget() != host) {
+        menu_->setParent(host, menu_->windowFlags());
+        menu_->setEnabled(true);  // a window keeps the state it took from its old parent
+    }
     QPoint at = anchor ? anchor->mapToGlobal(QPoint(anchor->width(), 0)) : QCursor::pos();
     menu_->popup(at);
 }

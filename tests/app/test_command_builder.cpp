@@ -26,8 +26,10 @@ QWidget* scriptWindow() {
     qFatal("no Script window");
 }
 
+// The command menu belongs to the window it was last opened from.
 kae::app::CommandMenuPopup* commandMenu(PageEditor& e) {
-    return e.window->findChild<kae::app::CommandMenuPopup*>("CommandMenu");
+    if (auto* menu = e.window->findChild<kae::app::CommandMenuPopup*>("CommandMenu")) return menu;
+    return scriptWindow()->findChild<kae::app::CommandMenuPopup*>("CommandMenu");
 }
 
 // The entry of the open command menu reached through the captions of `path`.
@@ -314,7 +316,11 @@ private slots:
         e.control<QToolButton>("b_scripttimer")->click();
         QWidget* window = scriptWindow();
         window->findChild<QPushButton*>("b_script")->click();
-        entry(commandMenu(e), {"Quit the shell"})->trigger();
+        // The menu takes input although the main window is disabled.
+        QVERIFY(commandMenu(e)->isVisible());
+        QVERIFY(commandMenu(e)->isEnabled());
+        QTest::keyClick(commandMenu(e), Qt::Key_End);
+        QTest::keyClick(commandMenu(e), Qt::Key_Return);
         QCOMPARE(window->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("a\nquit"));
         window->findChild<QPushButton*>("b_scriptok")->click();
         QCOMPARE(e.control("e_timer")->text(), QString("a&quit"));
