@@ -234,6 +234,16 @@ inline uint8_t toByte(double value) {
     return uint8_t(rounded - (rounded >> 8));
 }
 
+// A row is made twice over by the compiler: for processors with AVX2, whose
+// loops run four doubles at a time, and for any other; the program picks one
+// when it starts. AVX2 alone brings no fused multiply-add (a product and a sum
+// rounded once), so both make the same IEEE operations and the same pixels.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KAE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KAE_WIDE_VECTORS
+#endif
+
 // Two doubles that one instruction handles together (SSE2 on plain x86-64).
 // Each operation on them is the same IEEE operation as on one double, so
 // sums made two at a time are those made one at a time to the last bit.
@@ -268,7 +278,7 @@ public:
     }
 
     // Makes destination row y; channel(0..3) then holds its r, g, b and a.
-    void row(int y) {
+    KAE_WIDE_VECTORS void row(int y) {
         const size_t first = size_t(rows_.first[size_t(y)]);
         const size_t begin = rows_.offset[size_t(y)], end = rows_.offset[size_t(y) + 1];
         // A row with the same span as the row made last (when enlarging) is that row again.
