@@ -14,7 +14,9 @@ trap 'rm -rf "$scratch"' EXIT
 # width of the picture ("-" for the full layout's; start modes 2 to 9 open one
 # theme-wide page in the compact layout), then optionally a request of the
 # shell sent once the editor shows (message, wParam, lParam; 3794 opens a row
-# of the list on the page)
+# of the list on the page; "-" for none), then optionally a boolean setting of
+# the registry switched on for that picture (canvas_show: the desktop canvas).
+# A picture wider than 1024 gets a screen as wide.
 shots=(
   "button 0 1001 0"
   "desktop 0 0 0"
@@ -38,17 +40,25 @@ shots=(
   "program 0 0 6 606"
   "sound 0 0 8 606"
   "hotkeys 0 0 26 606"
+  "canvas 0 1 0 1312 - - - canvas_show"
 )
 # The settings the pictures show: a few hot keys of the shell.
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk\\HotKeys]\r\n"Ctrl+Alt+T"="terminal"\r\n"Alt+F2"="showform form1"\r\n"Shift+Ctrl+M"="submenu programs"\r\n' >"$scratch/registry.reg"
 for shot in "${shots[@]}"; do
-  read -r name desktop selector mode width message wparam lparam <<<"$shot"
+  read -r name desktop selector mode width message wparam lparam setting <<<"$shot"
   [[ -z ${width:-} || $width == - ]] && width=792
   request=""
-  if [[ -n ${message:-} ]]; then
+  if [[ -n ${message:-} && $message != - ]]; then
     request="'$build/tools/fake-shell/kae-fake-shell' --send $message $wparam $lparam; sleep 1"
   fi
-  VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
+  registry=$scratch/registry.reg
+  if [[ -n ${setting:-} ]]; then
+    registry=$scratch/registry-$name.reg
+    cp "$scratch/registry.reg" "$registry"
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk]\r\n"%s"=dword:00000001\r\n' "$setting" >>"$registry"
+  fi
+  screen_width=$((width > 1024 ? width : 1024))
+  VARNISK_REGISTRY=$registry xvfb-run -a -s "-screen 0 ${screen_width}x768x24" dbus-run-session -- bash -c "
     '$build/src/app/kae' '$PWD/examples/sample' $desktop $selector $mode &
     sleep 3
     $request

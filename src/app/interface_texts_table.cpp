@@ -36,6 +36,7 @@ constexpr TextRow kRows[] = {
     caption("buttons", "redraw", "Redraw", "b_redraw"),
     caption("buttons", "new", "New object", "om_new"),
     hint("buttons", "new", "New object", "b_new"),
+    fixedCaption("Canvas", "b_canvas"),
 
     // The context menu of the object tree.
     caption("menu", "up1", "Up", "om_up"),

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_builder.h"
+#include "app/desktop_canvas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,6 +131,11 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     if (plan_.hideTreeSizeButton) treeSizeButton_->hide();
     if (plan_.readWindowSettings && theme::storedSettingText(theme::setting::EditorSize) == "small") setFullLayout(false);
     if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
+    try {
+        if (theme::storedSettingBool(theme::setting::CanvasShown)) setCanvasShown(true);
+    } catch (const UserError&) {
+        // A damaged settings file is named where it is read for the program page.
+    }
 }
 
 MainWindow::~MainWindow() { ini::changeJournal().setListener(nullptr); }
@@ -251,6 +257,7 @@ void MainWindow::buildLayout() {
     connect(redrawButton_, &QPushButton::clicked, this, [this] { pressRedraw(); });
     right->addLayout(buttons);
     outer->addLayout(right, 1);
+    buildCanvas(outer, buttons);
     resize(kFullWidth, 560);
 }
 
@@ -349,7 +356,7 @@ void MainWindow::setFullLayout(bool full) {
         closeButton_->setText("Ok");
         restoreButton_->setText(buttonText("cancel", "Cancel"));
     }
-    int width = full ? kFullWidth : kCompactWidth;
+    int width = (full ? kFullWidth : kCompactWidth) + (canvas_ && !canvas_->isHidden() ? kCanvasWidth : 0);
     setMinimumWidth(width);
     setMaximumWidth(width);
     resize(width, height());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/theme/canvas_geometry.h"
 #include "core/theme/editor_state.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/object_operations.h"
@@ -32,6 +33,7 @@ namespace kae::app {
 
 class CheckWindow;
 class CommandBuilder;
+class DesktopCanvas;
 class Dialogs;
 class PropertyPage;
 enum class ShellReply;
@@ -44,6 +46,7 @@ public:
     static constexpr int kFullWidth = 792;
     static constexpr int kCompactWidth = 606;
     static constexpr int kLayoutThreshold = 750;
+    static constexpr int kCanvasWidth = 520;  // added to the window while the canvas is shown
     // Tree items hold the absolute index of their node under this role.
     static constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
@@ -59,6 +62,11 @@ public:
     PageServices pageServices();
 
     EditorState& state() { return state_; }
+    // The desktop canvas beside the notebook (b_canvas, F4).
+    DesktopCanvas* canvas() const { return canvas_; }
+    bool canvasShown() const;
+    void setCanvasShown(bool shown);
+
     // The clock previews' one-second tick (tests set its clock and fire it).
     PreviewTick& previewTick() { return previewTick_; }
 
@@ -144,6 +152,11 @@ protected:
 private:
     void buildLayout();
     void buildObjectMenu();
+    void buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons);
+    // The canvas shows the file of the node on the page and outlines it.
+    void canvasFollowPage();
+    void chooseFromCanvas(const QString& section);
+    void editFromCanvas(const QString& section, const theme::PositionEdit& edit);
     void showObjectTree();
     void showThemeWideTree();
     void chooseNode(QTreeWidget* tree);
@@ -213,6 +226,8 @@ private:
     QPushButton* redrawButton_ = nullptr;
     QMenu* objectMenu_ = nullptr;
     QMenu* newMenu_ = nullptr;
+    DesktopCanvas* canvas_ = nullptr;
+    QToolButton* canvasButton_ = nullptr;
 };
 
 }  // namespace kae::app

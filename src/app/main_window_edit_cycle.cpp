@@ -152,6 +152,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     if (state_.themeReadOnly) header += kReadOnlyMark;
     header_->setText(header);
     setDirty(false);
+    canvasFollowPage();
 }
 
 void MainWindow::loadObjectNode(int index) {
@@ -223,6 +224,7 @@ void MainWindow::applyPage() {
         throw FileError(e.what() + writtenBefore(written.paths(), state_.themePath));
     }
     editedSinceApply_ = false;
+    canvasFollowPage();
 }
 
 void MainWindow::runPageWriter() {

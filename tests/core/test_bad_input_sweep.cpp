@@ -32,6 +32,7 @@
 #include "core/i18n/codepage.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
+#include "core/theme/canvas_geometry.h"
 #include "core/theme/menu_file.h"
 #include "core/theme/theme_check.h"
 #include "support/icon_builder.h"
@@ -552,6 +553,33 @@ Reader themeCheckReader() {
             Outcome::Reads, Outcome::Reads, {}};
 }
 
+// A desktop file placed on the canvas: every object has a rectangle of at
+// least one pixel that a click on its corner finds, and a move writes texts
+// that put it where the canvas shows it.
+Reader canvasReader() {
+    return {"desktop0.ini",
+            asBytes("[desktop0]\r\ntype=0\r\ngrid=4\r\n[button_1]\r\ntype=1\r\nx=5\r\ny=-6\r\n"
+                    "[shape_1]\r\ntype=16\r\nalign=16\r\nileft=3\r\n[list_1]\r\ntype=26\r\nxf=9\r\n"
+                    "[taskbar]\r\ntype=11\r\nalign=11001\r\n"),
+            [](const Bytes& b, const std::string& name) {
+                ini::IniFile file = ini::IniFile::fromBytes(name, asString(b));
+                theme::CanvasSize size = theme::containerSize(file, "desktop0", theme::kDefaultScreen);
+                std::vector<theme::PlacedObject> objects = theme::placeObjects(file, size, true, {});
+                std::string result;
+                for (size_t i = 0; i < objects.size(); ++i) {
+                    const theme::PlacedObject& o = objects[i];
+                    if (o.rect.width < 1 || o.rect.height < 1) throw std::logic_error("an empty rectangle");
+                    std::optional<size_t> hit = theme::objectAt(objects, o.rect.left, o.rect.top);
+                    if (!hit || *hit < i) throw std::logic_error("a click on a corner misses");
+                    theme::CanvasRect moved = theme::editedRect(o, theme::moveEdit(o, 3, 3, 4, true));
+                    if (moved.width != o.rect.width) throw std::logic_error("a move changes the size");
+                    result += o.geometry.section + ":" + std::to_string(moved.left) + "," + std::to_string(moved.top) + ";";
+                }
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 Reader menuReader() {
     return {"tools.mnu",
             asBytes("[menu]\r\nEditor=edit %a b%$icon$e.ico\nPlain\r\n[menusettings]\r\nfont=Arial\r\n"
@@ -626,6 +654,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"registry_utf16", [] { return registryReader(true); }},
         {"menu", menuReader},
         {"theme_check", themeCheckReader},
+        {"canvas", canvasReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},
         {"cp936", [] { return codePageReader(936, "\xe4\xb8\xbb\xe9\xa2\x98 1"); }},
         {"cp949", [] { return codePageReader(949, "\xed\x85\x8c\xeb\xa7\x88 x"); }},

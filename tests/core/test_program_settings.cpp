@@ -35,7 +35,7 @@ TEST(ProgramSettings, AnEmptyRegistryReadsTheDefaults) {
         {"preview_color", "0"},  {"trayicon", "1"},       {"langicon", "1"},      {"conicon", "1"},
         {"newthemever", "1"},    {"run autostart", "1"},  {"click delay", "200"}, {"recfiles", "1"},
         {"playsounds", "1"},     {"enable hotkeys", "1"}, {"enable winkeys", "1"}, {"mmenu", ""},
-        {"kaesize", ""},         {"xy_show", "0"},
+        {"kaesize", ""},         {"xy_show", "0"},        {"canvas_show", "0"},
     };
     Registry registry = emptyRegistry();
     ASSERT_EQ(theme::registrySettings().size(), expected.size());

@@ -27,7 +27,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kae-theme render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N]\n"
-    "       kae-theme render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]\n";
+    "       kae-theme render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]\n"
+    "       kae-theme render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]\n";
 
 int integerArgument(const std::string& text) {
     std::optional<int> value = theme::parseInteger(text);
@@ -131,6 +132,7 @@ int runRender(const Args& args) {
     if (!args.empty() && args[0] == "skin") return renderSkin(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "shape") return renderShape(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "clock") return renderClock(Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "desktop") return renderDesktop(Args(args.begin() + 1, args.end()));
     std::fprintf(stderr, "%s", kUsage);
     return 2;
 }

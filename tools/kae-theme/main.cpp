@@ -53,14 +53,18 @@ const Command kCommands[] = {
      "bits unless --bits 32. OUT is replaced atomically."},
     {"render", kae::tool::runRender,
      "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N] |\n"
-     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH]",
+     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH] |\n"
+     "      render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]",
      "skin: draws a shape skin at WIDTH x HEIGHT onto the preview colour (--preview, default 0)\n"
      "with the shape colour --color (default 12632256) and writes a 24-bit PNG.\n"
      "shape: the preview of the shape in SECTION of OWNER.ini exactly as the Shape page draws it;\n"
      "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR.\n"
      "clock FILE.vclock HH:MM:SS OUT.png [--preview N] [--24]: the analog clock's preview frame\n"
      "at that time (no time zone; the font display is not drawn) on the preview colour, a 24-bit\n"
-     "PNG of the face's size; --24 turns the hour hand once a day."},
+     "PNG of the face's size; --24 turns the hour hand once a day.\n"
+     "desktop: the whole desktop or form DESKTOP (numbered as on the editor's command line:\n"
+     "1000 + N is form N) as the editor's canvas draws it, without texts; desktops at --screen\n"
+     "(default 1024x768), every pixel --scale times. Parts left out are named on standard error."},
     {"check", kae::tool::runCheck, "check THEME [--json]",
      "Checks a theme folder as the shell will read it and prints every problem, one a line:\n"
      "SEVERITY<TAB>FILE<TAB>SECTION<TAB>KEY<TAB>MESSAGE (error or warning; FILE relative to\n"

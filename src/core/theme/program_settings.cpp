@@ -15,6 +15,7 @@ constexpr Setting kSettings[] = {
     CopyNewFiles,    ShowCreator,  PreviewColour,  TrayIcon,      LanguageIcon,  ConnectionIcon,
     NewThemeVersion, RunAutostart, ClickDelay,     RecentFiles,   PlaySounds,    EnableHotKeys,
     EnableWinKeys,   MainMenu,     EditorSize,     CoordinatesShown,
+    CanvasShown,
 };
 
 std::string defaultText(const Setting& s) {

@@ -57,6 +57,8 @@ inline constexpr Setting MainMenu{"mmenu", SettingType::Text, "", 0};
 // start mode says) and whether the Button page's coordinates strip is open.
 inline constexpr Setting EditorSize{"kaesize", SettingType::Text, "", 0};
 inline constexpr Setting CoordinatesShown{"xy_show", SettingType::Boolean, "", 0};
+// Whether the desktop canvas stands beside the notebook.
+inline constexpr Setting CanvasShown{"canvas_show", SettingType::Boolean, "", 0};
 }  // namespace setting
 
 inline constexpr std::string_view kHotKeysSubkey = "HotKeys";

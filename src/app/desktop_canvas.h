@@ -1,0 +1,122 @@
+#pragma once
+// The desktop canvas beside the notebook: the desktop or form of the object
+// on the page drawn whole, at the size it fits or at 100 %. A click chooses
+// an object, the chosen one is outlined; dragging it, its handles or the
+// arrow keys ask for a position edit, which the window makes through the
+// object's page.
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/graphics/desktop_render.h"
+#include "core/theme/canvas_geometry.h"
+
+class QScrollArea;
+class QToolButton;
+
+namespace kae::app {
+
+class CanvasView;
+
+// Texts on the canvas pictures drawn with QPainter.
+class QtTextPainter : public graphics::TextPainter {
+public:
+    // Texts that are not UTF-8 are in this code page (the interface language's).
+    void setCodePage(int codePage) { codePage_ = codePage; }
+    int codePage() const { return codePage_; }
+    void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
+                  const graphics::TextStyle& style, graphics::TextAlign align) override;
+    graphics::TextExtent measure(const graphics::TextStyle& style, std::string_view text) override;
+    void drawTextAt(Image& picture, int x, int y, std::string_view text, const graphics::TextStyle& style,
+                    int turn) override;
+
+private:
+    QString decode(std::string_view bytes) const;
+    int codePage_ = 1252;
+};
+
+class DesktopCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHandleSize = 7;  // screen pixels
+
+    explicit DesktopCanvas(QWidget* parent = nullptr);
+    ~DesktopCanvas() override;
+
+    // Another theme: every kept picture is forgotten.
+    void setThemePath(const std::string& themePath);
+    void setScreenSize(theme::CanvasSize size);
+    // Where buttons' bare icon names are looked for (set after the theme path).
+    void setIconFolders(const theme::IconSearchFolders& folders);
+    // The code page of texts that are not UTF-8; another one draws every text again.
+    void setCodePage(int codePage);
+    // Draws `fileBase` ("desktop0", "form2") afresh from its file and
+    // outlines `section` (none when empty or not on it). Drawn at once while
+    // shown, else when next shown.
+    void showFile(const std::string& fileBase, const std::string& section);
+    // The same file again, after it was written.
+    void redraw();
+
+    const std::string& fileBase() const { return fileBase_; }
+    const std::string& selected() const { return selected_; }
+    const graphics::DesktopDrawing& drawing() const { return drawing_; }
+    const QImage& composed() const { return composed_; }
+
+    bool fitsWindow() const;
+    void setFitsWindow(bool fit);
+    // Screen pixels per desktop pixel.
+    double scale() const;
+    // The place on the view of a desktop point, and back.
+    QPoint viewPoint(int64_t x, int64_t y) const;
+    QPointF desktopPoint(const QPoint& viewPoint) const;
+    QWidget* view() const;
+
+signals:
+    void objectChosen(const QString& section);
+    void editRequested(const QString& section, const kae::theme::PositionEdit& edit);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class CanvasView;
+    void draw();
+    void layOutView();
+    const theme::PlacedObject* selectedObject() const;
+    // The view's mouse and keys.
+    void press(const QPoint& at);
+    void move(const QPoint& at);
+    // The cursor over the view when no button is held: a resize cursor on a handle.
+    void hover(const QPoint& at);
+    void release();
+    bool key(int key, bool shift);
+    void paintView(QWidget* view, const QRect& exposed);
+
+    QtTextPainter painter_;
+    std::unique_ptr<graphics::DesktopRenderer> renderer_;
+    std::string themePath_;
+    theme::CanvasSize screen_ = theme::kDefaultScreen;
+    std::string fileBase_, selected_;
+    bool stale_ = true;
+    graphics::DesktopDrawing drawing_;
+    QImage composed_;
+    QImage shown_;  // composed_ at the view's size, made once per size so a drag only outlines
+
+    struct Drag {
+        std::string section;
+        int edges = 0;  // 0: a move
+        QPointF start;
+        theme::PositionEdit edit;
+    };
+    std::optional<Drag> drag_;
+
+    QToolButton* fitButton_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    CanvasView* view_ = nullptr;
+};
+
+}  // namespace kae::app

@@ -1,0 +1,402 @@
+// The desktop canvas drawing: wallpaper styles and effects, the objects'
+// pictures, and the whole desktop checked pixel for pixel against a plain
+// composition written out here, plus the kept pictures between redraws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/formats/bmp.h"
+#include "core/formats/btn3.h"
+#include "core/graphics/calendar_layout.h"
+#include "core/graphics/clock_preview.h"
+#include "core/theme/analog_clock.h"
+#include "core/graphics/desktop_render.h"
+#include "core/graphics/icon_draw.h"
+#include "core/graphics/picture_effects.h"
+#include "core/graphics/shape_preview.h"
+#include "core/ini/ini_file.h"
+#include "support/icon_builder.h"
+#include "support/temp_folder.h"
+
+using namespace kae;
+using namespace kae::graphics;
+
+namespace {
+
+constexpr Rgba kMagenta{255, 0, 255, 255};
+
+// A picture whose pixels tell their place: red x * 40, green y * 40.
+Image numbered(int w, int h) {
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.at(x, y) = Rgba{uint8_t(x * 40), uint8_t(y * 40), 7, 255};
+    return out;
+}
+
+std::string rows(const Image& image) {
+    std::string s;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) s += char('0' + image.at(x, y).r / 40) + std::string(1, char('0' + image.at(x, y).g / 40));
+        s += y + 1 < image.height ? "|" : "";
+    }
+    return s;
+}
+
+// Text drawn as bars: line i fills row i of the box in the text colour.
+struct BarPainter : TextPainter {
+    std::vector<std::vector<std::string>> calls;
+    void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
+                  const TextStyle& style, TextAlign) override {
+        calls.push_back(lines);
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (int64_t x = box.left; x < box.right(); ++x) {
+                int64_t y = box.top + int64_t(i);
+                if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && y < box.bottom())
+                    picture.at(int(x), int(y)) = rgbaFromColorRef(style.colour);
+            }
+    }
+};
+
+}  // namespace
+
+TEST(DesktopRender, EffectsFlipAndMirror) {
+    Image p = numbered(3, 2);  // 00 10 20 | 01 11 21
+    struct Case {
+        int bits;
+        const char* rows;
+    } const cases[] = {
+        {0, "001020|011121"},  {1, "201000|211101"}, {2, "011121|001020"}, {3, "211101|201000"},
+        {4, "001000|011101"},  {8, "201020|211121"}, {16, "001020|001020"}, {32, "011121|011121"},
+        {1 | 4, "201020|211121"},  // flipped first, then the left half mirrored
+        {64, "001020|011121"},     // bits no effect stands for
+    };
+    for (const Case& c : cases) EXPECT_EQ(rows(applyPictureEffects(p, c.bits)), c.rows) << c.bits;
+}
+
+TEST(DesktopRender, WallpaperStylesPlaceThePicture) {
+    Image wall = numbered(2, 2);
+    // '.' is the background, else the wallpaper pixel's red and green place.
+    auto drawn = [&](int style, int W, int H, const Image& picture) {
+        Image canvas(W, H, Rgba{250, 250, 250, 255});
+        drawWallpaperStyle(canvas, picture, style);
+        std::string s;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                Rgba p = canvas.at(x, y);
+                s += p.r == 250 ? ".." : std::string{char('0' + p.r / 40), char('0' + p.g / 40)};
+            }
+            s += y + 1 < H ? "|" : "";
+        }
+        return s;
+    };
+    struct Case {
+        int style, W, H;
+        const char* rows;
+    } const cases[] = {
+        {0, 4, 3, "..0010..|..0111..|........"},  // centred, spare room halved downwards
+        {1, 3, 3, "001000|011101|001000"},        // tiled from the corner
+        {2, 4, 2, "00001010|01011111"},           // stretched
+        {3, 4, 6, "00001010|00001010|01011111|01011111|........|........"},  // fit by width, top
+        {4, 4, 6, "........|00001010|00001010|01011111|01011111|........"},  // centre
+        {5, 4, 6, "........|........|00001010|00001010|01011111|01011111"},  // bottom
+        {6, 6, 4, "00001010....|00001010....|01011111....|01011111...."},    // fit by height, left
+        {7, 6, 4, "..00001010..|..00001010..|..01011111..|..01011111.."},
+        {8, 6, 4, "....00001010|....00001010|....01011111|....01011111"},
+        {12, 4, 3, "..0010..|..0111..|........"},  // a stored style no item stands for: centred
+    };
+    for (const Case& c : cases) EXPECT_EQ(drawn(c.style, c.W, c.H, wall), c.rows) << "style " << c.style;
+    // A picture larger than the desktop, centred: cut on both sides.
+    EXPECT_EQ(drawn(0, 1, 1, numbered(3, 3)), "11");
+}
+
+TEST(DesktopRender, BlendingRoundsHalvesToEven) {
+    Image canvas(3, 1, Rgba{0, 100, 200, 255});
+    Image over(3, 1);
+    over.at(0, 0) = {255, 255, 255, 0};
+    over.at(1, 0) = {255, 255, 255, 255};
+    over.at(2, 0) = {1, 101, 201, 51};  // (1 * 51) / 255 = 0.2
+    blendOnto(canvas, over, 0, 0);
+    EXPECT_EQ(canvas.at(0, 0), (Rgba{0, 100, 200, 255}));
+    EXPECT_EQ(canvas.at(1, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(canvas.at(2, 0), (Rgba{0, 100, 200, 255}));
+    Image half(1, 1, Rgba{0, 0, 0, 255});
+    blendOnto(half, Image(1, 1, Rgba{255, 1, 3, 127}), 0, 0);  // 127.0, 0.498, 1.494
+    EXPECT_EQ(half.at(0, 0), (Rgba{127, 0, 1, 255}));
+
+    // Onto a see-through picture first and that onto a colour gives what
+    // blending straight onto the colour gives, within the rounding.
+    struct Layer {
+        Rgba under, over;
+    } const layers[] = {{{0, 0, 0, 0}, {255, 0, 0, 128}},
+                        {{0, 0, 255, 100}, {255, 0, 0, 128}},
+                        {{10, 200, 30, 1}, {90, 9, 250, 254}}};
+    for (const Layer& l : layers) {
+        Image picture(1, 1, l.under), straight(1, 1, Rgba{0, 255, 0, 255});
+        blendOnto(picture, Image(1, 1, l.over), 0, 0);
+        blendOnto(straight, Image(1, 1, l.under), 0, 0);
+        blendOnto(straight, Image(1, 1, l.over), 0, 0);
+        Image composed(1, 1, Rgba{0, 255, 0, 255});
+        blendOnto(composed, picture, 0, 0);
+        Rgba a = composed.at(0, 0), b = straight.at(0, 0);
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3)
+            << int(l.over.a) << " over " << int(l.under.a) << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b);
+    }
+}
+
+// The whole form: colour, a flipped wallpaper centred, then a picture, a
+// shape, a button off the left edge, a text block and an HTML view off the
+// bottom right, each put together here pixel by pixel.
+TEST(DesktopRender, TheComposedDesktopMatchesAPlainComposition) {
+    test::TempFolder theme;
+    const int W = 12, H = 10;
+    Image wall = numbered(5, 4);
+    theme.write("w.bmp", [&] { auto b = formats::encodeBmp(wall); return std::string(b.begin(), b.end()); }());
+    Image pic = numbered(3, 2);
+    pic.at(0, 1) = kMagenta;
+    theme.write("P.bmp", [&] { auto b = formats::encodeBmp(pic); return std::string(b.begin(), b.end()); }());
+    Image state = numbered(3, 2);
+    state.at(2, 0) = kMagenta;
+    theme.write("b.btn3", [&] {
+        auto b = formats::encodeButtonStripFile({state, state, state});
+        return std::string(b.begin(), b.end());
+    }());
+    const std::string form = "[form1]\ntype=10\nwidthf=12\nheightf=10\ncolor=1189905\n"
+                             "wallpaper=w.bmp\nwallpaper style=0\nwallpaper eff=2\n"
+                             "[picture_1]\ntype=3\nx=1\ny=1\npicture=p.bmp\npic eff=1\n"
+                             "[shape_1]\ntype=16\nx=6\ny=2\nwidth=4\nheight=3\ncolor=255\nborder width=1\n"
+                             "[button_1]\ntype=1\nx=-1\ny=7\npicture=b.btn3\n"
+                             "[text_1]\ntype=18\nx=0\ny=5\nwidth=3\nheight=3\nbackcolor=16711935\n"
+                             "text=ab%cd%\nfontcolor1=65535\n"
+                             "[html_1]\ntype=17\nx=8\ny=6\nwidth=5\nheight=5\n";
+    theme.write("form1.ini", form);
+
+    BarPainter painter;
+    DesktopRenderer renderer(theme.folder(), &painter);
+    DesktopDrawing drawing = renderer.draw("form1", {1024, 768});
+    EXPECT_TRUE(drawing.problems.empty()) << drawing.problems.front();
+    ASSERT_EQ(drawing.objects.size(), 5u);
+    Image composed = composeDesktop(drawing);
+
+    ini::IniFile file = ini::IniFile::fromBytes("form1.ini", form);
+    Image shape = drawShapePreview(readShapeLook(file, "shape_1"), 4, 3, theme.folder(), 16711935);
+    Image expected(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Rgba p = rgbaFromColorRef(1189905);
+            int wx = x - 3, wy = y - 3;  // (12 - 5) / 2, (10 - 4) / 2
+            if (wx >= 0 && wx < 5 && wy >= 0 && wy < 4) p = wall.at(wx, 3 - wy);
+            int px = x - 1, py = y - 1;
+            if (px >= 0 && px < 3 && py >= 0 && py < 2 && pic.at(2 - px, py) != kMagenta) p = pic.at(2 - px, py);
+            int sx = x - 6, sy = y - 2;
+            if (sx >= 0 && sx < 4 && sy >= 0 && sy < 3 && shape.at(sx, sy) != kMagenta) p = shape.at(sx, sy);
+            int bx = x + 1, by = y - 7;
+            if (bx >= 0 && bx < 3 && by >= 0 && by < 2 && state.at(bx, by) != kMagenta) p = state.at(bx, by);
+            if (x < 3 && (y == 5 || y == 6)) p = rgbaFromColorRef(65535);
+            int hx = x - 8, hy = y - 6;
+            if (hx >= 0 && hy >= 0) {
+                bool border = hx == 0 || hy == 0 || hx == 4 || hy == 4;
+                Rgba s = border ? kPlaceholderBorder : (hx + hy) % 8 == 0 ? kPlaceholderHatch : kPlaceholderShade;
+                auto mix = [&](uint8_t d, uint8_t c) { return uint8_t(std::floor(d + (c - d) * s.a / 255.0 + 0.5)); };
+                p = Rgba{mix(p.r, s.r), mix(p.g, s.g), mix(p.b, s.b), 255};
+                if (hx == 2 && hy == 2) p = kPlaceholderBorder;  // the painter's 1 x 1 text box
+            }
+            expected.at(x, y) = p;
+        }
+    ASSERT_EQ(composed.width, W);
+    ASSERT_EQ(composed.height, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << x << "," << y;
+    // The text block's lines and the placeholder's section and caption reached the painter.
+    ASSERT_EQ(painter.calls.size(), 2u);
+    EXPECT_EQ(painter.calls[0], (std::vector<std::string>{"ab", "cd"}));
+    EXPECT_EQ(painter.calls[1], (std::vector<std::string>{"html_1", "HTML view (placeholder)"}));
+}
+
+TEST(DesktopRender, ARedrawDrawsOnlyWhatChanged) {
+    test::TempFolder theme;
+    theme.write("p.bmp", [&] { auto b = formats::encodeBmp(numbered(2, 2)); return std::string(b.begin(), b.end()); }());
+    const std::string head = "[desktop1]\ntype=0\ncolor=0\n[picture_1]\ntype=3\npicture=p.bmp\n";
+    theme.write("desktop1.ini", head + "[shape_1]\ntype=16\ncolor=255\n");
+    DesktopRenderer renderer(theme.folder());
+    DesktopDrawing first = renderer.draw("desktop1", {64, 48});
+    DesktopDrawing again = renderer.draw("desktop1", {64, 48});
+    ASSERT_EQ(first.pictures.size(), 2u);
+    EXPECT_EQ(again.background, first.background);
+    EXPECT_EQ(again.pictures, first.pictures);
+
+    theme.write("desktop1.ini", head + "[shape_1]\ntype=16\ncolor=65280\n");
+    DesktopDrawing recoloured = renderer.draw("desktop1", {64, 48});
+    EXPECT_EQ(recoloured.background, first.background);
+    EXPECT_EQ(recoloured.pictures[0], first.pictures[0]);
+    EXPECT_NE(recoloured.pictures[1], first.pictures[1]);
+    EXPECT_EQ(recoloured.pictures[1]->at(50, 50), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(renderer.keptPictures(), 3u) << "the old shape picture is dropped";
+
+    theme.write("p.bmp", [&] { auto b = formats::encodeBmp(numbered(3, 3)); return std::string(b.begin(), b.end()); }());
+    DesktopDrawing repainted = renderer.draw("desktop1", {64, 48});
+    EXPECT_NE(repainted.pictures[0], first.pictures[0]) << "the picture file changed";
+    EXPECT_EQ(repainted.objects[0].rect.width, 3);
+    EXPECT_EQ(repainted.background, first.background);
+}
+
+TEST(DesktopRender, DamagedFilesAreNamedAndLeftOut) {
+    test::TempFolder theme;
+    theme.write("bad.bmp", "BMnot a bitmap");
+    theme.write("desktop2.ini", "[desktop2]\ntype=0\ncolor=255\nwallpaper=bad.bmp\n"
+                                "[shape_1]\ntype=16\npicture=bad.bmp\n[picture_1]\ntype=3\npicture=bad.bmp\n");
+    DesktopRenderer renderer(theme.folder());
+    DesktopDrawing d = renderer.draw("desktop2", {20, 10});
+    EXPECT_GE(d.problems.size(), 3u);
+    for (const std::string& p : d.problems) EXPECT_NE(p.find("bad.bmp"), std::string::npos) << p;
+    Image composed = composeDesktop(d);
+    EXPECT_EQ(composed.at(19, 9), (Rgba{255, 0, 0, 255})) << "the colour stays";
+}
+
+TEST(DesktopRender, TheTaskbarOfDesktopZeroStandsOnEveryDesktop) {
+    test::TempFolder theme;
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\n[taskbar]\ntype=11\ny=40\nwidth=64\nheight=8\n"
+                                "[tray]\ntype=12\nvisible=0\n");
+    theme.write("desktop1.ini", "[desktop1]\ntype=0\n[button_1]\ntype=1\n");
+    theme.write("form1.ini", "[form1]\ntype=10\n");
+    DesktopRenderer renderer(theme.folder());
+    for (const char* file : {"desktop0", "desktop1"}) {
+        DesktopDrawing d = renderer.draw(file, {64, 48});
+        ASSERT_FALSE(d.objects.empty());
+        EXPECT_EQ(d.objects.back().geometry.section, "taskbar") << file;
+        EXPECT_EQ(d.objects.back().rect, (theme::CanvasRect{0, 40, 64, 8}));
+    }
+    EXPECT_TRUE(renderer.draw("form1", {64, 48}).objects.empty());
+    // The desktop panel is a window of its own, without them.
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\npanelmode=1\nwidthf=30\nheightf=20\n"
+                                "[taskbar]\ntype=11\ny=40\nwidth=64\nheight=8\n");
+    EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());
+    // Without their sections there is no taskbar or tray (nor a button taken for one).
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\n");
+    EXPECT_TRUE(renderer.draw("desktop0", {64, 48}).objects.empty());
+    EXPECT_EQ(renderer.draw("desktop1", {64, 48}).objects.size(), 1u);
+}
+
+// A calendar without its file: the layout of its page at the stored size for
+// the day given, its fills drawn here over the form's colour; texts need fonts.
+TEST(DesktopRender, CalendarsAreLaidOutAsTheirPageLaysThemOut) {
+    test::TempFolder theme;
+    theme.write("form2.ini", "[form2]\ntype=10\nwidthf=90\nheightf=100\ncolor=65793\n"
+                             "[calendar_1]\ntype=30\nx=5\ny=6\nwidth=70\nheight=80\nshowg=0\nmonth=105\n");
+    DesktopRenderer renderer(theme.folder());
+    renderer.setToday({2026, 12, 21});
+    DesktopDrawing drawing = renderer.draw("form2", {1024, 768});
+    ASSERT_EQ(drawing.objects.size(), 1u);
+    EXPECT_EQ(drawing.objects[0].rect, (theme::CanvasRect{5, 6, 70, 80}));
+    Image composed = composeDesktop(drawing);
+
+    CalendarLayoutInput in;
+    in.settings.width = 70;
+    in.settings.height = 80;
+    in.monthKey = 105;
+    in.show.grid = false;
+    in.today = {2026, 12, 21};
+    struct Fonts : TextPainter {
+        void drawText(Image&, const theme::CanvasRect&, const std::vector<std::string>&, const TextStyle&,
+                      TextAlign) override {}
+    } measuring;
+    CalendarScene scene = layOutCalendar(in, [&](theme::CalendarFontRole, std::string_view text) {
+        return measuring.measure(TextStyle{}, text);
+    });
+    EXPECT_EQ(scene.shown, (theme::DisplayedMonth{2026, 5}));
+    Image expected(90, 100, rgbaFromColorRef(65793));
+    for (const CalendarDraw& op : scene.image)
+        if (op.kind == CalendarDraw::Kind::Fill)
+            for (int y = std::max(op.top, 0); y < std::min(op.bottom, scene.imageHeight); ++y)
+                for (int x = std::max(op.left, 0); x < std::min(op.right, scene.imageWidth); ++x)
+                    expected.at(5 + scene.imageX + x, 6 + scene.imageY + y) = rgbaFromColorRef(op.colour);
+    EXPECT_EQ(composed.pixels, expected.pixels);
+
+    renderer.setToday({2026, 12, 22});
+    EXPECT_NE(renderer.draw("form2", {1024, 768}).pictures[0], drawing.pictures[0]) << "another day, drawn again";
+}
+
+// A button's icon keeps its own alpha on the desktop: at its offsets from the
+// picture's corner, or from the label when there is no picture.
+TEST(DesktopRender, ButtonIconsKeepTheirAlpha) {
+    test::TempFolder theme;
+    test::IconPixels half;
+    half.width = half.height = 16;
+    half.pixel = [](int x, int) { return x < 8 ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 128}; };
+    std::vector<uint8_t> ico = test::makeIco({test::icoImage(test::makeIconImage(half), 16, 16, 32)});
+    theme.write("i.ico", std::string(ico.begin(), ico.end()));
+    theme.write("form1.ini", "[form1]\ntype=10\nwidthf=60\nheightf=40\ncolor=65280\n"
+                             "[button_1]\ntype=1\nx=2\ny=3\nwidth=30\nheight=30\nicon=i.ico\nsmallicon=1\n"
+                             "x icon=4\ny icon=5\n"
+                             "[button_2]\ntype=1\nx=40\ny=0\nicon=i.ico\nsmallicon=1\nshowicon=0\n");
+    DesktopRenderer renderer(theme.folder());
+    Image composed = composeDesktop(renderer.draw("form1", {1024, 768}));
+    // As the icon drawer composites it straight onto the green, give or take the rounding.
+    Image direct(16, 16, Rgba{0, 255, 0, 255});
+    ASSERT_TRUE(graphics::drawIcon(theme.file("i.ico").string(), 0, 16, direct, 0, 0).drawn);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba got = composed.at(2 + 4 + x, 3 + 5 + y), want = direct.at(x, y);
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 2) << x << "," << y;
+        }
+    EXPECT_EQ(composed.at(2 + 4, 3 + 5), (Rgba{0, 0, 255, 255}));
+    EXPECT_NE(composed.at(2 + 4 + 15, 3 + 5 + 15), (Rgba{0, 255, 0, 255})) << "the half-transparent part shows";
+    EXPECT_EQ(composed.at(2 + 3, 3 + 5), (Rgba{0, 255, 0, 255})) << "left of the icon";
+    EXPECT_EQ(composed.at(45, 5), (Rgba{0, 255, 0, 255})) << "showicon=0 draws none";
+}
+
+// What cannot show is not drawn: objects off the desktop, objects of absurd
+// size (named), desktops beyond the largest canvas (cut).
+TEST(DesktopRender, OnlyWhatCanShowIsDrawn) {
+    test::TempFolder theme;
+    theme.write("form1.ini", "[form1]\ntype=10\nwidthf=100000\nheightf=20\n"
+                             "[shape_1]\ntype=16\nx=-200\nwidth=100\n"
+                             "[shape_2]\ntype=16\nwidth=20000\nheight=20000\n"
+                             "[shape_3]\ntype=16\nx=4000\nwidth=200\nheight=10\n");
+    DesktopRenderer renderer(theme.folder());
+    DesktopDrawing d = renderer.draw("form1", {1024, 768});
+    EXPECT_EQ(d.size, (theme::CanvasSize{theme::kMaxCanvasSide, 20}));
+    ASSERT_EQ(d.pictures.size(), 3u);
+    EXPECT_FALSE(d.pictures[0]);
+    EXPECT_FALSE(d.pictures[1]);
+    ASSERT_TRUE(d.pictures[2]);
+    EXPECT_EQ(d.pictures[2]->width, 200) << "drawn whole, cut where it is composited";
+    ASSERT_EQ(d.problems.size(), 1u);
+    EXPECT_EQ(d.problems[0], "[shape_2]: 20000 x 20000 pixels is too large to draw");
+    EXPECT_EQ(theme::objectAt(d.objects, 5, 5), std::optional<size_t>(1)) << "still chosen by a click";
+    Image composed = composeDesktop(d);
+    EXPECT_EQ(composed.at(4095, 5), rgbaFromColorRef(graphics::shapedefault::Colour));
+    EXPECT_EQ(renderer.draw("desktop9", {9000, 9000}).size, (theme::CanvasSize{4096, 4096})) << "a missing file";
+}
+
+// An analog clock is its face at the time given, the key colour of a face
+// without a mask showing the desktop, as if drawn straight onto it.
+TEST(DesktopRender, AnalogClocksShowTheirFaceAtTheTime) {
+    test::TempFolder theme;
+    const std::string ini = "[desktop0]\ntype=0\ncolor=32768\n[aclock_1]\ntype=27\nx=7\ny=-3\nwidth=20\n";
+    theme.write("desktop0.ini", ini);
+    using namespace std::chrono;
+    const local_seconds when = local_days{year{2026} / 12 / 21} + hours{10} + minutes{8} + seconds{30};
+    DesktopRenderer renderer(theme.folder());
+    renderer.setTime(when);
+    DesktopDrawing d = renderer.draw("desktop0", {130, 110});
+    ASSERT_EQ(d.objects.size(), 1u);
+    EXPECT_EQ(d.objects[0].rect, (theme::CanvasRect{7, -3, 100, 100})) << "the drawn face's size";
+    EXPECT_TRUE(d.problems.empty());
+    Image composed = composeDesktop(d);
+
+    ini::IniFile file = ini::IniFile::fromBytes("desktop0.ini", ini);
+    Image frame = drawClockFrame(theme::olderClockSettings(theme.folder(), file, "aclock_1").settings, when, 32768,
+                                 false)
+                      .picture;
+    ASSERT_EQ(frame.width, 100);
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 130; ++x) {
+            Rgba want = rgbaFromColorRef(32768);
+            int fx = x - 7, fy = y + 3;
+            if (fx >= 0 && fy >= 0 && fx < 100 && fy < 100 && frame.at(fx, fy) != kMagenta) want = frame.at(fx, fy);
+            Rgba got = composed.at(x, y);
+            EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3) << x << "," << y;
+        }
+    renderer.setTime(when + seconds{1});
+    EXPECT_NE(renderer.draw("desktop0", {130, 110}).pictures[0], d.pictures[0]) << "a second later, drawn again";
+}
