@@ -35,17 +35,28 @@ class Failure(Exception):
     """A scenario's check did not hold; the message says which."""
 
 
+class SkipRun(Exception):
+    """This machine lacks what the run needs; the test is skipped."""
+
+
+# The last failed call of a wait, told in the message when the wait gives up.
+last_error = None
+
+
 def wait_for(what, seconds=STEP_SECONDS, every=0.2):
     """Polls `what` until it returns something true; that value, or None at
     the limit. A call that fails (the tree changing under the walk, a call
     timing out) counts as not yet."""
+    global last_error
+    last_error = None
     end = time.monotonic() + seconds
     while True:
         try:
             found = what()
         except Failure:
             raise
-        except Exception:
+        except Exception as e:
+            last_error = e
             found = None
         if found:
             return found
@@ -235,7 +246,7 @@ class Session:
                        for i in range(node.childCount))
         return node.getState().contains(pyatspi.STATE_SHOWING)
 
-    def _walk(self, node, depth=0):
+    def walk(self, node, depth=0):
         """The showing part of the tree under `node`: hidden pages and the
         items of lists are not walked into."""
         if node is None or depth > 60:
@@ -256,13 +267,13 @@ class Session:
                     continue
             except Exception:
                 continue
-            yield from self._walk(child, depth + 1)
+            yield from self.walk(child, depth + 1)
 
     def find(self, root, role, name, seconds=STEP_SECONDS):
         """The showing control of `role` named `name`; Failure when none
         shows within the limit."""
         def look():
-            for node in self._walk(root):
+            for node in self.walk(root):
                 try:
                     if node.getRole() == role and node.name == name:
                         return node
@@ -272,7 +283,8 @@ class Session:
 
         found = wait_for(look, seconds)
         if found is None:
-            raise Failure("no %s named %r showed" % (self.pyatspi.Atspi.Role(role).value_nick, name))
+            why = " (last AT-SPI error: %s)" % last_error if last_error else ""
+            raise Failure("no %s named %r showed%s" % (self.pyatspi.Atspi.Role(role).value_nick, name, why))
         return found
 
     def items(self, tree):
@@ -339,10 +351,6 @@ class Session:
         if self.work:
             shutil.rmtree(self.work, ignore_errors=True)
         return False
-
-
-class SkipRun(Exception):
-    pass
 
 
 def section(text, name):

@@ -21,16 +21,12 @@ from atspi_session import Failure, key_of, run, wait_for  # noqa: E402
 KEY_DOWN, KEY_UP = 0xFF54, 0xFF52
 
 
-def roles(s):
-    return s.pyatspi
-
-
 def labelled(s, root, caption):
     """The control the label `caption` names (its buddy), as a screen reader
     finds a combo box, whose own name is its current text."""
-    label = s.find(root, roles(s).ROLE_LABEL, caption)
+    label = s.find(root, s.pyatspi.ROLE_LABEL, caption)
     for relation in label.getRelationSet():
-        if relation.getRelationType() == roles(s).RELATION_LABEL_FOR and relation.getNTargets() > 0:
+        if relation.getRelationType() == s.pyatspi.RELATION_LABEL_FOR and relation.getNTargets() > 0:
             return relation.getTarget(0)
     raise Failure("the label %r names no control" % caption)
 
@@ -38,19 +34,19 @@ def labelled(s, root, caption):
 def editable_part(s, combo):
     for i in range(combo.childCount):
         child = combo.getChildAtIndex(i)
-        if child.getRole() == roles(s).ROLE_TEXT:
+        if child.getRole() == s.pyatspi.ROLE_TEXT:
             return child
     raise Failure("the combo box %r has no field to type into" % combo.name)
 
 
 def checked(s, box):
-    return box.getState().contains(roles(s).STATE_CHECKED)
+    return box.getState().contains(s.pyatspi.STATE_CHECKED)
 
 
 def choose_in_tree(s, app, tree_name, node):
     """Walks the tree with the arrow keys to the cell named `node`, one key
     at a time, each time waiting until the selection has moved."""
-    P = roles(s)
+    P = s.pyatspi
     tree = s.find(app, P.ROLE_TREE, tree_name)
 
     def selected():
@@ -63,6 +59,9 @@ def choose_in_tree(s, app, tree_name, node):
     if node not in names:
         raise Failure("the tree %r has no node %r: %s" % (tree_name, node, names))
     target = names.index(node)
+    # The keys go to the focused control: the tree has the focus at start.
+    if not wait_for(lambda: any(cell.getState().contains(P.STATE_FOCUSED) for _, cell in s.items(tree))):
+        raise Failure("the tree %r does not have the keyboard focus" % tree_name)
     for _ in range(len(names)):
         now = wait_for(selected)
         if now is None:
@@ -77,10 +76,10 @@ def choose_in_tree(s, app, tree_name, node):
 
 def header_shows(s, app, text):
     """Waits until the page header (the label above the page) names `text`."""
-    P = roles(s)
+    P = s.pyatspi
 
     def look():
-        return any(n.getRole() == P.ROLE_LABEL and text in n.name for n in s._walk(app))
+        return any(n.getRole() == P.ROLE_LABEL and text in n.name for n in s.walk(app))
 
     if not wait_for(look):
         raise Failure("the page header never showed %r" % text)
@@ -92,7 +91,7 @@ def header_shows(s, app, text):
 def form_grid(s):
     """A form's grid field, typed into as dictation does."""
     app = s.start_editor([1001, 0, 0])
-    s.set_text(s.find(app, roles(s).ROLE_TEXT, "Grid size:"), "7")
+    s.set_text(s.find(app, s.pyatspi.ROLE_TEXT, "Grid size:"), "7")
     s.close_editor(app)
     text = s.read("form1.ini").decode("latin-1")
     if "grid=7" not in text.split("[button_1]")[0]:
@@ -103,7 +102,7 @@ def form_grid(s):
 def digital_clock(s):
     """The clock page (start mode 5): a format typed into the format box
     shows in the preview, which ticks, and reaches the clock's section on Ok."""
-    P = roles(s)
+    P = s.pyatspi
     app = s.start_editor([0, 0, 5])
     preview = s.find(app, P.ROLE_LABEL, "Clock preview")
     fmt = editable_part(s, labelled(s, app, "Clock Format:"))
@@ -126,7 +125,7 @@ def digital_clock(s):
 def panel(s):
     """The panel page (start mode 2): a visibility box toggled and a
     work-area field set reach desktop0.ini on Ok."""
-    P = roles(s)
+    P = s.pyatspi
     before = s.read("desktop0.ini")
     was_visible = key_of(before, "clock", "visible")
     app = s.start_editor([0, 0, 2])
@@ -147,7 +146,7 @@ def panel(s):
 
 def analog_clock(s, kae_theme):
     """The analog clock chosen in the object tree; a hand's width changed."""
-    P = roles(s)
+    P = s.pyatspi
     clock_file = "aclock_1.vclock"
     before = s.read(clock_file)
 
@@ -179,7 +178,7 @@ def analog_clock(s, kae_theme):
 
 def about_refresh(s, fake_shell):
     """The about page (start mode 9) asks the shell for a new screenshot."""
-    P = roles(s)
+    P = s.pyatspi
     picture = os.path.join(s.theme, "theme.bmp")
     os.utime(picture, (0, 0))  # any rewrite gives it a newer time
     shell = s.spawn_tool("fake-shell", [fake_shell, "--log", os.path.join(s.work, "shell-calls.log"),
