@@ -15,6 +15,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the tests run from the source tree: leave no cache in it
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import Failure, key_of, run, wait_for  # noqa: E402
 
