@@ -3,6 +3,7 @@
 // preview tick, its day scripts shown and saved, its picture commands, and
 // the section written back.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -291,6 +292,8 @@ private slots:
             e.window->previewTick().fire();
             QCOMPARE(shownTime(e), QString(c.shown));
             QLabel* label = e.control<QLabel>("L_clock");
+            // A screen reader reads the shown time under the preview's fixed name.
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description), QString(c.shown));
             QRect picture = e.control<QLabel>("Image7")->geometry();
             QCOMPARE(label->x(), picture.x() + kae::theme::centredOffset(picture.width(), label->width()));
             QCOMPARE(label->y(), picture.y() + kae::theme::centredOffset(picture.height(), label->height()));

@@ -458,6 +458,8 @@ void ClockPage::showTime() {
     int zone = unknownTimeZone_ ? *unknownTimeZone_ : zone_->currentIndex();
     auto shown = theme::zoneTime(zone, localOffsetMinutes_, toLocalSeconds(now));
     time_->setText(QString::fromStdString(theme::formatClockTime(format_->currentText().toStdString(), shown)));
+    // A screen reader names the label by its fixed name; the time it shows is read as the description.
+    time_->setAccessibleDescription(time_->text());
     placeTimeLabel();
 }
 
