@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "app/command_menu_popup.h"
 #include "app/dialogs.h"
 #include "app/image_convert.h"
 #include "app/interface_texts_table.h"
@@ -23,6 +25,7 @@
 #include "core/ini/ini_file.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/program_folder.h"
+#include "core/theme/theme_folder.h"
 
 namespace kae::app {
 
@@ -32,8 +35,8 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string bytes(const QString& s) { return s.toStdString(); }
 
-// Every entry is 170 by 22 pixels, a separator 4 high; the icon stands 2
-// pixels in from the corner and the caption 24 pixels from the left edge.
+// The submenus' entries as the top level draws them: 170 by 22 pixels, a
+// separator 4 high.
 class CommandMenuStyle : public QProxyStyle {
 public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
@@ -47,29 +50,16 @@ public:
                      const QWidget* widget) const override {
         auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
-        const QRect r = item->rect;
-        const QPalette& pal = item->palette;
-        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
-            painter->fillRect(r, pal.color(QPalette::Window));
-            painter->setPen(pal.color(QPalette::Dark));
-            painter->drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
-            painter->setPen(pal.color(QPalette::Light));
-            painter->drawLine(r.left(), r.top() + 2, r.right(), r.top() + 2);
-            return;
-        }
-        bool selected = (item->state & State_Selected) && item->text != "_";
-        painter->fillRect(r, pal.color(selected ? QPalette::Highlight : QPalette::Window));
-        if (!item->icon.isNull()) painter->drawPixmap(r.left() + 2, r.top() + 2, item->icon.pixmap(16, 16));
-        painter->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-        painter->drawText(QRect(r.left() + 24, r.top(), r.width() - 24, 20), Qt::AlignVCenter | Qt::TextShowMnemonic,
-                          item->text);
-        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
-            QStyleOptionMenuItem arrow = *item;
-            arrow.rect = QRect(r.right() - 14, r.top() + 4, 12, 14);
-            QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
-        }
+        drawCommandEntry(*painter, item->rect, item->palette,
+                         {item->text, item->icon, item->menuItemType == QStyleOptionMenuItem::Separator,
+                          bool(item->state & State_Selected), item->menuItemType == QStyleOptionMenuItem::SubMenu},
+                         widget);
     }
 };
+
+theme::ProgramFolders programFolders(const EditorState& s) {
+    return {s.programPath, s.overlayPath.empty() ? s.programPath : s.overlayPath};
+}
 
 CommandMenuStyle& commandMenuStyle() {
     static auto* style = new CommandMenuStyle;  // lives as long as the program, as the menus do
@@ -85,7 +75,7 @@ QMenu* newMenu(QWidget* parent, const QString& title = {}) {
 }  // namespace
 
 CommandBuilder::CommandBuilder(Services services) : QObject(services.mainWindow), services_(std::move(services)) {
-    menu_ = newMenu(services_.mainWindow);
+    menu_ = new CommandMenuPopup(services_.mainWindow);
     menu_->setObjectName("CommandMenu");
 
     scriptWindow_ = new QWidget(nullptr, Qt::Window);
@@ -135,11 +125,9 @@ bool CommandBuilder::eventFilter(QObject* watched, QEvent* event) {
 
 void CommandBuilder::openMenu(const CommandTarget& target) {
     target_ = target;
-    menu_->clear();
-    for (QMenu* old : menu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete old;
+    menu_->clearEntries();
     const EditorState& s = services_.state;
-    std::optional<std::string> path =
-        theme::findProgramFile({s.programPath, s.overlayPath.empty() ? s.programPath : s.overlayPath}, "commenu.mnu");
+    std::optional<std::string> path = theme::findProgramFile(programFolders(s), "commenu.mnu");
     std::string fileText;
     if (path) {
         std::ifstream in(*path, std::ios::binary);
@@ -152,26 +140,74 @@ void CommandBuilder::openMenu(const CommandTarget& target) {
         target_ = {};
         return;
     }
-    buildMenu(menu_, theme::readCommandMenu(fileText));
+    buildTopLevel(theme::readCommandMenu(fileText));
     QWidget* anchor = target.anchor;
+    // The menu belongs to the window it opens from: the main window is
+    // disabled while the Script window is shown, and so would be a menu of it.
+    QWidget* host = anchor ? anchor->window() : services_.mainWindow;
+    if (host && menu_->parentWidget() != host) {
+        menu_->setParent(host, menu_->windowFlags());
+        menu_->setEnabled(true);  // a window keeps the state it took from its old parent
+    }
     QPoint at = anchor ? anchor->mapToGlobal(QPoint(anchor->width(), 0)) : QCursor::pos();
     menu_->popup(at);
 }
 
 QIcon CommandBuilder::entryIcon(const theme::CommandMenuEntry& entry) const {
     if (entry.icon.empty() && entry.imageIndex < 0) return {};
-    Image canvas(16, 16, Rgba{0, 0, 0, 0});
+    // Numbered icons come from the theme's icon library, or from the
+    // editor's own when the theme has none.
+    std::string library = services_.state.themeIconLibrary;
+    if (entry.icon.empty() && !theme::fileExists(library))
+        if (std::optional<std::string> own = theme::findProgramFile(programFolders(services_.state), "icons32.icl"))
+            library = *own;
+    // Drawing composites onto what a canvas shows and keeps the canvas's
+    // alpha, so the icon is drawn onto black and onto white: what white
+    // shows through is the icon's transparency, which lets the entry's own
+    // background (the menu colour or the highlight) show through it.
+    Image onBlack(16, 16, Rgba{0, 0, 0, 255}), onWhite(16, 16, Rgba{255, 255, 255, 255});
     try {
-        graphics::IconDrawResult drawn =
-            entry.icon.empty() ? graphics::drawMenuIcon(canvas, services_.state.themeIconLibrary, entry.imageIndex, 0, 0,
-                                                        theme::iconSearchFolders(services_.state))
-                               : graphics::drawMenuIcon(canvas, entry.icon, -1, 0, 0,
-                                                        theme::iconSearchFolders(services_.state));
-        if (!drawn.drawn) return {};
+        for (Image* canvas : {&onBlack, &onWhite}) {
+            graphics::IconDrawResult drawn =
+                entry.icon.empty() ? graphics::drawMenuIcon(*canvas, library, entry.imageIndex, 0, 0,
+                                                            theme::iconSearchFolders(services_.state))
+                                   : graphics::drawMenuIcon(*canvas, entry.icon, -1, 0, 0,
+                                                            theme::iconSearchFolders(services_.state));
+            if (!drawn.drawn) return {};
+        }
     } catch (const std::exception&) {
         return {};  // a damaged icon file leaves the entry without its icon
     }
-    return QIcon(QPixmap::fromImage(toQImage(canvas)));
+    Image icon(16, 16);
+    for (size_t i = 0; i < icon.pixels.size(); ++i) {
+        const Rgba b = onBlack.pixels[i], w = onWhite.pixels[i];
+        const int shown = std::clamp(255 - (int(w.g) - int(b.g)), 0, 255);
+        auto colour = [&](uint8_t c) { return uint8_t(shown ? std::min(255, (c * 255 + shown / 2) / shown) : 0); };
+        icon.pixels[i] = {colour(b.r), colour(b.g), colour(b.b), uint8_t(shown)};
+    }
+    return QIcon(QPixmap::fromImage(toQImage(icon)));
+}
+
+QMenu* CommandBuilder::submenu(QWidget* parent, const theme::CommandMenuEntry& entry) {
+    QMenu* sub = newMenu(parent, qs(entry.caption));
+    sub->setIcon(entryIcon(entry));
+    if (entry.dynamic != theme::DynamicList::None) fillDynamic(sub, entry.dynamic);
+    else buildMenu(sub, entry.entries);
+    return sub;
+}
+
+void CommandBuilder::buildTopLevel(const std::vector<theme::CommandMenuEntry>& entries) {
+    for (const theme::CommandMenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu_->addSeparator(entry.columnBreak);
+        } else if (entry.submenu) {
+            menu_->addSubmenu(submenu(menu_, entry), entry.columnBreak);
+        } else {
+            QAction* action = menu_->addEntry(entryIcon(entry), qs(entry.caption), entry.columnBreak);
+            QString command = qs(entry.command);
+            connect(action, &QAction::triggered, this, [this, command] { choose(command); });
+        }
+    }
 }
 
 void CommandBuilder::buildMenu(QMenu* menu, const std::vector<theme::CommandMenuEntry>& entries) {
@@ -181,11 +217,7 @@ void CommandBuilder::buildMenu(QMenu* menu, const std::vector<theme::CommandMenu
             continue;
         }
         if (entry.submenu) {
-            QMenu* sub = newMenu(menu, qs(entry.caption));
-            sub->setIcon(entryIcon(entry));
-            if (entry.dynamic != theme::DynamicList::None) fillDynamic(sub, entry.dynamic);
-            else buildMenu(sub, entry.entries);
-            menu->addMenu(sub);
+            menu->addMenu(submenu(menu, entry));
             continue;
         }
         QAction* action = menu->addAction(entryIcon(entry), qs(entry.caption));

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace kae::app {
 
+class CommandMenuPopup;
 class Dialogs;
 
 // The field a command goes into.
@@ -54,7 +55,7 @@ public:
     // "+": the Script window on the target's text.
     void openScriptWindow(const CommandTarget& target);
 
-    QMenu* menu() const { return menu_; }
+    CommandMenuPopup* menu() const { return menu_; }
     QWidget* scriptWindow() const { return scriptWindow_; }
     // The chosen entry's command, as the menu's actions run it.
     void choose(const QString& command);
@@ -66,14 +67,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildTopLevel(const std::vector<theme::CommandMenuEntry>& entries);
     void buildMenu(QMenu* menu, const std::vector<theme::CommandMenuEntry>& entries);
+    QMenu* submenu(QWidget* parent, const theme::CommandMenuEntry& entry);
     void fillDynamic(QMenu* menu, theme::DynamicList list);
     void insert(const QString& command);
     QString chooseMenuColour(const char* key);
     QIcon entryIcon(const theme::CommandMenuEntry& entry) const;
 
     Services services_;
-    QMenu* menu_;
+    CommandMenuPopup* menu_;
     QWidget* scriptWindow_;
     QPlainTextEdit* scriptLines_;
     CommandTarget target_;        // of the menu

@@ -13,6 +13,7 @@
 #include "core/theme/object_operations.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
+#include "core/theme/theme_check.h"
 #include "app/preview_tick.h"
 
 class QHBoxLayout;
@@ -30,6 +31,7 @@ class ShellLink;
 
 namespace kae::app {
 
+class CheckWindow;
 class CommandBuilder;
 class DesktopCanvas;
 class Dialogs;
@@ -101,6 +103,9 @@ public:
     ShellReply takeScreenshot(int timeoutMs);
     // F1: the editor's manual.
     void openHelp();
+    // "Check theme": the theme's problems in a list, found in the background.
+    void checkTheme();
+    CheckWindow* checkWindow() const { return checkWindow_; }
     void redoStep();
 
     // Sets every caption, hint and list item from the interface language
@@ -163,6 +168,9 @@ private:
     void notifyShell(int code);
     void checkThemeWritable();
     void buildUndoButtons(QHBoxLayout* row);
+    void buildCheckButton(QHBoxLayout* row);
+    // Selects and loads the node a finding of the check is about.
+    void showFinding(const theme::Finding& finding);
     void showUndoState();
     // Puts the files of the next step back (undo) or forward; asks first
     // about unapplied edits and files changed by others.
@@ -193,7 +201,8 @@ private:
     std::unique_ptr<ShellLink> ownShell_;
     ShellLink* shell_ = nullptr;
     PreviewTick previewTick_;
-    CommandBuilder* commandBuilder_ = nullptr;  // the command menu and the Script window
+    CommandBuilder* commandBuilder_ = nullptr;
+    CheckWindow* checkWindow_ = nullptr;  // the command menu and the Script window
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark

@@ -243,7 +243,7 @@ private slots:
         PageEditor e("");
         chooseClock(e);
         e.control<QToolButton>("b_gclock")->click();
-        QMenu* menu = e.window->findChild<QMenu*>("CommandMenu");
+        QWidget* menu = e.window->findChild<QWidget*>("CommandMenu");
         QVERIFY(menu && menu->isVisible());
         for (QAction* a : menu->actions())
             if (a->text() == "Show desktop") a->trigger();

@@ -8,6 +8,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/command_menu_popup.h"
+#include "core/formats/ne_writer.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;
@@ -20,10 +26,14 @@ QWidget* scriptWindow() {
     qFatal("no Script window");
 }
 
-QMenu* commandMenu(PageEditor& e) { return e.window->findChild<QMenu*>("CommandMenu"); }
+// The command menu belongs to the window it was last opened from.
+kae::app::CommandMenuPopup* commandMenu(PageEditor& e) {
+    if (auto* menu = e.window->findChild<kae::app::CommandMenuPopup*>("CommandMenu")) return menu;
+    return scriptWindow()->findChild<kae::app::CommandMenuPopup*>("CommandMenu");
+}
 
 // The entry of the open command menu reached through the captions of `path`.
-QAction* entry(QMenu* menu, const QStringList& path) {
+QAction* entry(QWidget* menu, const QStringList& path) {
     for (qsizetype i = 0; i < path.size(); ++i) {
         QAction* found = nullptr;
         for (QAction* a : menu->actions())
@@ -76,7 +86,7 @@ private slots:
         e.window->buildTrees();
         e.choose("timer_1");
         e.control<QToolButton>("b_timer")->click();
-        QMenu* menu = commandMenu(e);
+        QWidget* menu = commandMenu(e);
         QVERIFY(menu->isVisible());
         QAction* show = entry(menu, {"Windows", "Show form"});
         QVERIFY(show && show->menu());
@@ -89,6 +99,172 @@ private slots:
         second->trigger();
         QCOMPARE(e.control("e_timer")->text(), QString("showwindow form2 1"));
         QVERIFY(e.window->isDirty());
+    }
+
+    // "|" starts a new column: the entries after it stand 170 pixels to the
+    // right, from the top again; entries are 22 high, separators 4.
+    void theMenuFileBreaksColumns() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->columnCount(), 2);
+        const int frame = kae::app::CommandMenuPopup::kFrame;
+        struct Place {
+            const char* caption;
+            QRect rect;
+        } places[] = {
+            {"Show desktop", {frame, frame, 170, 22}},
+            {"Load menu file...", {frame, frame + 3 * 22, 170, 22}},
+            {"Windows", {frame, frame + 4 * 22 + 4, 170, 22}},
+            {"Settings", {frame, frame + 6 * 22 + 4, 170, 22}},
+            {"Plug-ins", {frame + 170, frame, 170, 22}},
+            {"Quit the shell", {frame + 170, frame + 2 * 22 + 4, 170, 22}},
+        };
+        for (const Place& p : places) QCOMPARE(menu->entryRect(entry(menu, {p.caption})), p.rect);
+        QCOMPARE(menu->size(), QSize(2 * 170 + 2 * frame, 7 * 22 + 4 + 2 * frame));
+        // Opened again, the menu holds its entries once.
+        e.control<QToolButton>("b_timer")->click();
+        QCOMPARE(menu->columnCount(), 2);
+        QCOMPARE(menu->actions().size(), 12);
+    }
+
+    // Up and Down walk the entries, Left and Right go to the column beside,
+    // Right opens a submenu with its first entry active, Return chooses.
+    void theKeyboardWalksTheColumns() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        struct Step {
+            Qt::Key key;
+            const char* active;
+        } steps[] = {
+            {Qt::Key_Down, "Show desktop"}, {Qt::Key_Up, "Quit the shell"}, {Qt::Key_Down, "Show desktop"},
+            {Qt::Key_Right, "Plug-ins"},    {Qt::Key_Down, "Menu colours"},  {Qt::Key_Left, "Open file..."},
+            {Qt::Key_End, "Quit the shell"}, {Qt::Key_Left, "Open folder..."},     {Qt::Key_Home, "Show desktop"},
+        };
+        for (const Step& s : steps) {
+            QTest::keyClick(menu, s.key);
+            QVERIFY(menu->activeAction());
+            QCOMPARE(menu->activeAction()->text(), QString(s.active));
+        }
+        menu->setActiveAction(entry(menu, {"Windows"}));
+        QTest::keyClick(menu, Qt::Key_Right);
+        QMenu* windows = entry(menu, {"Windows"})->menu();
+        QVERIFY(windows->isVisible());
+        QCOMPARE(windows->activeAction()->text(), QString("Show form"));
+        windows->hide();
+
+        menu->setActiveAction(entry(menu, {"Quit the shell"}));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(e.control("e_timer")->text(), QString("quit"));
+        QVERIFY(!menu->isVisible());
+        QVERIFY(e.window->isDirty());
+    }
+
+    // The pointer over a submenu entry opens its menu; a
+    // click on a plain entry, in either column, inserts its command.
+    void thePointerChoosesInEitherColumn() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        auto hover = [menu](QAction* over) {
+            const QPoint at = menu->entryRect(over).center();
+            QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(menu, &move);
+        };
+        QAction* windows = entry(menu, {"Windows"});
+        hover(windows);
+        QCOMPARE(menu->activeAction(), windows);
+        QVERIFY(windows->menu()->isVisible());
+        hover(entry(menu, {"Menus"}));
+        QVERIFY(!windows->menu()->isVisible());
+        QVERIFY(entry(menu, {"Menus"})->menu()->isVisible());
+
+        struct Case {
+            const char* caption;
+            const char* command;
+        } cases[] = {{"Show desktop", "showdesktop"}, {"Quit the shell", "quit"}};
+        for (const Case& c : cases) {
+            e.control<QToolButton>("b_timer")->click();
+            QVERIFY(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->entryRect(entry(menu, {c.caption})).center());
+            QCOMPARE(e.control("e_timer")->text(), QString(c.command));
+            QVERIFY(!menu->isVisible());
+        }
+    }
+
+    // Assistive tools see a pop-up menu whose items carry the captions, and
+    // pressing one inserts its command.
+    void assistiveToolsSeeTheEntries() {
+        PageEditor e("");
+        e.writeFile("timers.ini", "[timer_1]\r\n");
+        e.window->buildTrees();
+        e.choose("timer_1");
+        e.control<QToolButton>("b_timer")->click();
+        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(popup);
+        QCOMPARE(popup->role(), QAccessible::PopupMenu);
+        QStringList names;
+        for (int i = 0; i < popup->childCount(); ++i) {
+            QAccessibleInterface* item = popup->child(i);
+            QCOMPARE(popup->indexOfChild(item), i);
+            QCOMPARE(item->parent(), popup);
+            if (item->role() == QAccessible::MenuItem) names << item->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"Show desktop", "Open file...", "Open folder...", "Load menu file...", "Windows",
+                                     "Menus", "Settings", "Plug-ins", "Menu colours", "Quit the shell"}));
+        QAccessibleInterface* windows = popup->child(5);
+        QVERIFY(windows->state().hasPopup);
+        QCOMPARE(windows->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+        QAccessibleInterface* show = popup->child(0);
+        show->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(e.control("e_timer")->text(), QString("showdesktop"));
+        QVERIFY(!menu->isVisible());
+    }
+
+    // Entries draw the icons of the editor's own icon library, unless the
+    // theme has an icon library of its own, whose icons they then show; the
+    // clear parts of an icon let the entry's background through.
+    void entriesShowTheirIcons() {
+        auto pixel = [](QAction* action, int x, int y) {
+            return action->icon().pixmap(16, 16).toImage().pixelColor(x, y);
+        };
+        struct Case {
+            bool themeLibrary;
+            QColor desktop, command;  // in the middle of "Show desktop" and of a submenu entry
+            int cornerAlpha;
+        } cases[] = {{false, QColor(150, 196, 240), QColor(250, 250, 246), 0},
+                     {true, QColor(200, 30, 40), QColor(200, 30, 40), 255}};
+        for (const Case& c : cases) {
+            PageEditor e("");
+            e.writeFile("timers.ini", "[timer_1]\r\n");
+            if (c.themeLibrary) {
+                kae::formats::IconLibrary library;
+                library.images.push_back(kae::formats::iconImage32(kae::Image(16, 16, kae::Rgba{200, 30, 40, 255})));
+                library.groups.assign(101, {0});
+                std::vector<uint8_t> bytes = kae::formats::writeIconLibrary(library, "THEME");
+                e.writeFile("icons32.icl", std::string(bytes.begin(), bytes.end()));
+            }
+            e.window->buildTrees();
+            e.choose("timer_1");
+            e.control<QToolButton>("b_timer")->click();
+            QAction* desktop = entry(commandMenu(e), {"Show desktop"});
+            QAction* showForm = entry(commandMenu(e), {"Windows", "Show form"});
+            QCOMPARE(pixel(desktop, 8, 8), c.desktop);
+            QCOMPARE(pixel(showForm, 8, 8), c.command);
+            QCOMPARE(pixel(desktop, 0, 0).alpha(), c.cornerAlpha);
+        }
     }
 
     // A file of the theme folder by its bare name, of another folder by its
@@ -140,7 +316,11 @@ private slots:
         e.control<QToolButton>("b_scripttimer")->click();
         QWidget* window = scriptWindow();
         window->findChild<QPushButton*>("b_script")->click();
-        entry(commandMenu(e), {"Quit the shell"})->trigger();
+        // The menu takes input although the main window is disabled.
+        QVERIFY(commandMenu(e)->isVisible());
+        QVERIFY(commandMenu(e)->isEnabled());
+        QTest::keyClick(commandMenu(e), Qt::Key_End);
+        QTest::keyClick(commandMenu(e), Qt::Key_Return);
         QCOMPARE(window->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("a\nquit"));
         window->findChild<QPushButton*>("b_scriptok")->click();
         QCOMPARE(e.control("e_timer")->text(), QString("a&quit"));

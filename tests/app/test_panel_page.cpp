@@ -241,7 +241,7 @@ private slots:
         e.window->pressRedraw();
         QCOMPARE(e.value("theme", "closetheme"), std::string("showdesktop&run %my app%"));
 
-        auto* menu = e.window->findChild<QMenu*>("CommandMenu");
+        auto* menu = e.window->findChild<QWidget*>("CommandMenu");
         e.control<QToolButton>("b_browse_s")->click();
         QVERIFY(menu && menu->isVisible());
         menu->close();

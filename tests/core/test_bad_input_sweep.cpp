@@ -35,6 +35,7 @@
 #include "core/ini/registry.h"
 #include "core/theme/canvas_geometry.h"
 #include "core/theme/menu_file.h"
+#include "core/theme/theme_check.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
 #include "support/shape_skin_builder.h"
@@ -532,6 +533,27 @@ Reader registryReader(bool utf16) {
 
 // The menu reader reads anything; rows as read save as nothing, and an
 // edited row saves into bytes that read back as the grid shows them.
+// The theme check on a damaged desktop file beside a damaged button file:
+// it reports, it never stops, and it names only files of the theme.
+Reader themeCheckReader() {
+    return {"desktop0.ini",
+            asBytes("[desktop0]\r\ntype=0\r\nwallpaper=sky.jpg\r\n[button_1]\r\ntype=1\r\npicture=b.vbtn\r\n"
+                    "icon=lib.icl,2\r\nx=10\r\n[picture_1]\r\ntype=3\r\npicture=Sky.JPG\r\n"),
+            [](const Bytes& b, const std::string& name) {
+                test::TempFolder theme;
+                theme.write(name, asString(b));
+                theme.write("b.vbtn", asString(b));  // the same damage as a button file
+                theme.write("sky.jpg", asString(b));
+                std::string result;
+                for (const theme::Finding& f : theme::checkTheme(theme.folder(), {theme.folder(), "", "", "", ""})) {
+                    if (f.file != name) throw std::logic_error("a finding names another file: " + f.file);
+                    result += f.section + "|" + f.key + "|" + f.message + ";";
+                }
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 // A desktop file placed on the canvas: every object has a rectangle of at
 // least one pixel that a click on its corner finds, and a move writes texts
 // that put it where the canvas shows it.
@@ -648,6 +670,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"registry", [] { return registryReader(false); }},
         {"registry_utf16", [] { return registryReader(true); }},
         {"menu", menuReader},
+        {"theme_check", themeCheckReader},
         {"canvas", canvasReader},
         {"clock_background", clockBackgroundReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},

@@ -224,6 +224,29 @@ TEST(IconDrawPixels, ScalingMatchesTheStraightforwardAveraging) {
     }
 }
 
+// Every size an icon comes in against every size it is drawn at, odd ones
+// too: source rows summed two at a time or alone, spans of one to many
+// pixels, weights that fall on halves.
+TEST(IconDrawPixels, ScalingMatchesOverASweepOfSizes) {
+    const std::pair<int, int> sources[] = {{1, 1},   {2, 3},   {5, 5},   {16, 16}, {24, 24},  {31, 17},
+                                           {32, 32}, {48, 48}, {64, 64}, {72, 72}, {96, 96}, {128, 128},
+                                           {130, 129}, {256, 256}};
+    const int targets[] = {8, 16, 24, 32, 33, 48, 64, 72, 96, 128};
+    const std::pair<const char*, const PixelRule*> rules[] = {
+        {"noise", &kNoise}, {"halves", &kHalves}, {"edges", &kEdges}, {"ramps", &kRamps}};
+    for (const auto& [rule, pixels] : rules)
+        for (const auto& [width, height] : sources) {
+            Image source = picture(width, height, *pixels, uint32_t(width * 31 + height));
+            for (int target : targets) {
+                SCOPED_TRACE(std::string(rule) + " " + std::to_string(width) + "x" + std::to_string(height) + " to " +
+                             std::to_string(target));
+                Image expected = referenceScale(source, target, target);
+                Image scaled = scaleWithAlpha(source, target, target);
+                ASSERT_EQ(scaled.pixels, expected.pixels);
+            }
+        }
+}
+
 TEST(IconDrawPixels, DrawingMatchesTheStraightforwardDrawing) {
     struct Icon {
         const char* what;

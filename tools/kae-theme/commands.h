@@ -22,5 +22,6 @@ int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
 int runRender(const Args& args);   // render skin ... | render shape ...
 int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [--scale N]
 int runMenu(const Args& args);     // menu FILE
+int runCheck(const Args& args);    // check THEME [--json]
 
 }  // namespace kae::tool

@@ -65,6 +65,15 @@ const Command kCommands[] = {
      "desktop: the whole desktop or form DESKTOP (numbered as on the editor's command line:\n"
      "1000 + N is form N) as the editor's canvas draws it, without texts; desktops at --screen\n"
      "(default 1024x768), every pixel --scale times. Parts left out are named on standard error."},
+    {"check", kae::tool::runCheck, "check THEME [--json]",
+     "Checks a theme folder as the shell will read it and prints every problem, one a line:\n"
+     "SEVERITY<TAB>FILE<TAB>SECTION<TAB>KEY<TAB>MESSAGE (error or warning; FILE relative to\n"
+     "the theme; empty fields where they do not apply), sorted by file and place. Errors:\n"
+     "named files that do not exist or do not read, sections without a known type, duplicate\n"
+     "sections, desktop and form files without their root section, integer keys that are no\n"
+     "integers. Warnings: names found only by letter case or with '\\', names outside the\n"
+     "theme folder, keys no page reads. Exit 1 when there is an error. --json gives the same\n"
+     "as an array of objects."},
     {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)",
      "Prints the items of a custom menu or list file as the editor's item grid shows them."},
 };

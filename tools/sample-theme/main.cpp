@@ -16,6 +16,7 @@
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
+#include "core/formats/ne_writer.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
 #include "core/formats/vcal.h"
@@ -37,9 +38,10 @@ void section(kae::ini::IniFile& file, const std::string& name, Keys keys) {
 }
 
 void object(kae::ini::IniFile& file, const std::string& name, int type, int x, int y, int w, int h, Keys extra = {}) {
-    section(file, name,
-            {{"type", std::to_string(type)}, {"x", std::to_string(x)}, {"y", std::to_string(y)},
-             {"width", std::to_string(w)}, {"height", std::to_string(h)}, {"locked", "0"}});
+    section(file, name, {{"type", std::to_string(type)}, {"x", std::to_string(x)}, {"y", std::to_string(y)}});
+    // A theme list takes its size from its rows and columns, an analog clock from its face.
+    if (type != 24 && type != 27) section(file, name, {{"width", std::to_string(w)}, {"height", std::to_string(h)}});
+    section(file, name, {{"locked", "0"}});
     section(file, name, extra);
 }
 
@@ -122,85 +124,35 @@ kae::Image plate(int w, int h, kae::Rgba colour, bool softEdge = true) {
     return image;
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void put32(std::vector<uint8_t>& out, uint32_t v) { put16(out, v & 0xffff), put16(out, v >> 16); }
-
-// A 32-bit icon image of `size` pixels: a disc of `colour` on a clear ground
-// (bitmap header, bottom-up BGRA rows, then an AND mask of zeros).
-std::vector<uint8_t> discIconImage(int size, kae::Rgba colour) {
-    std::vector<uint8_t> out;
-    put32(out, 40), put32(out, uint32_t(size)), put32(out, uint32_t(2 * size)), put16(out, 1), put16(out, 32);
-    for (int i = 0; i < 6; ++i) put32(out, 0);
+// A disc of `colour` on a clear ground, lit from the top left: the icons
+// of the sample library.
+kae::Image disc(int size, kae::Rgba colour) {
+    kae::Image image(size, size);
     double r = size / 2.0 - 1;
-    for (int y = size - 1; y >= 0; --y)
+    for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
             double edge = r - std::sqrt(dx * dx + dy * dy);  // pixels inside the rim
             uint8_t a = edge >= 1 ? 255 : edge <= 0 ? 0 : uint8_t(255 * edge);
-            uint8_t shade = uint8_t(std::max(0.0, 60 * (1 - (dx + dy) / size)));  // lit from the top left
-            out.insert(out.end(), {uint8_t(std::min(255, colour.b + shade)), uint8_t(std::min(255, colour.g + shade)),
-                                   uint8_t(std::min(255, colour.r + shade)), a});
+            uint8_t shade = uint8_t(std::max(0.0, 60 * (1 - (dx + dy) / size)));
+            image.at(x, y) = {uint8_t(std::min(255, colour.r + shade)), uint8_t(std::min(255, colour.g + shade)),
+                              uint8_t(std::min(255, colour.b + shade)), a};
         }
-    out.insert(out.end(), size_t((size + 31) / 32 * 4 * size), 0);
-    return out;
+    return image;
 }
 
-// An icon library (.icl): a 16-bit module with only resources. MZ header
-// pointing at the NE header; the resource table (alignment shift, a block of
-// icon images, type 3, and a block of group icons, type 14, numbered
-// entries, end mark) and the resident names; then each resource on a
-// 16-byte boundary. Every group holds one 32 and one 16 pixel image.
+// An icon library (.icl) in which every group holds one 32 and one 16 pixel disc.
 std::vector<uint8_t> iconLibrary(const std::vector<kae::Rgba>& colours) {
-    const uint16_t shift = 4;
-    const size_t neHeader = 0x40, table = 0x80;
-    std::vector<std::vector<uint8_t>> icons, groups;
-    for (size_t g = 0; g < colours.size(); ++g) {
-        std::vector<uint8_t> group{0, 0, 1, 0, 2, 0};
+    kae::formats::IconLibrary library;
+    for (const kae::Rgba& colour : colours) {
+        std::vector<size_t> group;
         for (int size : {32, 16}) {
-            icons.push_back(discIconImage(size, colours[g]));
-            group.insert(group.end(), {uint8_t(size), uint8_t(size), 0, 0});
-            put16(group, 1), put16(group, 32), put32(group, uint32_t(icons.back().size())), put16(group, uint32_t(icons.size()));
+            group.push_back(library.images.size());
+            library.images.push_back(kae::formats::iconImage32(disc(size, colour)));
         }
-        groups.push_back(group);
+        library.groups.push_back(group);
     }
-    std::vector<uint8_t> resourceTable;
-    put16(resourceTable, shift);
-    size_t entriesAt[2];
-    const std::vector<std::vector<uint8_t>>* blocks[2] = {&icons, &groups};
-    for (int b = 0; b < 2; ++b) {
-        put16(resourceTable, 0x8000u | (b == 0 ? 3 : 14)), put16(resourceTable, uint32_t(blocks[b]->size())), put32(resourceTable, 0);
-        entriesAt[b] = resourceTable.size();
-        for (size_t i = 0; i < blocks[b]->size(); ++i) {
-            resourceTable.insert(resourceTable.end(), 4, 0);  // offset and length, filled in below
-            put16(resourceTable, 0x1c30), put16(resourceTable, 0x8000u | uint32_t(i + 1)), put32(resourceTable, 0);
-        }
-    }
-    put16(resourceTable, 0);
-
-    std::vector<uint8_t> out(table, 0);
-    out[0] = 'M', out[1] = 'Z', out[0x3c] = uint8_t(neHeader);
-    out[neHeader] = 'N', out[neHeader + 1] = 'E';
-    out[neHeader + 0x24] = uint8_t(table - neHeader);
-    size_t resident = table + resourceTable.size();
-    out[neHeader + 0x26] = uint8_t(resident - neHeader);
-    out[neHeader + 0x27] = uint8_t((resident - neHeader) >> 8);
-    out.insert(out.end(), resourceTable.begin(), resourceTable.end());
-    const std::string moduleName = "SAMPLE";
-    out.push_back(uint8_t(moduleName.size()));
-    out.insert(out.end(), moduleName.begin(), moduleName.end());
-    put16(out, 0), out.push_back(0);
-    for (int b = 0; b < 2; ++b)
-        for (size_t i = 0; i < blocks[b]->size(); ++i) {
-            out.resize((out.size() + 15) / 16 * 16, 0);
-            const std::vector<uint8_t>& bytes = (*blocks[b])[i];
-            size_t entry = table + entriesAt[b] + 12 * i;
-            uint32_t offset = uint32_t(out.size() >> shift), units = uint32_t((bytes.size() + 15) >> shift);
-            out[entry] = uint8_t(offset), out[entry + 1] = uint8_t(offset >> 8);
-            out[entry + 2] = uint8_t(units), out[entry + 3] = uint8_t(units >> 8);
-            out.insert(out.end(), bytes.begin(), bytes.end());
-        }
-    out.resize((out.size() + 15) / 16 * 16, 0);
-    return out;
+    return kae::formats::writeIconLibrary(library, "SAMPLE");
 }
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -387,7 +339,7 @@ void writeOtherFiles(const fs::path& folder) {
         section(f, "desktop1", {{"type", "0"}, {"grid", "1"}, {"wallpaper", "tiles.bmp"}, {"color", "8421504"},
                                 {"wallpaper style", "1"}, {"wallpaper eff", "1"}, {"defbutton", "5"},
                                 {"effect", "9"}});
-        object(f, "button_1", 1, 40, 40, 64, 64, {{"caption", "Back"}, {"command", "desktop0"}});
+        object(f, "button_1", 1, 40, 40, 64, 64, {{"text", "Back"}, {"command", "desktop0"}});
         // The logo at half its size: the size is fixed, not taken from the picture.
         object(f, "picture_1", 3, 200, 40, 64, 64, {{"picture", "logo.png"}, {"fixed", "1"}});
     });
@@ -399,7 +351,7 @@ void writeOtherFiles(const fs::path& folder) {
                              {"wallpaper", "panel.png"}, {"color", "3158064"}, {"wallpaper style", "0"},
                              {"wallpaper eff", "36"}, {"defbutton", "3"}, {"effect", "9"}, {"effect2", "9"},
                              {"text", "Button"}, {"fontcolor1", "0"}});
-        object(f, "button_1", 1, 10, 10, 64, 24, {{"caption", "Close"}, {"command", "closeform"}});
+        object(f, "button_1", 1, 10, 10, 64, 24, {{"text", "Close"}, {"command", "closeform"}});
         object(f, "text_1", 18, 10, 50, 200, 24, {{"text", "A pop-up form%"}});
     });
     kae::ini::update((folder / "themebrowser.ini").string(), [](kae::ini::IniFile& f) {

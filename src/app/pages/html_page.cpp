@@ -12,6 +12,7 @@
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/kind_keys.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
@@ -87,10 +88,10 @@ std::vector<KeyBinding> HtmlPage::keyTable() {
         {"width", "E_width", Read::text("400"), Write::integerFromText()},
         {"height", "E_height", Read::text("400"), Write::integerFromText()},
         {"hideonlywithform", "cb_hideonlywithform", Read::boolean(false), Write::boolean()},
-        {"ileft", nullptr, Read::none(), indent(0)},
-        {"itop", nullptr, Read::none(), indent(1)},
-        {"iright", nullptr, Read::none(), indent(2)},
-        {"ibot", nullptr, Read::none(), indent(3)},
+        {theme::kIndentKeys[0], nullptr, Read::none(), indent(0)},
+        {theme::kIndentKeys[1], nullptr, Read::none(), indent(1)},
+        {theme::kIndentKeys[2], nullptr, Read::none(), indent(2)},
+        {theme::kIndentKeys[3], nullptr, Read::none(), indent(3)},
         {"align", nullptr, Read::none(), Write::custom([this] { return number(position_->alignFlags(false)); })},
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
     };

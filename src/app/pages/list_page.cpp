@@ -20,6 +20,7 @@
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
 #include "core/error.h"
+#include "core/theme/kind_keys.h"
 #include "core/theme/list_sources.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
@@ -267,10 +268,10 @@ std::vector<KeyBinding> ListPage::keyTable() {
              return std::string(lockList_->isChecked() ? "1" : "0");
          })},
         {"listpath", "elist", Read::text("desktop"), Write::text()},
-        {"ileft", nullptr, Read::none(), indent(0)},
-        {"itop", nullptr, Read::none(), indent(1)},
-        {"iright", nullptr, Read::none(), indent(2)},
-        {"ibot", nullptr, Read::none(), indent(3)},
+        {theme::kIndentKeys[0], nullptr, Read::none(), indent(0)},
+        {theme::kIndentKeys[1], nullptr, Read::none(), indent(1)},
+        {theme::kIndentKeys[2], nullptr, Read::none(), indent(2)},
+        {theme::kIndentKeys[3], nullptr, Read::none(), indent(3)},
         {"alignf", nullptr, Read::none(), Write::custom([this] { return number(position_->alignFlags(false)); })},
     };
 }

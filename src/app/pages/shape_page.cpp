@@ -21,6 +21,7 @@
 #include "core/error.h"
 #include "core/ini/ini_syntax.h"
 #include "core/ini/registry.h"
+#include "core/theme/kind_keys.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
 
@@ -39,7 +40,6 @@ int storedInteger(const std::optional<std::string>& stored, int fallback) {
     return stored ? ini::parseInteger(*stored).value_or(fallback) : fallback;
 }
 
-const char* const kIndentKeys[4] = {"ileft", "itop", "iright", "ibot"};
 
 }  // namespace
 
@@ -255,7 +255,7 @@ std::vector<KeyBinding> ShapePage::keyTable() {
     };
     // The indents as the Indents window's fields hold them (it reads them itself on load).
     for (int i = 0; i < 4; ++i)
-        rows.push_back({kIndentKeys[i], nullptr, Read::none(), Write::custom([this, i] {
+        rows.push_back({theme::kIndentKeys[i], nullptr, Read::none(), Write::custom([this, i] {
                             return number(theme::integerFromText(position_->indents().field(i).toStdString()));
                         })});
     return rows;

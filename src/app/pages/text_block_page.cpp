@@ -22,6 +22,7 @@
 #include "core/i18n/codepage.h"
 #include "core/i18n/language.h"
 #include "core/theme/encodings.h"
+#include "core/theme/kind_keys.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
 
@@ -184,10 +185,10 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
              if (font_.underline || font_.strikeOut) return std::nullopt;  // no letter stands for these
              return std::string(theme::objectFontStyleLetter({font_.bold, font_.italic}));
          })},
-        {"ileft", nullptr, Read::none(), Write::custom(indent(0))},
-        {"itop", nullptr, Read::none(), Write::custom(indent(1))},
-        {"iright", nullptr, Read::none(), Write::custom(indent(2))},
-        {"ibot", nullptr, Read::none(), Write::custom(indent(3))},
+        {theme::kIndentKeys[0], nullptr, Read::none(), Write::custom(indent(0))},
+        {theme::kIndentKeys[1], nullptr, Read::none(), Write::custom(indent(1))},
+        {theme::kIndentKeys[2], nullptr, Read::none(), Write::custom(indent(2))},
+        {theme::kIndentKeys[3], nullptr, Read::none(), Write::custom(indent(3))},
     };
 }
 

@@ -12,12 +12,12 @@
 #include "app/interface_texts_applier.h"
 #include "core/error.h"
 #include "core/theme/page_values.h"
+#include "core/theme/kind_keys.h"
 #include "core/theme/theme_files.h"
 
 namespace kae::app {
 
 namespace {
-const char* const kKeys[4] = {"ileft", "itop", "iright", "ibot"};
 const char* const kNames[4] = {"E_left", "E_top", "E_right", "E_bot"};
 const char* const kCaptions[4] = {"Left", "Top", "Right", "Bottom"};
 }  // namespace
@@ -49,14 +49,14 @@ IndentsWindow::IndentsWindow(PageServices services, QWidget* blocked)
 }
 
 void IndentsWindow::loadFrom(const ini::IniFile& file, std::string_view section) {
-    for (int i = 0; i < 4; ++i) fields_[i]->setText(QString::fromStdString(file.readString(section, kKeys[i], "0")));
+    for (int i = 0; i < 4; ++i) fields_[i]->setText(QString::fromStdString(file.readString(section, theme::kIndentKeys[i], "0")));
 }
 
 QString IndentsWindow::field(int index) const { return fields_[index]->text(); }
 
 void IndentsWindow::writeKeys(ini::IniFile& file, std::string_view section) const {
     for (int i = 0; i < 4; ++i)
-        file.writeInteger(section, kKeys[i], theme::integerFromText(fields_[i]->text().toStdString()));
+        file.writeInteger(section, theme::kIndentKeys[i], theme::integerFromText(fields_[i]->text().toStdString()));
 }
 
 void IndentsWindow::pressOk() {

@@ -5,6 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/error.h"
 #include "core/formats/ico.h"
@@ -201,6 +206,22 @@ Spans areaSpans(int source, int target) {
     return spans;
 }
 
+// The spans of a size pair, made once per thread for the last few pairs
+// drawn: icons are drawn at a handful of sizes, again and again.
+std::shared_ptr<const Spans> cachedSpans(int source, int target) {
+    struct Entry {
+        int source, target;
+        std::shared_ptr<const Spans> spans;
+    };
+    thread_local std::vector<Entry> recent;
+    for (const Entry& e : recent)
+        if (e.source == source && e.target == target) return e.spans;
+    auto made = std::make_shared<const Spans>(areaSpans(source, target));
+    if (recent.size() >= 8) recent.erase(recent.begin());
+    recent.push_back({source, target, made});
+    return made;
+}
+
 // The value rounded, halves to even, as a byte. The values here are sums
 // and quotients of non-negative terms that average bytes: never below 0, and
 // above 255 only by the last units of a double, which round to 255 (256, a
@@ -212,6 +233,21 @@ inline uint8_t toByte(double value) {
     int rounded = int((value + 0x1p52) - 0x1p52);
     return uint8_t(rounded - (rounded >> 8));
 }
+
+// A row is made twice over by the compiler: for processors with AVX2, whose
+// loops run four doubles at a time, and for any other; the program picks one
+// when it starts. AVX2 alone brings no fused multiply-add (a product and a sum
+// rounded once), so both make the same IEEE operations and the same pixels.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KAE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KAE_WIDE_VECTORS
+#endif
+
+// Two doubles that one instruction handles together (SSE2 on plain x86-64).
+// Each operation on them is the same IEEE operation as on one double, so
+// sums made two at a time are those made one at a time to the last bit.
+typedef double Pair __attribute__((vector_size(16)));
 
 // Scaling by area averaging with alpha (colours weighted by alpha), one
 // destination row at a time: first across each source row, then down the
@@ -225,19 +261,24 @@ public:
     AreaScaler(const Image& source, int width, int height)
         : source_(source),
           width_(size_t(width)),
-          columns_(areaSpans(source.width, width)),
-          rows_(areaSpans(source.height, height)) {
+          columnSpans_(cachedSpans(source.width, width)),
+          rowSpans_(cachedSpans(source.height, height)),
+          columns_(*columnSpans_),
+          rows_(*rowSpans_) {
         size_t most = 1;
         for (size_t y = 0; y + 1 < rows_.offset.size(); ++y) most = std::max(most, rows_.offset[y + 1] - rows_.offset[y]);
-        acrossRows_.assign(most, -1);
-        for (std::vector<double>& plane : across_) plane.resize(most * width_);
+        // One row more than a destination row covers: room for the row after
+        // the last one needed, which is summed together with it.
+        acrossRows_.assign(most + 1, -1);
+        for (std::vector<double>& plane : across_) plane.resize((most + 1) * width_);
+        for (std::vector<Pair>& plane : rowPair_) plane.resize(size_t(source.width));
         for (std::vector<double>& sums : sums_) sums.resize(width_);
         inverse_.resize(width_);
         for (std::vector<uint8_t>& bytes : bytes_) bytes.resize(width_);
     }
 
     // Makes destination row y; channel(0..3) then holds its r, g, b and a.
-    void row(int y) {
+    KAE_WIDE_VECTORS void row(int y) {
         const size_t first = size_t(rows_.first[size_t(y)]);
         const size_t begin = rows_.offset[size_t(y)], end = rows_.offset[size_t(y) + 1];
         // A row with the same span as the row made last (when enlarging) is that row again.
@@ -255,16 +296,19 @@ public:
         for (size_t c = 0; c < 4; ++c) {
             // The first term is the sum so far (0 + t is t), the others are
             // added in turn; two terms, the most common span, in one pass.
-            double* sum = sums_[c].data();
+            // The rows of sums never overlap the rows summed (__restrict says
+            // so), which lets the compiler run these loops on several values at once.
+            double* __restrict sum = sums_[c].data();
             const double* weights = &rows_.weights[begin];
             if (end - begin == 2) {
-                const double *top = acrossRow(c, begin), *bottom = acrossRow(c, begin + 1);
-                for (size_t x = 0; x < width; ++x) sum[x] = weights[0] * top[x] + weights[1] * bottom[x];
+                const double w0 = weights[0], w1 = weights[1];
+                const double *__restrict top = acrossRow(c, begin), *__restrict bottom = acrossRow(c, begin + 1);
+                for (size_t x = 0; x < width; ++x) sum[x] = w0 * top[x] + w1 * bottom[x];
                 continue;
             }
             for (size_t k = begin; k < end; ++k) {
                 const double w = weights[k - begin];
-                const double* across = acrossRow(c, k);
+                const double* __restrict across = acrossRow(c, k);
                 if (k == begin) {
                     for (size_t x = 0; x < width; ++x) sum[x] = w * across[x];
                 } else {
@@ -272,9 +316,9 @@ public:
                 }
             }
         }
-        const double* alpha = sums_[3].data();
-        uint8_t* alphaBytes = bytes_[3].data();
-        double* inverse = inverse_.data();
+        const double* __restrict alpha = sums_[3].data();
+        uint8_t* __restrict alphaBytes = bytes_[3].data();
+        double* __restrict inverse = inverse_.data();
         for (size_t x = 0; x < width; ++x) {
             alphaBytes[x] = toByte(alpha[x]);
             // Without alpha every sum is 0, and 0 / 1 gives the 0 of a clear pixel.
@@ -285,19 +329,20 @@ public:
         // same byte unless the quotient lies next to a half; only then does
         // the row take the quotients themselves.
         for (size_t c = 0; c < 3; ++c) {
-            const double* sum = sums_[c].data();
-            uint8_t* bytes = bytes_[c].data();
+            const double* __restrict sum = sums_[c].data();
+            uint8_t* __restrict bytes = bytes_[c].data();
             // How far each product lies from its nearest integer, less the
             // limit: below 0 everywhere unless some product lies next to a
             // half. The sign bits are gathered without a comparison, so that
             // the compiler checks several products at once.
+            // The nearest integer serves both the check and the byte (see toByte).
             int64_t signs = -1;
             for (size_t x = 0; x < width; ++x) {
-                double q = sum[x] * inverse[x];
-                double margin = std::fabs(q - ((q + 0x1p52) - 0x1p52)) - kNearHalf;
-                signs &= std::bit_cast<int64_t>(margin);
+                const double q = sum[x] * inverse[x], nearest = (q + 0x1p52) - 0x1p52;
+                signs &= std::bit_cast<int64_t>(std::fabs(q - nearest) - kNearHalf);
+                const int rounded = int(nearest);
+                bytes[x] = uint8_t(rounded - (rounded >> 8));
             }
-            for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] * inverse[x]);
             if (signs >= 0)
                 for (size_t x = 0; x < width; ++x) bytes[x] = toByte(sum[x] / (alpha[x] + double(alpha[x] == 0)));
         }
@@ -310,6 +355,11 @@ private:
     void sumAcross(size_t y) {
         const size_t slot = y % acrossRows_.size();
         if (acrossRows_[slot] == int(y)) return;
+        // The rows kept are consecutive and every later destination row
+        // starts at the same source row or further down, so the slot of the
+        // next row holds nothing still needed.
+        if (y + 1 < size_t(source_.height) && acrossRows_[(y + 1) % acrossRows_.size()] != int(y + 1))
+            return sumAcrossPair(y);
         acrossRows_[slot] = int(y);
         const Rgba* row = &source_.pixels[y * size_t(source_.width)];
         double *red = &across_[0][slot * width_], *green = &across_[1][slot * width_],
@@ -335,20 +385,129 @@ private:
         }
     }
 
+    // Source rows y and y + 1 summed across together, one in each half of
+    // a pair: the same products and sums in the same order as one at a time.
+    void sumAcrossPair(size_t y) {
+        const size_t width = width_, sourceWidth = size_t(source_.width);
+        const Rgba* top = &source_.pixels[y * sourceWidth];
+        const Rgba* bottom = top + sourceWidth;
+        Pair *red = rowPair_[0].data(), *green = rowPair_[1].data(), *blue = rowPair_[2].data(),
+             *alpha = rowPair_[3].data();
+        size_t j = 0;
+#if defined(__SSE2__)
+        // Four pixels of each row at a time: their bytes paired row by row,
+        // widened to 32 bits and converted two at a time, exactly.
+        const __m128i zero = _mm_setzero_si128();
+        for (; j + 4 <= sourceWidth; j += 4) {
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + j));
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + j));
+            const __m128i pairs[2] = {_mm_unpacklo_epi8(upper, lower), _mm_unpackhi_epi8(upper, lower)};
+            for (size_t half = 0; half < 2; ++half) {
+                const __m128i words[2] = {_mm_unpacklo_epi8(pairs[half], zero), _mm_unpackhi_epi8(pairs[half], zero)};
+                for (size_t k = 0; k < 2; ++k) {
+                    const size_t at = j + 2 * half + k;
+                    const __m128i rg = _mm_unpacklo_epi16(words[k], zero), ba = _mm_unpackhi_epi16(words[k], zero);
+                    red[at] = Pair(_mm_cvtepi32_pd(rg));
+                    green[at] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(rg, rg)));
+                    blue[at] = Pair(_mm_cvtepi32_pd(ba));
+                    alpha[at] = Pair(_mm_cvtepi32_pd(_mm_unpackhi_epi64(ba, ba)));
+                }
+            }
+        }
+#endif
+        for (; j < sourceWidth; ++j) {
+            red[j] = Pair{double(top[j].r), double(bottom[j].r)};
+            green[j] = Pair{double(top[j].g), double(bottom[j].g)};
+            blue[j] = Pair{double(top[j].b), double(bottom[j].b)};
+            alpha[j] = Pair{double(top[j].a), double(bottom[j].a)};
+        }
+        double* out[2][4];
+        for (size_t half = 0; half < 2; ++half) {
+            const size_t slot = (y + half) % acrossRows_.size();
+            acrossRows_[slot] = int(y + half);
+            for (size_t c = 0; c < 4; ++c) out[half][c] = &across_[c][slot * width];
+        }
+        for (size_t x = 0; x < width; ++x) {
+            const size_t p = size_t(columns_.first[x]);
+            const double* weights = &columns_.weights[columns_.offset[x]];
+            const size_t count = columns_.offset[x + 1] - columns_.offset[x];
+            Pair w = Pair{weights[0], weights[0]} * alpha[p];
+            Pair r = w * red[p], g = w * green[p], b = w * blue[p], a = w;
+            for (size_t k = 1; k < count; ++k) {
+                w = Pair{weights[k], weights[k]} * alpha[p + k];
+                r += w * red[p + k];
+                g += w * green[p + k];
+                b += w * blue[p + k];
+                a += w;
+            }
+            out[0][0][x] = r[0], out[1][0][x] = r[1];
+            out[0][1][x] = g[0], out[1][1][x] = g[1];
+            out[0][2][x] = b[0], out[1][2][x] = b[1];
+            out[0][3][x] = a[0], out[1][3][x] = a[1];
+        }
+    }
+
     // Products of sums of bytes with the inverse stay within 1e-12 of the
     // quotient; anything closer to a half than this may round otherwise.
     static constexpr double kNearHalf = 0.5 - 1e-9;
 
     const Image& source_;
     size_t width_;
-    Spans columns_, rows_;
+    std::shared_ptr<const Spans> columnSpans_, rowSpans_;
+    const Spans &columns_, &rows_;
     std::array<std::vector<double>, 4> across_;  // r, g, b, a of the source rows kept, a row of width each
     std::vector<int> acrossRows_;                // which source row each of them holds (-1: none yet)
+    std::array<std::vector<Pair>, 4> rowPair_;   // r, g, b, a of two source rows, pixel by pixel
     std::array<std::vector<double>, 4> sums_;    // of one destination row
     std::vector<double> inverse_;
     std::array<std::vector<uint8_t>, 4> bytes_;
     int last_ = -1;  // the row the bytes hold
 };
+
+// Blends scaled pixels onto the canvas four at a time, in 16-bit lanes with
+// the arithmetic of divide255: round(d * (255 - a) / 255) + round(s * a / 255)
+// for each colour, the canvas's own alpha kept. Returns how many pixels it
+// blended (a multiple of four; the rest are left to the caller).
+static_assert(sizeof(Rgba) == 4, "pixels are four bytes, read four at a time");
+int blendScaledFour(const uint8_t* r, const uint8_t* g, const uint8_t* b, const uint8_t* alpha, Rgba* canvas,
+                    int count) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i canvasAlpha = _mm_set1_epi32(int32_t(0xff000000u));
+    auto load4 = [](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+    };
+    auto divide = [&](__m128i x) {  // divide255 in every lane
+        const __m128i t = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    auto mix = [&](__m128i d, __m128i s, __m128i a) {  // eight 16-bit lanes: two pixels
+        return _mm_add_epi16(divide(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))), divide(_mm_mullo_epi16(s, a)));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i a8 = load4(alpha + x);
+        const __m128i source = _mm_unpacklo_epi16(_mm_unpacklo_epi8(load4(r + x), load4(g + x)),
+                                                  _mm_unpacklo_epi8(load4(b + x), a8));
+        const __m128i a2 = _mm_unpacklo_epi8(a8, a8);
+        const __m128i spread = _mm_unpacklo_epi16(a2, a2);  // each pixel's alpha in its four bytes
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas + x));
+        const __m128i low = mix(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(source, zero),
+                                _mm_unpacklo_epi8(spread, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(source, zero),
+                                 _mm_unpackhi_epi8(spread, zero));
+        const __m128i mixed = _mm_packus_epi16(low, high);
+        const __m128i kept = _mm_or_si128(_mm_andnot_si128(canvasAlpha, mixed), _mm_and_si128(canvasAlpha, under));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas + x), kept);
+    }
+    return x;
+#else
+    (void)r, (void)g, (void)b, (void)alpha, (void)canvas, (void)count;
+    return 0;
+#endif
+}
 
 }  // namespace
 
@@ -395,7 +554,9 @@ void drawIconBitmap(const IconBitmap& icon, int size, Image& canvas, int left, i
             const uint8_t *r = scaler.channel(0) + x0, *g = scaler.channel(1) + x0, *b = scaler.channel(2) + x0,
                           *alpha = scaler.channel(3) + x0;
             Rgba* d = canvasRow(y);
-            for (int x = 0; x < count; ++x, ++d) {
+            const int blended = blendScaledFour(r, g, b, alpha, d, count);
+            d += blended;
+            for (int x = blended; x < count; ++x, ++d) {
                 const uint16_t a = alpha[x], keep = uint16_t(255 - a);
                 *d = {uint8_t(divide255(uint16_t(d->r * keep)) + divide255(uint16_t(r[x] * a))),
                       uint8_t(divide255(uint16_t(d->g * keep)) + divide255(uint16_t(g[x] * a))),

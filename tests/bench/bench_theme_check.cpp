@@ -1,0 +1,81 @@
+// Checking a large theme (kae-theme check, "Check theme"), against the
+// floor of building its trees, which reads the same files.
+//   bench_theme_check [--small]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/theme/object_tree.h"
+#include "core/theme/theme_check.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The theme of the tree benchmark: desktops and forms of objects of every kind.
+void writeTheme(const fs::path& folder, int files, int objectsPerFile) {
+    static const int kTypes[] = {1, 3, 16, 18, 17, 19, 24, 26, 30, 28};
+    for (int f = 0; f < files; ++f) {
+        bool form = f % 2 == 1;
+        std::string root = (form ? "form" : "desktop") + std::to_string(f / 2);
+        std::string text = "[" + root + "]\r\ntype=" + (form ? "10" : "0") + "\r\nwallpaper=wall.png\r\n";
+        for (int o = 0; o < objectsPerFile; ++o) {
+            int type = kTypes[o % 10];
+            text += "[object_" + std::to_string(o) + "]\r\ntype=" + std::to_string(type) +
+                    "\r\nx=10\r\ny=20\r\nwidth=64\r\nheight=64\r\nfontname=Arial\r\nfontsize=8\r\n"
+                    "fontcolor1=0\r\nfontstyle=n\r\ncommand=%c:\\program files\\app.exe%\r\nhint=Object\r\n";
+        }
+        std::ofstream(folder / (root + ".ini"), std::ios::binary) << text;
+    }
+    std::ofstream(folder / "timers.ini", std::ios::binary) << "[timer_1]\r\ninterval=1000\r\n";
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <class F>
+double timeOnce(F&& f) {
+    auto start = Clock::now();
+    f();
+    return seconds(Clock::now() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool small = argc > 1 && !std::strcmp(argv[1], "--small");
+    int files = small ? 10 : 100;
+    int objects = small ? 30 : 300;
+    fs::path folder = fs::temp_directory_path() / ("kae-bench-check-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    writeTheme(folder, files, objects);
+    std::string themePath = folder.string() + "/";
+
+    size_t nodes = 0, findings = 0;
+    auto build = [&] {
+        int selector = 0;
+        nodes = kae::theme::buildObjectTree(themePath, "desktop0.ini", selector).nodes.size();
+    };
+    kae::theme::IconSearchFolders icons{themePath, "", "", "", ""};
+    auto check = [&] { findings = kae::theme::checkTheme(themePath, icons).size(); };
+    // Runs alternate, so that both see the same machine; the best of each
+    // counts, since noise only ever adds time.
+    double floor = 1e9, checkTime = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        floor = std::min(floor, timeOnce(build));
+        checkTime = std::min(checkTime, timeOnce(check));
+    }
+    fs::remove_all(folder);
+
+    std::printf("theme_check: %zu findings in %d files, %.2f ms; tree build (%zu nodes) %.2f ms\n", findings, files,
+                checkTime * 1e3, nodes, floor * 1e3);
+    std::printf("theme_check: %.2fx floor (goal <= 3.0x)\n", checkTime / floor);
+    return 0;
+}
