@@ -237,6 +237,17 @@ private slots:
         QCOMPARE(dragged.keyLines("clock"), typed.keyLines("clock"));
         QCOMPARE(PageEditor::readAt(dragged.theme() + "t_clock1.bmp"), PageEditor::readAt(typed.theme() + "t_clock1.bmp"));
 
+        // It shows the time of the window's clock: the same minute draws the same, the next another.
+        auto clockAt = [&](QTime at, int offset) {
+            dragged.window->previewTick().setClock([at] { return QDateTime(QDate(2026, 12, 21), at, Qt::UTC); },
+                                                   [offset] { return offset; });
+            canvas->redraw();
+            return canvas->drawing().pictures.back()->pixels;
+        };
+        const auto ten = clockAt(QTime(10, 0, 0), 60);
+        QVERIFY(ten == clockAt(QTime(10, 0, 30), 60));
+        QVERIFY(ten != clockAt(QTime(10, 1, 0), 60));
+
         // Locked, it is chosen and stays.
         dragged.writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\ngrid=1\r\n[clock]\r\nx=10\r\ny=10\r\nlocked=1\r\n");
         dragged.window->buildTrees();
