@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/preview_tick.h"
 #include "core/error.h"
 #include "core/i18n/codepage.h"
 
@@ -212,6 +213,10 @@ void DesktopCanvas::draw() {
     composed_ = QImage();
     shown_ = QImage();
     if (renderer_ && !fileBase_.empty()) {
+        if (clock_) {
+            renderer_->setTime(toLocalSeconds(clock_->now()));
+            renderer_->setStandardOffset(clock_->localStandardOffsetMinutes());
+        }
         try {
             drawing_ = renderer_->draw(fileBase_, screen_);
             Image picture = graphics::composeDesktop(drawing_);

@@ -20,6 +20,7 @@ class QToolButton;
 namespace kae::app {
 
 class CanvasView;
+class PreviewTick;
 
 // Texts on the canvas pictures drawn with QPainter.
 class QtTextPainter : public graphics::TextPainter {
@@ -51,6 +52,9 @@ public:
     void setScreenSize(theme::CanvasSize size);
     // Where buttons' bare icon names are looked for (set after the theme path).
     void setIconFolders(const theme::IconSearchFolders& folders);
+    // The clock the drawings show the time of (the window's preview tick:
+    // its time and the local standard offset); the system's without one.
+    void setClockSource(const PreviewTick* tick) { clock_ = tick; }
     // The code page of texts that are not UTF-8; another one draws every text again.
     void setCodePage(int codePage);
     // Draws `fileBase` ("desktop0", "form2") afresh from its file and
@@ -99,6 +103,7 @@ private:
     QtTextPainter painter_;
     std::unique_ptr<graphics::DesktopRenderer> renderer_;
     std::string themePath_;
+    const PreviewTick* clock_ = nullptr;
     theme::CanvasSize screen_ = theme::kDefaultScreen;
     std::string fileBase_, selected_;
     bool stale_ = true;

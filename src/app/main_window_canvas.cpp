@@ -31,6 +31,7 @@ void MainWindow::buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons) {
     canvas_ = new DesktopCanvas(this);
     canvas_->setMinimumWidth(kCanvasWidth - 6);
     canvas_->hide();
+    canvas_->setClockSource(&previewTick_);
     outer->addWidget(canvas_, 2);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         canvas_->setScreenSize({screen->size().width(), screen->size().height()});
@@ -94,9 +95,11 @@ void MainWindow::canvasFollowPage() {
 void MainWindow::chooseFromCanvas(const QString& section) {
     const std::string wanted = section.toStdString();
     const std::string file = canvas_->fileBase();
-    // The taskbar and tray are nodes of the theme-wide tree.
-    if (wanted == "taskbar" || wanted == "tray") {
-        int image = wanted == "taskbar" ? theme::image::Taskbar : theme::image::Tray;
+    // The taskbar, tray and clock are nodes of the theme-wide tree.
+    if (wanted == "taskbar" || wanted == "tray" || wanted == "clock") {
+        int image = wanted == "taskbar" ? theme::image::Taskbar
+                    : wanted == "tray"  ? theme::image::Tray
+                                        : theme::image::Clock;
         for (QTreeWidgetItemIterator it(themeTree_); *it; ++it) {
             int index = (*it)->data(0, kNodeIndexRole).toInt();
             if (index >= 0 && index < int(trees_.themeWide.nodes.size()) &&

@@ -206,6 +206,59 @@ private slots:
         QCOMPARE(e.value("aclock_1", "y"), std::string("395"));
     }
 
+    // The digital clock stands on desktop 0 at its page's empty size with no
+    // picture; a click chooses its theme-wide node, and a drag writes what
+    // typing the same place into its position panel writes.
+    void digitalClockIsChosenAndMoved() {
+        const std::string sections = std::string(kObjects) +
+                                     "[clock]\r\ntype=13\r\nx=200\r\ny=0\r\nlocked=0\r\nalign=0\r\nformat=hh:mm\r\n";
+        PageEditor dragged(sections), typed(sections);
+        for (PageEditor* e : {&dragged, &typed}) {
+            e->window->previewTick().setClock([] { return QDateTime(QDate(2026, 12, 21), QTime(10, 0), Qt::UTC); },
+                                              [] { return 60; });
+            e->window->buildTrees();
+        }
+        auto* canvas = shownCanvas(dragged);
+        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{200, 0, 120, 24}));
+        drag(canvas, {250, 10}, {250, 10});
+        QCOMPARE(dragged.window->activePage(), QString("clock"));
+        QCOMPARE(canvas->selected(), std::string("clock"));
+        QCOMPARE(canvas->fileBase(), std::string("desktop0"));
+        drag(canvas, {250, 10}, {262, 33});  // the grid of 5 takes the corner to 210, 25
+        QCOMPARE(dragged.value("clock", "x"), std::string("210"));
+        QCOMPARE(dragged.value("clock", "y"), std::string("25"));
+        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{210, 25, 120, 24}));
+
+        typed.control<QToolButton>("b_themetree")->click();
+        typed.choose("Clock");
+        typed.type("E_left", "210");
+        typed.type("E_top", "25");
+        QVERIFY(typed.window->applyIfDirty());
+        QCOMPARE(dragged.keyLines("clock"), typed.keyLines("clock"));
+        QCOMPARE(PageEditor::readAt(dragged.theme() + "t_clock1.bmp"), PageEditor::readAt(typed.theme() + "t_clock1.bmp"));
+
+        // It shows the time of the window's clock: the same minute draws the same, the next another.
+        auto clockAt = [&](QTime at, int offset) {
+            dragged.window->previewTick().setClock([at] { return QDateTime(QDate(2026, 12, 21), at, Qt::UTC); },
+                                                   [offset] { return offset; });
+            canvas->redraw();
+            return canvas->drawing().pictures.back()->pixels;
+        };
+        const auto ten = clockAt(QTime(10, 0, 0), 60);
+        QVERIFY(ten == clockAt(QTime(10, 0, 30), 60));
+        QVERIFY(ten != clockAt(QTime(10, 1, 0), 60));
+
+        // Locked, it is chosen and stays.
+        dragged.writeFile("desktop0.ini", "[desktop0]\r\ntype=0\r\ngrid=1\r\n[clock]\r\nx=10\r\ny=10\r\nlocked=1\r\n");
+        dragged.window->buildTrees();
+        canvas->redraw();
+        const std::string before = PageEditor::readAt(dragged.theme() + "desktop0.ini");
+        drag(canvas, {20, 20}, {60, 40});
+        QCOMPARE(canvas->selected(), std::string("clock"));
+        QTest::keyClick(canvas->view(), Qt::Key_Right);
+        QCOMPARE(PageEditor::readAt(dragged.theme() + "desktop0.ini"), before);
+    }
+
     void arrowKeysNudge() {
         PageEditor e(kObjects);
         e.window->buildTrees();

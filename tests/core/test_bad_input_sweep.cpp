@@ -27,6 +27,7 @@
 #include "core/formats/vclock.h"
 #include "core/formats/vshape.h"
 #include "core/graphics/button_pictures.h"
+#include "core/graphics/desktop_render.h"
 #include "core/graphics/icon_draw.h"
 #include "core/graphics/shape_skin.h"
 #include "core/i18n/codepage.h"
@@ -580,6 +581,22 @@ Reader canvasReader() {
             Outcome::Reads, Outcome::Reads, {}};
 }
 
+// The digital clock's background as the canvas reads it from a theme folder:
+// an empty file is no picture.
+Reader clockBackgroundReader() {
+    Image picture(3, 2, Rgba{10, 20, 30, 255});
+    picture.at(2, 1) = Rgba{200, 100, 50, 255};
+    return {"t_clock1.bmp", formats::encodeBmp(picture, formats::BmpDepth::Bits24),
+            [](const Bytes& b, const std::string& name) -> std::string {
+                static const test::TempFolder theme;
+                theme.write(name, asString(b));
+                std::optional<Image> read = graphics::readClockBackground(theme.folder());
+                if (!read && !b.empty()) throw std::logic_error("a file with bytes read as no picture");
+                return read ? digest(*read) : "none";
+            },
+            Outcome::RefusedOrReads, Outcome::NoCrash, {}};
+}
+
 Reader menuReader() {
     return {"tools.mnu",
             asBytes("[menu]\r\nEditor=edit %a b%$icon$e.ico\nPlain\r\n[menusettings]\r\nfont=Arial\r\n"
@@ -655,6 +672,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"menu", menuReader},
         {"theme_check", themeCheckReader},
         {"canvas", canvasReader},
+        {"clock_background", clockBackgroundReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},
         {"cp936", [] { return codePageReader(936, "\xe4\xb8\xbb\xe9\xa2\x98 1"); }},
         {"cp949", [] { return codePageReader(949, "\xed\x85\x8c\xeb\xa7\x88 x"); }},

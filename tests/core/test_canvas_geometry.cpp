@@ -76,6 +76,29 @@ TEST(CanvasGeometry, TaskbarAndTrayUseTheDecimalAlignForm) {
     EXPECT_FALSE(readObjectGeometry(file, "taskbar_2", true)) << "a stray type is no taskbar";
 }
 
+// The digital clock is its section, whatever its type says; only its
+// anchors count in its align, and it is moved, never resized.
+TEST(CanvasGeometry, TheDigitalClockIsKnownByItsSection) {
+    ini::IniFile file = iniText("[clock]\nx=40\ny=7\nalign=11101\nlocked=1\nwidth=9\n"
+                                "[clock_2]\ntype=13\n[desktop0]\ntype=0\n");
+    std::optional<ObjectGeometry> clock = readObjectGeometry(file, "clock", true);
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->look, CanvasLook::DigitalClock);
+    EXPECT_EQ(clock->keys, PositionKeys::ThemeWide);
+    EXPECT_FALSE(clock->fullWidth || clock->fullHeight) << "full width and height do not count";
+    EXPECT_FALSE(clock->sizeEditable);
+    EXPECT_TRUE(clock->locked);
+    EXPECT_EQ(placeObject(*clock, {800, 600}, CanvasSize{60, 20}), (CanvasRect{40, 7, 60, 20})) << "the picture's size";
+    EXPECT_EQ(handleAt({*clock, {40, 7, 60, 20}}, 40, 7, 7), 0);
+    EXPECT_FALSE(readObjectGeometry(file, "clock", false)) << "only when asked for, and never an object";
+    EXPECT_FALSE(readObjectGeometry(file, "clock_2", true)) << "a stray type is no clock";
+    std::optional<ObjectGeometry> defaults = readObjectGeometry(iniText("[clock]\n"), "clock", true);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(placeObject(*defaults, {800, 600}), (CanvasRect{200, 0, 120, 24}));
+    defaults->locked = false;
+    EXPECT_EQ(moveEdit({*defaults, {200, 0, 120, 24}}, 13, 4, 1, true), (PositionEdit{"213", "4", {}, {}}));
+}
+
 TEST(CanvasGeometry, ContainersAreTheScreenOrTheirOwnSize) {
     CanvasSize screen{1024, 768};
     EXPECT_EQ(containerSize(iniText("[desktop1]\ntype=0\nwidthf=10\n"), "desktop1", screen), screen);

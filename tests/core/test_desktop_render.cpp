@@ -10,6 +10,7 @@
 #include "core/graphics/calendar_layout.h"
 #include "core/graphics/clock_preview.h"
 #include "core/theme/analog_clock.h"
+#include "core/theme/digital_clock.h"
 #include "core/graphics/desktop_render.h"
 #include "core/graphics/icon_draw.h"
 #include "core/graphics/picture_effects.h"
@@ -399,4 +400,189 @@ TEST(DesktopRender, AnalogClocksShowTheirFaceAtTheTime) {
         }
     renderer.setTime(when + seconds{1});
     EXPECT_NE(renderer.draw("desktop0", {130, 110}).pictures[0], d.pictures[0]) << "a second later, drawn again";
+}
+
+namespace {
+
+// Text drawn as blocks: each line a block one pixel wide a character and
+// three high, aligned in the box, clipped to the box and the picture.
+struct BlockPainter : TextPainter {
+    struct Call {
+        std::vector<std::string> lines;
+        TextStyle style;
+        theme::CanvasRect box;
+    };
+    std::vector<Call> calls;
+    TextExtent measure(const TextStyle&, std::string_view text) override { return {int(text.size()), 3}; }
+    void drawText(Image& picture, const theme::CanvasRect& box, const std::vector<std::string>& lines,
+                  const TextStyle& style, TextAlign align) override {
+        calls.push_back({lines, style, box});
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int64_t w = int64_t(lines[i].size());
+            int64_t left = align == TextAlign::Left     ? box.left
+                           : align == TextAlign::Centre ? box.left + (box.width - w) / 2
+                                                        : box.right() - w;
+            for (int64_t y = box.top + 3 * int64_t(i); y < box.top + 3 * int64_t(i) + 3; ++y)
+                for (int64_t x = left; x < left + w; ++x)
+                    if (box.contains(x, y) && x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+                        picture.at(int(x), int(y)) = rgbaFromColorRef(style.colour);
+        }
+    }
+};
+
+// Fills a w x h block at (x, y) of `image` in a colour, clipped to the image.
+void fillBlock(Image& image, int x, int y, int w, int h, Rgba colour) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (i >= 0 && j >= 0 && i < image.width && j < image.height) image.at(i, j) = colour;
+}
+
+std::string bmpBytes(const Image& picture) {
+    auto b = formats::encodeBmp(picture);
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// The digital clock of desktop 0: its background where it stands and the
+// time of its zone in its format centred over it (halves to the even pixel),
+// against the same drawn here; its own font keys reach the painter.
+TEST(DesktopRender, TheDigitalClockShowsTheTimeOfItsZoneOverItsPicture) {
+    using namespace std::chrono;
+    const local_seconds when = local_days{year{2026} / 12 / 21} + hours{10} + minutes{8} + seconds{30};
+    struct Case {
+        const char* keys;
+        int standardOffset;
+        const char* text;
+    } const cases[] = {
+        {"", 60, "10:08"},
+        {"format=hh:mm:ss\ntimezone=12\n", 60, "09:08:30"},
+        {"format=hh:mm am/pm\ntimezone=24\n", -300, "03:08 am"},
+        {"format=dd mmm yyyy  hh:mm\ntimezone=1\n", 0, "20 Dec 2026  23:08"},
+    };
+    const Image background = numbered(7, 6);
+    for (const Case& c : cases) {
+        test::TempFolder theme;
+        theme.write("t_clock1.bmp", bmpBytes(background));
+        theme.write("desktop0.ini", std::string("[desktop0]\ntype=0\ncolor=32768\n[clock]\nx=3\ny=2\n"
+                                                "fontname=Tahoma\nfontsize=11\nfontstyle=BoldItalic\nfontcolor=255\n") +
+                                        c.keys);
+        BlockPainter painter;
+        DesktopRenderer renderer(theme.folder(), &painter);
+        renderer.setTime(when);
+        renderer.setStandardOffset(c.standardOffset);
+        DesktopDrawing d = renderer.draw("desktop0", {16, 12});
+        ASSERT_EQ(d.objects.size(), 1u) << c.text;
+        EXPECT_EQ(d.objects[0].rect, (theme::CanvasRect{3, 2, 7, 6})) << "the picture's size";
+        ASSERT_EQ(painter.calls.size(), 1u);
+        EXPECT_EQ(painter.calls[0].lines, (std::vector<std::string>{c.text}));
+        const TextStyle& style = painter.calls[0].style;
+        EXPECT_EQ(style, (TextStyle{"Tahoma", 11, true, true, 255}));
+
+        Image expected(16, 12, rgbaFromColorRef(32768));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 7; ++x) expected.at(3 + x, 2 + y) = background.at(x, y);
+        int w = int(std::string(c.text).size());
+        int left = 3 + theme::centredOffset(7, w), top = 2 + theme::centredOffset(6, 3);
+        for (int y = top; y < top + 3; ++y)
+            for (int x = std::max(left, 3); x < std::min(left + w, 10); ++x) expected.at(x, y) = Rgba{255, 0, 0, 255};
+        Image composed = composeDesktop(d);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.text << " " << x << "," << y;
+    }
+}
+
+// Without a picture (none, or the empty file its page writes) the clock
+// takes its page's empty size; hidden, on another desktop or on the desktop
+// panel it is not there. The next second draws it again.
+TEST(DesktopRender, TheDigitalClockStandsOnDesktopZeroWhenShown) {
+    using namespace std::chrono;
+    const local_seconds when = local_days{year{2026} / 12 / 21} + hours{10} + minutes{8} + seconds{30};
+    test::TempFolder theme;
+    theme.write("desktop1.ini", "[desktop1]\ntype=0\n[clock]\ntype=13\n");
+    BlockPainter painter;
+    DesktopRenderer renderer(theme.folder(), &painter);
+    renderer.setTime(when);
+    renderer.setStandardOffset(0);
+    struct Case {
+        const char* desktop0;
+        const char* picture;  // nullptr: no file
+        size_t objects;
+    } const cases[] = {
+        {"[desktop0]\ntype=0\n[clock]\ny=5\n", nullptr, 1},
+        {"[desktop0]\ntype=0\n[clock]\ny=5\nvisible=1\n", "", 1},
+        {"[desktop0]\ntype=0\n[clock]\nvisible=0\n", nullptr, 0},
+        {"[desktop0]\ntype=0\npanelmode=1\n[clock]\n", nullptr, 0},
+        {"[desktop0]\ntype=0\n", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        theme.write("desktop0.ini", c.desktop0);
+        std::filesystem::remove(theme.file("t_clock1.bmp"));
+        if (c.picture) theme.write("t_clock1.bmp", c.picture);
+        DesktopDrawing d = renderer.draw("desktop0", {400, 300});
+        ASSERT_EQ(d.objects.size(), c.objects) << c.desktop0;
+        EXPECT_TRUE(d.problems.empty()) << c.desktop0;
+        if (!c.objects) continue;
+        EXPECT_EQ(d.objects[0].rect, (theme::CanvasRect{200, 5, theme::kClockEmptyWidth, theme::kClockEmptyHeight}));
+        const Image& picture = *d.pictures[0];
+        EXPECT_EQ(picture.at(0, 0).a, 0) << "nothing but the time";
+        int left = theme::centredOffset(theme::kClockEmptyWidth, 5), top = theme::centredOffset(theme::kClockEmptyHeight, 3);
+        EXPECT_EQ(picture.at(left, top), (Rgba{0, 0, 0, 255}));
+        EXPECT_EQ(picture.at(left - 1, top).a, 0);
+    }
+    EXPECT_TRUE(renderer.draw("desktop1", {400, 300}).objects.empty()) << "desktop 0 alone";
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\n[clock]\n");
+    DesktopDrawing first = renderer.draw("desktop0", {400, 300});
+    EXPECT_EQ(renderer.draw("desktop0", {400, 300}).pictures[0], first.pictures[0]);
+    renderer.setTime(when + seconds{1});
+    EXPECT_NE(renderer.draw("desktop0", {400, 300}).pictures[0], first.pictures[0]) << "a second later, drawn again";
+    theme.write("t_clock1.bmp", "BMnot a bitmap");
+    DesktopDrawing damaged = renderer.draw("desktop0", {400, 300});
+    ASSERT_EQ(damaged.problems.size(), 1u);
+    EXPECT_NE(damaged.problems[0].find("t_clock1.bmp"), std::string::npos) << damaged.problems[0];
+    ASSERT_EQ(damaged.objects.size(), 1u) << "the time still shows";
+}
+
+// Text blocks and button labels carry their shadow colour one pixel right
+// and down under the text; the key colour (their default) is no shadow.
+TEST(DesktopRender, ShadowsLieOnePixelUnderTheirText) {
+    struct Case {
+        const char* section;
+        int x, y, w, h;
+        std::optional<Rgba> fill;  // the object's own background
+        int textX, textY, textW;
+        std::optional<Rgba> shadow;
+    } const cases[] = {
+        {"[text_1]\ntype=18\nx=1\ny=1\nwidth=6\nheight=5\nbackcolor=16776960\nshadowcolor=255\n"
+         "fontcolor1=65280\ntext=abc%\n",
+         1, 1, 6, 5, Rgba{0, 255, 255, 255}, 0, 0, 3, Rgba{255, 0, 0, 255}},
+        {"[text_1]\ntype=18\nx=1\ny=1\nwidth=6\nheight=5\nbackcolor=16776960\nalignment=3\n"
+         "fontcolor1=65280\ntext=abc%\n",
+         1, 1, 6, 5, Rgba{0, 255, 255, 255}, 3, 0, 3, std::nullopt},
+        {"[text_1]\ntype=18\nx=2\ny=3\nwidth=7\nheight=4\nbackcolor=16776960\nalignment=2\nshadowcolor=0\n"
+         "fontcolor1=65280\ntext=ab%\n",
+         2, 3, 7, 4, Rgba{0, 255, 255, 255}, 2, 0, 2, Rgba{0, 0, 0, 255}},
+        {"[button_1]\ntype=1\nx=3\ny=2\nwidth=8\nheight=6\ntext=go\nx label=2\ny label=1\nshadow=16711680\n"
+         "fontcolor1=65280\n",
+         3, 2, 8, 6, std::nullopt, 2, 1, 2, Rgba{0, 0, 255, 255}},
+        {"[button_1]\ntype=1\nx=3\ny=2\nwidth=8\nheight=6\ntext=go\nx label=2\ny label=1\nfontcolor1=65280\n", 3,
+         2, 8, 6, std::nullopt, 2, 1, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder theme;
+        theme.write("form1.ini", std::string("[form1]\ntype=10\nwidthf=12\nheightf=10\ncolor=8421504\n") + c.section);
+        BlockPainter painter;
+        DesktopRenderer renderer(theme.folder(), &painter);
+        Image composed = composeDesktop(renderer.draw("form1", {1024, 768}));
+
+        Image object(c.w, c.h, Rgba{128, 128, 128, 255});
+        if (c.fill) fillBlock(object, 0, 0, c.w, c.h, *c.fill);
+        if (c.shadow) fillBlock(object, c.textX + 1, c.textY + 1, std::min(c.textW, c.w - c.textX - 1), 3, *c.shadow);
+        fillBlock(object, c.textX, c.textY, c.textW, 3, Rgba{0, 255, 0, 255});
+        Image expected(12, 10, Rgba{128, 128, 128, 255});
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) expected.at(c.x + x, c.y + y) = object.at(x, y);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.section << x << "," << y;
+    }
 }

@@ -53,7 +53,7 @@ constexpr const char* kDayScriptsFile = "dayscripts.txt";
 constexpr const char* kPictureRow = "(background picture)";
 
 // The size Image7 takes while there is no background picture.
-constexpr int kEmptyWidth = 120, kEmptyHeight = 24;
+constexpr int kEmptyWidth = theme::kClockEmptyWidth, kEmptyHeight = theme::kClockEmptyHeight;
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 

@@ -1,6 +1,7 @@
 #include "core/graphics/desktop_render.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 
@@ -14,16 +15,21 @@
 #include "core/graphics/picture_file.h"
 #include "core/graphics/shape_drawing.h"
 #include "core/graphics/shape_preview.h"
+#include "core/formats/bmp.h"
+#include "core/formats/file_io.h"
 #include "core/formats/vcal.h"
 #include "core/theme/theme_folder.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/analog_clock.h"
+#include "core/theme/clock_format.h"
+#include "core/theme/digital_clock.h"
 #include "core/theme/encodings.h"
 #include "core/theme/page_values.h"
 #include "core/theme/picture_object.h"
 #include "core/theme/text_block.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/wallpaper.h"
+#include "core/theme/zone_time.h"
 
 namespace kae::graphics {
 
@@ -53,6 +59,22 @@ TextStyle objectTextStyle(const ini::IniFile& file, std::string_view section, st
     s.bold = style.bold;
     s.italic = style.italic;
     return s;
+}
+
+// A text with its shadow: the shadow colour one pixel right and down under
+// it, none in the key colour.
+void drawShadowedText(TextPainter& painter, Image& out, const theme::CanvasRect& box,
+                      const std::vector<std::string>& lines, TextStyle style, uint32_t shadow, TextAlign align) {
+    if (shadow != kKeyColorRef) {
+        TextStyle under = style;
+        under.colour = shadow;
+        painter.drawText(out, {box.left + 1, box.top + 1, box.width, box.height}, lines, under, align);
+    }
+    painter.drawText(out, box, lines, style, align);
+}
+
+uint32_t colourKey(const ini::IniFile& file, std::string_view section, std::string_view key, uint32_t fallback) {
+    return uint32_t(file.readInteger(section, key, int(fallback))) & 0xffffff;
 }
 
 void problem(std::vector<std::string>& problems, const std::string& section, const std::exception& e) {
@@ -106,8 +128,9 @@ void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& fi
         if (!drawn.isNull()) blendOnto(out, drawn, ix, iy);
     }
     if (c.painter && !label.empty())
-        c.painter->drawText(out, {lx, ly, out.width - lx, out.height - ly}, {label},
-                            objectTextStyle(file, section, "fontcolor1"), TextAlign::Left);
+        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label},
+                         objectTextStyle(file, section, "fontcolor1"), colourKey(file, section, "shadow", kKeyColorRef),
+                         TextAlign::Left);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
@@ -148,7 +171,35 @@ void drawTextBlock(Image& out, const theme::PlacedObject& o, const ini::IniFile&
     }
     int alignment = file.readInteger(section, "alignment", 1);
     TextAlign align = alignment == 2 ? TextAlign::Centre : alignment == 3 ? TextAlign::Right : TextAlign::Left;
-    painter->drawText(out, {0, 0, out.width, out.height}, lines, objectTextStyle(file, section, "fontcolor1"), align);
+    drawShadowedText(*painter, out, {0, 0, out.width, out.height}, lines, objectTextStyle(file, section, "fontcolor1"),
+                     colourKey(file, section, "shadowcolor", kKeyColorRef), align);
+}
+
+// The digital clock: its background as it stands, and the time of its zone
+// in its format centred over it, halves to the even pixel, as its page shows it.
+void drawDigitalClock(Image& out, const theme::PlacedObject& o, const ini::IniFile& file, const ObjectContext& c) {
+    const std::string& section = o.geometry.section;
+    try {
+        if (std::optional<Image> background = readClockBackground(c.themePath)) blendOnto(out, *background, 0, 0);
+    } catch (const UserError&) {
+        // Named where the clock's size is read; the time still shows.
+    }
+    if (!c.painter) return;
+    TextStyle style;
+    style.font = file.readString(section, "fontname", "MS Sans Serif");
+    style.size = file.readInteger(section, "fontsize", 8);
+    style.colour = colourKey(file, section, "fontcolor", 0);
+    std::string word = file.readString(section, "fontstyle", "normal");
+    for (char& ch : word) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    theme::FontStyle fontStyle = theme::themeFontStyleFromWord(word);
+    style.bold = fontStyle.bold;
+    style.italic = fontStyle.italic;
+    auto shown = theme::zoneTime(file.readInteger(section, "timezone", 0), c.standardOffsetMinutes, c.time);
+    std::string text = theme::formatClockTime(file.readString(section, "format", "hh:mm"), shown);
+    if (text.empty()) return;
+    TextExtent extent = c.painter->measure(style, text);
+    int x = theme::centredOffset(out.width, extent.width), y = theme::centredOffset(out.height, extent.height);
+    c.painter->drawText(out, {x, y, out.width - x, out.height - y}, {text}, style, TextAlign::Left);
 }
 
 // The taskbar or tray: its rectangle filled with the Normal element along
@@ -341,6 +392,7 @@ std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o,
         if (std::optional<std::string> name = clockFileName(section)) key += stamps.picture(*name);
         key += stamps.picture(section == "aclock" ? "t_clock2.bmp" : section + ".bmp");
         break;
+    case CanvasLook::DigitalClock: key += stamps.picture("t_clock1.bmp"); break;
     case CanvasLook::Taskbar:
         for (const char* f : o.geometry.typeCode == 12 ? std::array{"t_tray.btn3", "t_tray4.bmp", "t_tray5.bmp"}
                                                        : std::array{"t_task.btn3", "t_task4.bmp", "t_task5.bmp"})
@@ -399,6 +451,7 @@ Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& f
         case CanvasLook::TextBlock: drawTextBlock(out, object, file, themePath, painter); break;
         case CanvasLook::Taskbar: drawTaskbar(out, object, file, themePath, problems); break;
         case CanvasLook::Calendar: drawCalendar(out, object, file, context); break;
+        case CanvasLook::DigitalClock: drawDigitalClock(out, object, file, context); break;
         case CanvasLook::Clock: {
             Image clock = clockPicture(clockSettings(themePath, file, g.section, problems), context.time);
             if (!clock.isNull()) blendOnto(out, clock, 0, 0);
@@ -426,6 +479,16 @@ Image drawBackground(const ini::IniFile& file, std::string_view rootSection, the
     }
     for (Rgba& p : out.pixels) p.a = 255;
     return out;
+}
+
+std::optional<Image> readClockBackground(const std::string& themePath) {
+    std::optional<std::string> path = theme::pictureFilePath(themePath, "t_clock1.bmp");
+    if (!path) return std::nullopt;
+    std::vector<uint8_t> bytes = formats::readFile(*path);
+    if (bytes.empty()) return std::nullopt;
+    Image picture = formats::decodeBmp(bytes.data(), bytes.size(), *path);
+    for (Rgba& p : picture.pixels) p.a = 255;  // a plain bitmap: shown as it stands
+    return picture;
 }
 
 Image composeDesktop(const DesktopDrawing& drawing) {
@@ -476,17 +539,25 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             if (clock.background.isNull()) return std::nullopt;
             return theme::CanvasSize{clock.background.width, clock.background.height};
         }
-        std::string name(theme::unquotedPictureName(file.readString(g.section, "picture")));
+        const bool digital = g.look == CanvasLook::DigitalClock;
+        std::string name = digital ? std::string("t_clock1.bmp")
+                                   : std::string(theme::unquotedPictureName(file.readString(g.section, "picture")));
+        // Without its picture the clock takes the size its page gives it.
+        auto orEmpty = [&](std::optional<theme::CanvasSize> size) {
+            if (!size && digital) return std::optional(theme::CanvasSize{theme::kClockEmptyWidth, theme::kClockEmptyHeight});
+            return size;
+        };
         const std::string& stamp = stamps.picture(name);
-        if (auto kept = naturalSizes_.find(stamp); kept != naturalSizes_.end()) return sizes[stamp] = kept->second;
+        if (auto kept = naturalSizes_.find(stamp); kept != naturalSizes_.end()) return orEmpty(sizes[stamp] = kept->second);
         std::optional<theme::CanvasSize> size;
         try {
-            if (std::optional<Image> p = pictureOf(themePath_, name)) size = theme::CanvasSize{p->width, p->height};
+            std::optional<Image> p = digital ? readClockBackground(themePath_) : pictureOf(themePath_, name);
+            if (p) size = theme::CanvasSize{p->width, p->height};
             sizes[stamp] = size;
         } catch (const UserError& e) {
             problem(d.problems, g.section, e);  // not kept: named again at every drawing
         }
-        return size;
+        return orEmpty(size);
     };
     d.objects = theme::placeObjects(file, d.size, false, naturalSize);
     // The taskbar and tray sections that exist, shown.
@@ -496,6 +567,13 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(source, s, true);
             if (g && g->look == CanvasLook::Taskbar && g->visible) d.objects.push_back({*g, theme::placeObject(*g, d.size)});
         }
+    };
+    // The digital clock stands on desktop 0 only.
+    auto addClock = [&] {
+        if (!file.hasSection("clock")) return;
+        std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(file, "clock", true);
+        if (g && g->look == CanvasLook::DigitalClock && g->visible)
+            d.objects.push_back({*g, theme::placeObject(*g, d.size, naturalSize(*g))});
     };
     // The desktop panel is a window of its own: the taskbar and tray are not on it.
     if (isDesktop && d.size != screen) isDesktop = false;
@@ -508,6 +586,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         }
     } else if (isDesktop) {
         addTaskbars(file);
+        addClock();
     }
 
     std::optional<ini::IniFile> desktop0;
@@ -516,7 +595,8 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
         return theme::CalendarDate{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
     }());
-    ObjectContext context{themePath_, fileBase, painter_, today, {}, now};
+    ObjectContext context{themePath_, fileBase, painter_, today, {}, now,
+                          standardOffset_.value_or(localStandardOffsetMinutes())};
     context.iconFolders = iconFolders_.value_or(theme::IconSearchFolders{});
     context.iconFolders.themePath = themePath_;
     const std::string day = "\n" + std::to_string(today.year) + "-" + std::to_string(today.month) + "-" +
@@ -543,6 +623,8 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         std::string key = drawnFrom(fileBase, o, *source, stamps);
         if (o.geometry.look == CanvasLook::Calendar) key += day;
         if (o.geometry.look == CanvasLook::Clock) key += second;
+        if (o.geometry.look == CanvasLook::DigitalClock)
+            key += second + "\n" + std::to_string(context.standardOffsetMinutes);
         d.pictures.push_back(
             keep(key, [&] { return drawObjectPicture(o, *source, context, d.problems); }));
     }
@@ -579,6 +661,27 @@ std::chrono::local_seconds DesktopRenderer::localTime() {
     using namespace std::chrono;
     return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} + hours{local.tm_hour} +
            minutes{local.tm_min} + seconds{local.tm_sec};
+}
+
+// The smaller of the offsets of mid-winter and mid-summer of this year:
+// daylight saving, where there is any, adds to the standard offset.
+int DesktopRenderer::localStandardOffsetMinutes() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    int offset = int(local.tm_gmtoff / 60);
+    for (int month : {0, 6}) {
+        std::tm probe{};
+        probe.tm_year = local.tm_year;
+        probe.tm_mon = month;
+        probe.tm_mday = 15;
+        probe.tm_hour = 12;
+        probe.tm_isdst = -1;
+        std::time_t at = std::mktime(&probe);
+        std::tm seen{};
+        if (at != std::time_t(-1) && localtime_r(&at, &seen)) offset = std::min(offset, int(seen.tm_gmtoff / 60));
+    }
+    return offset;
 }
 
 Image scaleUp(const Image& picture, int factor) {

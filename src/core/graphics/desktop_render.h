@@ -74,7 +74,9 @@ Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, Tex
 // picture file) leave the part they concern out and are added to `problems`.
 // A calendar is drawn for `today` from its .vcal file, `fileBase.section.vcal`.
 // Buttons find their icons in `iconFolders` (the theme folder alone unless set).
-// Analog clocks show `time` (local, without their time zone).
+// Analog clocks show `time` (local, without their time zone); the digital
+// clock shows it in its zone, the local standard offset (minutes east of
+// Greenwich, without daylight saving) taken away first.
 struct ObjectContext {
     std::string themePath;
     std::string fileBase;
@@ -82,6 +84,7 @@ struct ObjectContext {
     theme::CalendarDate today;
     theme::IconSearchFolders iconFolders;
     std::chrono::local_seconds time{};
+    int standardOffsetMinutes = 0;
 };
 Image drawObjectPicture(const theme::PlacedObject& object, const ini::IniFile& file, const ObjectContext& context,
                         std::vector<std::string>& problems);
@@ -106,6 +109,10 @@ struct DesktopDrawing {
 // object's corner in file order, blended by alpha.
 Image composeDesktop(const DesktopDrawing& drawing);
 
+// The digital clock's background, t_clock1.bmp: nullopt when the file is
+// missing or empty (no picture). Throws when it cannot be read or decoded.
+std::optional<Image> readClockBackground(const std::string& themePath);
+
 // Makes drawings of the files of one theme and keeps every picture it drew,
 // by what it was drawn from (the section's keys, the size and the time and
 // length of the files it names), so drawing the same file again redraws only
@@ -115,7 +122,8 @@ public:
     explicit DesktopRenderer(std::string themePath, TextPainter* painter = nullptr);
     // `fileBase` is "desktop0", "form1"...; desktops stand on `screen`. The
     // taskbar and tray of desktop0.ini are drawn on every desktop (not on
-    // forms). Throws FileError when the file cannot be read.
+    // forms), its digital clock on desktop 0 when it is visible. Throws
+    // FileError when the file cannot be read.
     DesktopDrawing draw(const std::string& fileBase, theme::CanvasSize screen);
     // Forgets every kept picture (another theme, another text painter).
     void clear();
@@ -123,8 +131,12 @@ public:
     // and time of each drawing unless set (the day then follows the time).
     void setToday(theme::CalendarDate today) { today_ = today; }
     void setTime(std::chrono::local_seconds time) { time_ = time; }
+    // The local standard offset the digital clock's zone counts from: the
+    // system's unless set.
+    void setStandardOffset(int minutesEast) { standardOffset_ = minutesEast; }
     static theme::CalendarDate localDate();
     static std::chrono::local_seconds localTime();
+    static int localStandardOffsetMinutes();
     // Where bare icon names are looked for besides the theme folder.
     void setIconFolders(const theme::IconSearchFolders& folders) { iconFolders_ = folders; }
     size_t keptPictures() const { return pictures_.size(); }
@@ -134,6 +146,7 @@ private:
     TextPainter* painter_;
     std::optional<theme::CalendarDate> today_;
     std::optional<std::chrono::local_seconds> time_;
+    std::optional<int> standardOffset_;
     std::optional<theme::IconSearchFolders> iconFolders_;
     std::map<std::string, std::shared_ptr<const Image>> pictures_;  // by what they were drawn from
     std::map<std::string, std::optional<theme::CanvasSize>> naturalSizes_;  // pictures' own sizes by file stamp

@@ -5,6 +5,7 @@
 #include "core/ini/ini_file.h"
 #include "core/theme/align.h"
 #include "core/theme/catalogue.h"
+#include "core/theme/digital_clock.h"
 
 namespace kae::theme {
 
@@ -36,7 +37,14 @@ constexpr KindPlace kKinds[] = {
     {27, CanvasLook::Clock, PositionKeys::Object, 200, 100, 100, 100, false, false, true},  // the face's size
     {11, CanvasLook::Taskbar, PositionKeys::ThemeWide, 0, 0, 300, 20, true, true, true},
     {12, CanvasLook::Taskbar, PositionKeys::ThemeWide, 300, 0, 300, 20, true, true, true},
+    {13, CanvasLook::DigitalClock, PositionKeys::ThemeWide, 200, 0, kClockEmptyWidth, kClockEmptyHeight, false, false,
+     true},  // the background's size
 };
+
+// The theme-wide section of each theme-wide kind.
+std::string_view themeWideSection(int typeCode) {
+    return typeCode == 11 ? "taskbar" : typeCode == 12 ? "tray" : "clock";
+}
 
 const KindPlace* kindOf(int typeCode) {
     for (const KindPlace& k : kKinds)
@@ -79,13 +87,15 @@ CanvasSize containerSize(const ini::IniFile& file, std::string_view rootSection,
 
 std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::string_view section,
                                                  bool withThemeWide) {
-    int type = file.readInteger(section, "type", 1);
+    // The clock's type is not read: its section alone makes it the clock, never an object.
+    if (section == "clock" && !withThemeWide) return std::nullopt;
+    int type = withThemeWide && section == "clock" ? 13 : file.readInteger(section, "type", 1);
     const KindPlace* kind = kindOf(type);
     if (!kind) return std::nullopt;
     bool themeWide = kind->keys == PositionKeys::ThemeWide;
     if (themeWide && !withThemeWide) return std::nullopt;
     // The taskbar and tray are known by their sections, not by a stray type.
-    if (themeWide && section != (type == 11 ? "taskbar" : "tray")) return std::nullopt;
+    if (themeWide && section != themeWideSection(type)) return std::nullopt;
 
     ObjectGeometry g;
     g.section = std::string(section);
@@ -121,7 +131,8 @@ std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::
 
 CanvasRect placeObject(const ObjectGeometry& g, CanvasSize container, std::optional<CanvasSize> naturalSize) {
     CanvasRect r{g.x, g.y, g.width, g.height};
-    if (naturalSize && ((g.look == CanvasLook::Picture && !g.sizeEditable) || g.look == CanvasLook::Clock)) {
+    if (naturalSize && ((g.look == CanvasLook::Picture && !g.sizeEditable) || g.look == CanvasLook::Clock ||
+                        g.look == CanvasLook::DigitalClock)) {
         r.width = naturalSize->width;
         r.height = naturalSize->height;
     }
@@ -150,7 +161,8 @@ std::vector<PlacedObject> placeObjects(
         std::optional<ObjectGeometry> g = readObjectGeometry(file, section, withThemeWide);
         if (!g) continue;
         std::optional<CanvasSize> natural;
-        bool ownSize = (g->look == CanvasLook::Picture && !g->sizeEditable) || g->look == CanvasLook::Clock;
+        bool ownSize = (g->look == CanvasLook::Picture && !g->sizeEditable) || g->look == CanvasLook::Clock ||
+                       g->look == CanvasLook::DigitalClock;
         if (ownSize && naturalSize) natural = naturalSize(*g);
         CanvasRect rect = placeObject(*g, container, natural);
         placed.push_back({std::move(*g), rect});

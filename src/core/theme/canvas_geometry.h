@@ -50,7 +50,7 @@ inline constexpr CanvasSize kThemeListFrame{160, 200};
 enum class PositionKeys {
     Object,     // "x", "y", "width", "height", "align" (bits)
     Form,       // "xf", "yf", "widthf", "heightf", "alignf" (bits): lists
-    ThemeWide,  // "x", "y", "width", "height", "align" in the decimal form: taskbar, tray
+    ThemeWide,  // "x", "y", "width", "height", "align" in the decimal form: taskbar, tray, clock
 };
 
 // How an object is drawn on the canvas.
@@ -63,6 +63,7 @@ enum class CanvasLook {
     Taskbar,      // also the tray
     Placeholder,  // the shell alone decides the look: HTML and Flash views, input boxes, lists, theme lists
     Clock,        // analog clocks: their face at its own size
+    DigitalClock, // the clock of desktop0.ini: its background picture's size, the time over it
 };
 
 // One object's place as its section states it.
@@ -93,13 +94,14 @@ CanvasSize containerSize(const ini::IniFile& file, std::string_view rootSection,
 // The geometry of a section drawn on the canvas, or nullopt for sections that
 // are not (the root, timers, scripts, unknown types). Taskbar and tray
 // sections come back only when `withThemeWide` (they live in desktop0.ini and
-// stand on every desktop).
+// stand on every desktop), and so does the clock section, known by its name alone.
 std::optional<ObjectGeometry> readObjectGeometry(const ini::IniFile& file, std::string_view section,
                                                  bool withThemeWide);
 
 // The rectangle on a container of the given size. `naturalSize` is the
-// picture's own size for a picture that is not "fixed" and the face's size
-// for an analog clock (then the stored size is not used); full width and
+// picture's own size for a picture that is not "fixed", the face's size
+// for an analog clock and the background's for the digital clock (then the
+// stored size is not used); full width and
 // full height take the container less the indents, at least one pixel.
 CanvasRect placeObject(const ObjectGeometry& g, CanvasSize container, std::optional<CanvasSize> naturalSize = {});
 

@@ -16,6 +16,9 @@ inline constexpr std::array<const char*, 7> kClockFormats = {
     "ddd dd mmm yyyy  hh:mm",
 };
 
+// The size the clock takes while it has no background picture.
+inline constexpr int kClockEmptyWidth = 120, kClockEmptyHeight = 24;
+
 // The section of dayscripts.txt that holds the script of a time, made from
 // the texts of the hour and minute fields: the minute padded to two
 // characters with a leading "0", the hour in front of it, and the whole
