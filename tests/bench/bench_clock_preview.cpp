@@ -17,22 +17,16 @@
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"
 
+#include "bench/bench_timing.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kGoal = 3.0;
 
-double bestTime(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using kae::bench::bestTime;
 
-volatile unsigned gSink = 0;
+using kae::bench::gSink;
 
 kae::Image handPicture(int size, uint8_t tone) {
     kae::Image image(size, size, kae::Rgba{0, 0, 0, 0});

@@ -15,20 +15,14 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 
+#include "bench/bench_timing.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The best of several runs, in seconds: the figure least disturbed by the machine.
-double bestTime(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using kae::bench::bestTime;
 
 // A picture that compresses like a real one: gradients with some detail.
 kae::Image testPicture(int side) {
@@ -39,7 +33,7 @@ kae::Image testPicture(int side) {
     return image;
 }
 
-volatile unsigned gSink = 0;  // keeps the compiler from dropping the work
+using kae::bench::gSink;
 
 void report(const char* what, int side, double seconds, double floorSeconds, const char* floorName) {
     std::printf("%-12s %4dx%-4d %8.3f ms  %6.2f x %s (%.3f ms)\n", what, side, side, seconds * 1e3,

@@ -21,22 +21,16 @@
 #include "core/formats/btn3.h"
 #include "core/graphics/desktop_render.h"
 
+#include "bench/bench_timing.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kGoal = 3.0;
 
-double bestTime(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using kae::bench::bestTime;
 
-volatile unsigned gSink = 0;
+using kae::bench::gSink;
 
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -15,22 +15,16 @@
 #include "core/formats/vshape.h"
 #include "core/graphics/shape_skin.h"
 
+#include "bench/bench_timing.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kGoal = 3.0;
 
-double bestTime(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
+using kae::bench::bestTime;
 
-volatile unsigned gSink = 0;
+using kae::bench::gSink;
 
 // A piece with a bevel-like shading and a few magenta pixels, as skins have
 // at their rounded corners.

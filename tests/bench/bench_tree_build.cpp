@@ -16,27 +16,12 @@
 
 #include "core/theme/object_tree.h"
 
+#include "bench/generated_theme.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void writeTheme(const fs::path& folder, int files, int objectsPerFile) {
-    static const int kTypes[] = {1, 3, 16, 18, 17, 19, 24, 26, 30, 28};
-    for (int f = 0; f < files; ++f) {
-        bool form = f % 2 == 1;
-        std::string root = (form ? "form" : "desktop") + std::to_string(f / 2);
-        std::string text = "[" + root + "]\r\ntype=" + (form ? "10" : "0") + "\r\nwallpaper=wall.png\r\n";
-        for (int o = 0; o < objectsPerFile; ++o) {
-            int type = kTypes[o % 10];
-            text += "[object_" + std::to_string(o) + "]\r\ntype=" + std::to_string(type) +
-                    "\r\nx=10\r\ny=20\r\nwidth=64\r\nheight=64\r\nfontname=Arial\r\nfontsize=8\r\n"
-                    "fontcolor1=0\r\nfontstyle=n\r\ncommand=%c:\\program files\\app.exe%\r\nhint=Object\r\n";
-        }
-        std::ofstream(folder / (root + ".ini"), std::ios::binary) << text;
-    }
-    std::ofstream(folder / "timers.ini", std::ios::binary) << "[timer_1]\r\ninterval=1000\r\n";
-}
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -55,7 +40,7 @@ int main(int argc, char** argv) {
     int objects = small ? 30 : 300;
     fs::path folder = fs::temp_directory_path() / ("kae-bench-tree-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    writeTheme(folder, files, objects);
+    kae::bench::writeGeneratedTheme(folder, files, objects);
     std::string themePath = folder.string() + "/";
 
     size_t bytes = 0;
