@@ -19,6 +19,14 @@ inline double bestTime(int runs, const std::function<void()>& work) {
     return best;
 }
 
+// One run of `work`, in seconds.
+template <class F>
+double timeOnce(F&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 inline volatile unsigned gSink = 0;
 
 }  // namespace kae::bench

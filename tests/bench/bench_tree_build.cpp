@@ -16,6 +16,7 @@
 
 #include "core/theme/object_tree.h"
 
+#include "bench/bench_timing.h"
 #include "bench/generated_theme.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <class F>
-double timeOnce(F&& f) {
-    auto start = Clock::now();
-    f();
-    return seconds(Clock::now() - start);
-}
+using kae::bench::timeOnce;
 
 }  // namespace
 
