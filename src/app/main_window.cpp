@@ -189,12 +189,24 @@ void MainWindow::buildLayout() {
         tree->setItemsExpandable(false);
         tree->setExpandsOnDoubleClick(false);
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // One column: items and rows are the same to the eye, but an assistive
+        // tool's select action on a row of a sub-tree reaches the right item only
+        // when items are selected (a row number counts within its parent there).
+        tree->setSelectionBehavior(QAbstractItemView::SelectItems);
         tree->setIndentation(14);
         tree->setContextMenuPolicy(Qt::NoContextMenu);
         tree->installEventFilter(this);
         tree->viewport()->installEventFilter(this);
         tree->setDragDropMode(QAbstractItemView::NoDragDrop);
         connect(tree, &QTreeWidget::itemClicked, this, [this, tree] { chooseNode(tree); });
+        // Assistive tools select an item without making it current (a click and
+        // the arrow keys make it current first): such a selection chooses the node.
+        connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
+            const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+            if (selected.size() != 1 || selected.front() == tree->currentItem()) return;
+            tree->setCurrentItem(selected.front());
+            chooseNode(tree);
+        });
         treeLayout->addWidget(tree, 1);
         return tree;
     };

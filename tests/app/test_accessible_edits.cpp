@@ -2,6 +2,7 @@
 // the accessibility interface — set the dirty mark like typed ones, so
 // "Close" or choosing another node writes them; a load alone writes nothing.
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,22 @@ private slots:
 
     // A plain load, and a load of another node after it, write nothing and
     // leave no dirty mark; the loads show the stored size (no size rule runs).
+    // A node selected through the tree's accessible items (no click, no key)
+    // is chosen: the page's edits are written and the node is loaded.
+    void nodeSelectedAccessiblyIsChosen() {
+        PageEditor e(kButtons);
+        e.choose("button_1");
+        QVERIFY(editAccessibly(e.control<QWidget>("E_hint"), AccessibleEdit::replace("Go")));
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(e.window->findChild<QWidget*>("tv_objects"));
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < tree->childCount() && !item; ++i)
+            if (tree->child(i)->text(QAccessible::Name) == "button_2") item = tree->child(i);
+        QVERIFY(item && item->actionInterface());
+        item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(e.value("button_1", "text"), std::string("Go"));
+        QCOMPARE(e.control("E_hint")->text(), QString("Other"));
+    }
+
     void plainLoadWritesNothing() {
         for (Leave how : {Leave::Close, Leave::OtherNode}) {
             PageEditor e(kButtons);
