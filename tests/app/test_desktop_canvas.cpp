@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +71,59 @@ private slots:
         QVERIFY(drawn("Gr") != utf8);
         painter.setCodePage(1251);
         QVERIFY(drawn("Gr\xfc\xdf\x80") != utf8);
+    }
+
+    // A button label turned by its text flags is drawn on the canvas as the
+    // Button page's preview draws it: the flat text and its shadow turned
+    // together about the label's box, +90 reading upwards, -90 downwards.
+    void turnedLabelsAsThePreviewTurnsThem() {
+        struct Case {
+            const char* flags;
+            int rotation;  // as the preview turns its painter
+        } const cases[] = {{"1", -90}, {"2", 90}, {"0", 0}};
+        for (const Case& c : cases) {
+            PageEditor e(std::string("[button_1]\r\ntype=1\r\nx=20\r\ny=30\r\nwidth=70\r\nheight=90\r\ntext=Turn\r\n"
+                                     "x label=6\r\ny label=4\r\nfontsize=12\r\nfontcolor1=65280\r\nshadow=255\r\n"
+                                     "textflags=") +
+                         c.flags + "\r\n");
+            e.window->buildTrees();
+            auto* canvas = shownCanvas(e);
+            QCOMPARE(canvas->drawing().pictures.size(), size_t(1));
+            const kae::Image& drawn = *canvas->drawing().pictures[0];
+            QCOMPARE(drawn.width, 70);
+
+            QImage expected(70, 90, QImage::Format_RGBA8888);
+            expected.fill(Qt::transparent);
+            QFont font("Arial");
+            font.setPointSize(12);
+            font.setBold(false);
+            font.setItalic(false);
+            const QFontMetrics metrics(font, &expected);
+            const int advance = metrics.horizontalAdvance("Turn");
+            auto paint = [&](QColor colour, int offset) {
+                QPainter p(&expected);
+                p.setFont(font);
+                p.translate(6, 4);
+                if (c.rotation == -90) p.translate(0, advance);
+                if (c.rotation == 90) p.translate(metrics.height(), 0);
+                p.rotate(c.rotation);
+                p.setPen(colour);
+                p.drawText(offset, metrics.ascent() + offset, "Turn");
+            };
+            paint(QColor(255, 0, 0), 1);
+            paint(QColor(0, 255, 0), 0);
+            bool inked = false;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const QColor want = expected.pixelColor(x, y);
+                    const kae::Rgba got = drawn.at(x, y);
+                    inked = inked || got.a != 0;
+                    if (got.a == 0 && want.alpha() == 0) continue;  // clear either way
+                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want,
+                             qPrintable(QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y)));
+                }
+            QVERIFY(inked);
+        }
     }
 
     void toggleAndRemember() {

@@ -428,6 +428,18 @@ struct BlockPainter : TextPainter {
                         picture.at(int(x), int(y)) = rgbaFromColorRef(style.colour);
         }
     }
+    // Turned, the block stands on its corner: upwards from it at +90,
+    // downwards and to its left at -90.
+    void drawTextAt(Image& picture, int x, int y, std::string_view text, const TextStyle& style, int turn) override {
+        const int w = int(text.size());
+        const theme::CanvasRect block = turn == 90    ? theme::CanvasRect{x, y - w, 3, w}
+                                        : turn == -90 ? theme::CanvasRect{x - 3, y, 3, w}
+                                                      : theme::CanvasRect{x, y, w, 3};
+        for (int64_t j = block.top; j < block.bottom(); ++j)
+            for (int64_t i = block.left; i < block.right(); ++i)
+                if (i >= 0 && j >= 0 && i < picture.width && j < picture.height)
+                    picture.at(int(i), int(j)) = rgbaFromColorRef(style.colour);
+    }
 };
 
 // Fills a w x h block at (x, y) of `image` in a colour, clipped to the image.
@@ -584,5 +596,38 @@ TEST(DesktopRender, ShadowsLieOnePixelUnderTheirText) {
             for (int x = 0; x < c.w; ++x) expected.at(c.x + x, c.y + y) = object.at(x, y);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.section << x << "," << y;
+    }
+}
+
+// A turned label takes the box of its turned text from its offsets, as the
+// Button page's preview turns it, and its shadow turns with it: one pixel
+// right and up at +90, left and down at -90. Other flags leave it flat.
+TEST(DesktopRender, TurnedLabelsTurnWithTheirShadow) {
+    struct Case {
+        const char* flags;
+        theme::CanvasRect text, shadow;  // in the button
+    } const cases[] = {
+        {"1", {2, 1, 3, 4}, {3, 0, 3, 4}},
+        {"2", {2, 1, 3, 4}, {1, 2, 3, 4}},
+        {"0", {2, 1, 4, 3}, {3, 2, 4, 3}},
+        {"3", {2, 1, 4, 3}, {3, 2, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder theme;
+        theme.write("form1.ini", std::string("[form1]\ntype=10\nwidthf=14\nheightf=12\ncolor=8421504\n"
+                                             "[button_1]\ntype=1\nx=3\ny=1\nwidth=10\nheight=10\ntext=abcd\n"
+                                             "x label=2\ny label=1\nshadow=16711680\nfontcolor1=65280\ntextflags=") +
+                                     c.flags + "\n");
+        BlockPainter painter;
+        DesktopRenderer renderer(theme.folder(), &painter);
+        Image composed = composeDesktop(renderer.draw("form1", {1024, 768}));
+
+        Image expected(14, 12, Rgba{128, 128, 128, 255});
+        fillBlock(expected, 3 + int(c.shadow.left), 1 + int(c.shadow.top), int(c.shadow.width), int(c.shadow.height),
+                  Rgba{0, 0, 255, 255});
+        fillBlock(expected, 3 + int(c.text.left), 1 + int(c.text.top), int(c.text.width), int(c.text.height),
+                  Rgba{0, 255, 0, 255});
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.flags << ": " << x << "," << y;
     }
 }

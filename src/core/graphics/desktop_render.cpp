@@ -73,6 +73,28 @@ void drawShadowedText(TextPainter& painter, Image& out, const theme::CanvasRect&
     painter.drawText(out, box, lines, style, align);
 }
 
+// A label turned by +90 degrees (reading upwards) or -90 (downwards) in the
+// box its turned text takes from (x, y), as the Button page's preview turns
+// it; its shadow lies one pixel right and down of the text before the turn,
+// so it turns with it.
+void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
+                     const TextStyle& style, uint32_t shadow, int turn) {
+    const TextExtent flat = painter.measure(style, text);
+    // The corner of the text's first letter, and one pixel along and one across from it.
+    const int64_t cx = turn == 90 ? x : x + flat.height, cy = turn == 90 ? y + flat.width : y;
+    const int along = turn == 90 ? 1 : -1;
+    auto at = [&](int64_t px, int64_t py, const TextStyle& s) {
+        constexpr int64_t kFar = int64_t(1) << 30;
+        painter.drawTextAt(out, int(std::clamp(px, -kFar, kFar)), int(std::clamp(py, -kFar, kFar)), text, s, turn);
+    };
+    if (shadow != kKeyColorRef) {
+        TextStyle under = style;
+        under.colour = shadow;
+        at(cx + along, cy - along, under);
+    }
+    at(cx, cy, style);
+}
+
 uint32_t colourKey(const ini::IniFile& file, std::string_view section, std::string_view key, uint32_t fallback) {
     return uint32_t(file.readInteger(section, key, int(fallback))) & 0xffffff;
 }
@@ -127,10 +149,16 @@ void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& fi
         Image drawn = iconPicture(theme::resolveIconPath(ref.path, c.iconFolders), ref.number, size);
         if (!drawn.isNull()) blendOnto(out, drawn, ix, iy);
     }
-    if (c.painter && !label.empty())
-        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label},
-                         objectTextStyle(file, section, "fontcolor1"), colourKey(file, section, "shadow", kKeyColorRef),
+    if (!c.painter || label.empty()) return;
+    const TextStyle style = objectTextStyle(file, section, "fontcolor1");
+    const uint32_t shadow = colourKey(file, section, "shadow", kKeyColorRef);
+    const int64_t flags = file.readInteger(section, "textflags", 0);
+    if (flags != 1 && flags != 2) {
+        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label}, style, shadow,
                          TextAlign::Left);
+        return;
+    }
+    drawTurnedLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 1 ? 90 : -90);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
