@@ -249,8 +249,6 @@ void DesktopCanvas::setRendererClock() {
     renderer_->setStandardOffset(clock_->localStandardOffsetMinutes());
 }
 
-bool DesktopCanvas::clocksTicking() const { return clockTick_->isActive(); }
-
 void DesktopCanvas::scheduleClockTick() {
     bool holdsClock = false;
     for (size_t i = 0; i < drawing_.objects.size() && i < drawing_.pictures.size(); ++i)

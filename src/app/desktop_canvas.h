@@ -66,9 +66,8 @@ public:
     void redraw();
     // Draws the clocks again at the clock source's time and composites their
     // places alone. While the canvas is shown and holds a clock, a timer of
-    // its own calls it just after each second begins.
+    // its own (canvas_clock_tick) calls it just after each second begins.
     void tickClocks();
-    bool clocksTicking() const;
 
     const std::string& fileBase() const { return fileBase_; }
     const std::string& selected() const { return selected_; }
