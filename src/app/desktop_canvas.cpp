@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -153,6 +154,11 @@ DesktopCanvas::DesktopCanvas(QWidget* parent) : QWidget(parent) {
     scroll_->setWidget(view_);
     column->addWidget(scroll_, 1);
     setTabOrder(fitButton_, view_);
+    clockTick_ = new QTimer(this);
+    clockTick_->setObjectName("canvas_clock_tick");
+    clockTick_->setSingleShot(true);
+    clockTick_->setTimerType(Qt::PreciseTimer);  // a coarse one could fire before the second turns
+    connect(clockTick_, &QTimer::timeout, this, &DesktopCanvas::tickClocks);
 }
 
 DesktopCanvas::~DesktopCanvas() = default;
@@ -200,6 +206,12 @@ void DesktopCanvas::redraw() {
 void DesktopCanvas::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) draw();
+    else scheduleClockTick();
+}
+
+void DesktopCanvas::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    clockTick_->stop();
 }
 
 void DesktopCanvas::resizeEvent(QResizeEvent* event) {
@@ -213,10 +225,7 @@ void DesktopCanvas::draw() {
     composed_ = QImage();
     shown_ = QImage();
     if (renderer_ && !fileBase_.empty()) {
-        if (clock_) {
-            renderer_->setTime(toLocalSeconds(clock_->now()));
-            renderer_->setStandardOffset(clock_->localStandardOffsetMinutes());
-        }
+        setRendererClock();
         try {
             drawing_ = renderer_->draw(fileBase_, screen_);
             Image picture = graphics::composeDesktop(drawing_);
@@ -231,6 +240,65 @@ void DesktopCanvas::draw() {
                                          : "Left out: " + QString::fromStdString(drawing_.problems.front()));
     layOutView();
     view_->update();
+    scheduleClockTick();
+}
+
+void DesktopCanvas::setRendererClock() {
+    if (!clock_) return;
+    renderer_->setTime(toLocalSeconds(clock_->now()));
+    renderer_->setStandardOffset(clock_->localStandardOffsetMinutes());
+}
+
+void DesktopCanvas::scheduleClockTick() {
+    bool holdsClock = false;
+    for (size_t i = 0; i < drawing_.objects.size() && i < drawing_.pictures.size(); ++i)
+        holdsClock = holdsClock || (drawing_.pictures[i] && graphics::isClockLook(drawing_.objects[i].geometry.look));
+    if (!isVisible() || !holdsClock || composed_.isNull()) {
+        clockTick_->stop();
+        return;
+    }
+    const int millisecond = (clock_ ? clock_->now() : QDateTime::currentDateTime()).time().msec();
+    clockTick_->start(1000 - millisecond + 5);
+}
+
+void DesktopCanvas::tickClocks() {
+    if (!renderer_ || composed_.isNull() || stale_) return;
+    setRendererClock();
+    std::vector<size_t> changed;
+    try {
+        changed = renderer_->redrawClocks(drawing_);
+    } catch (const UserError&) {
+        // The file went away: the clocks stay as they are until the next drawing names it.
+    }
+    if (!changed.empty()) {
+        const QSize size = shown_.size();
+        if (size == composed_.size()) shown_ = QImage();  // not shared: composed_ is changed in place
+        QRect dirty;
+        {
+            QPainter p(&composed_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (size_t i : changed) {
+                const theme::CanvasRect area = graphics::onDesktop(drawing_, drawing_.objects[i].rect);
+                Image part = graphics::composeArea(drawing_, area);
+                if (part.isNull()) continue;
+                p.drawImage(QPoint(int(area.left), int(area.top)),
+                            QImage(reinterpret_cast<const uchar*>(part.pixels.data()), part.width, part.height,
+                                   qsizetype(part.width) * 4, QImage::Format_RGBA8888));
+                dirty |= QRect(int(area.left), int(area.top), part.width, part.height);
+            }
+        }
+        remakeShown(size);
+        const double s = scale();
+        view_->update(QRectF(dirty.left() * s, dirty.top() * s, dirty.width() * s, dirty.height() * s)
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2));
+    }
+    scheduleClockTick();
+}
+
+void DesktopCanvas::remakeShown(QSize size) {
+    shown_ = size == composed_.size() ? composed_
+                                      : composed_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool DesktopCanvas::fitsWindow() const { return fitButton_->isChecked(); }
@@ -252,9 +320,7 @@ void DesktopCanvas::layOutView() {
     }
     double s = scale();
     QSize size(std::max(1, int(std::lround(composed_.width() * s))), std::max(1, int(std::lround(composed_.height() * s))));
-    if (shown_.size() != size || shown_.isNull())
-        shown_ = size == composed_.size() ? composed_
-                                          : composed_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (shown_.size() != size || shown_.isNull()) remakeShown(size);
     view_->resize(size);
     view_->update();
 }

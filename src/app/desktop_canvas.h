@@ -15,6 +15,7 @@
 #include "core/theme/canvas_geometry.h"
 
 class QScrollArea;
+class QTimer;
 class QToolButton;
 
 namespace kae::app {
@@ -63,6 +64,10 @@ public:
     void showFile(const std::string& fileBase, const std::string& section);
     // The same file again, after it was written.
     void redraw();
+    // Draws the clocks again at the clock source's time and composites their
+    // places alone. While the canvas is shown and holds a clock, a timer of
+    // its own (canvas_clock_tick) calls it just after each second begins.
+    void tickClocks();
 
     const std::string& fileBase() const { return fileBase_; }
     const std::string& selected() const { return selected_; }
@@ -84,11 +89,18 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class CanvasView;
     void draw();
+    // Sets the renderer's time from the clock source.
+    void setRendererClock();
+    // Runs the clock timer to the next second while shown with a clock, else stops it.
+    void scheduleClockTick();
+    // shown_ made again from composed_ at its size.
+    void remakeShown(QSize size);
     void layOutView();
     const theme::PlacedObject* selectedObject() const;
     // The view's mouse and keys.
@@ -119,6 +131,7 @@ private:
     };
     std::optional<Drag> drag_;
 
+    QTimer* clockTick_ = nullptr;
     QToolButton* fitButton_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     CanvasView* view_ = nullptr;

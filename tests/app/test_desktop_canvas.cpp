@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <cmath>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/desktop_canvas.h"
@@ -70,6 +72,59 @@ private slots:
         QVERIFY(drawn("Gr") != utf8);
         painter.setCodePage(1251);
         QVERIFY(drawn("Gr\xfc\xdf\x80") != utf8);
+    }
+
+    // A button label turned by its text flags is drawn on the canvas as the
+    // Button page's preview draws it: the flat text and its shadow turned
+    // together about the label's box, +90 reading upwards, -90 downwards.
+    void turnedLabelsAsThePreviewTurnsThem() {
+        struct Case {
+            const char* flags;
+            int rotation;  // as the preview turns its painter
+        } const cases[] = {{"1", -90}, {"2", 90}, {"0", 0}};
+        for (const Case& c : cases) {
+            PageEditor e(std::string("[button_1]\r\ntype=1\r\nx=20\r\ny=30\r\nwidth=70\r\nheight=90\r\ntext=Turn\r\n"
+                                     "x label=6\r\ny label=4\r\nfontsize=12\r\nfontcolor1=65280\r\nshadow=255\r\n"
+                                     "textflags=") +
+                         c.flags + "\r\n");
+            e.window->buildTrees();
+            auto* canvas = shownCanvas(e);
+            QCOMPARE(canvas->drawing().pictures.size(), size_t(1));
+            const kae::Image& drawn = *canvas->drawing().pictures[0];
+            QCOMPARE(drawn.width, 70);
+
+            QImage expected(70, 90, QImage::Format_RGBA8888);
+            expected.fill(Qt::transparent);
+            QFont font("Arial");
+            font.setPointSize(12);
+            font.setBold(false);
+            font.setItalic(false);
+            const QFontMetrics metrics(font, &expected);
+            const int advance = metrics.horizontalAdvance("Turn");
+            auto paint = [&](QColor colour, int offset) {
+                QPainter p(&expected);
+                p.setFont(font);
+                p.translate(6, 4);
+                if (c.rotation == -90) p.translate(0, advance);
+                if (c.rotation == 90) p.translate(metrics.height(), 0);
+                p.rotate(c.rotation);
+                p.setPen(colour);
+                p.drawText(offset, metrics.ascent() + offset, "Turn");
+            };
+            paint(QColor(255, 0, 0), 1);
+            paint(QColor(0, 255, 0), 0);
+            bool inked = false;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const QColor want = expected.pixelColor(x, y);
+                    const kae::Rgba got = drawn.at(x, y);
+                    inked = inked || got.a != 0;
+                    if (got.a == 0 && want.alpha() == 0) continue;  // clear either way
+                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want,
+                             qPrintable(QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y)));
+                }
+            QVERIFY(inked);
+        }
     }
 
     void toggleAndRemember() {
@@ -257,6 +312,66 @@ private slots:
         QCOMPARE(canvas->selected(), std::string("clock"));
         QTest::keyClick(canvas->view(), Qt::Key_Right);
         QCOMPARE(PageEditor::readAt(dragged.theme() + "desktop0.ini"), before);
+    }
+
+    // While shown, the canvas draws its clocks again once a second at the
+    // window's clock: a second on, the clocks' places change, no other object
+    // is drawn again, and the desktop is the one a whole drawing gives.
+    void clocksTickWhileShown() {
+        QDateTime now(QDate(2026, 12, 21), QTime(10, 8, 30), Qt::UTC);
+        PageEditor e(std::string(kObjects) + "[aclock_1]\r\ntype=27\r\nx=600\r\ny=400\r\n"
+                                             "[shape_3]\r\ntype=16\r\nx=650\r\ny=450\r\nwidth=40\r\nheight=40\r\n"
+                                             "[clock]\r\nx=200\r\ny=0\r\nformat=hh:mm:ss\r\nfontcolor=16777215\r\n");
+        e.window->previewTick().setClock([&now] { return now; }, [] { return 60; });
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        auto* tick = canvas->findChild<QTimer*>("canvas_clock_tick");
+        QVERIFY(tick);
+        QVERIFY(tick->isActive());
+        const kae::graphics::DesktopDrawing before = canvas->drawing();
+        const QImage composed = canvas->composed();
+        std::vector<size_t> clocks;
+        for (size_t i = 0; i < before.objects.size(); ++i)
+            if (kae::graphics::isClockLook(before.objects[i].geometry.look)) clocks.push_back(i);
+        QCOMPARE(clocks.size(), size_t(2));
+
+        now = now.addSecs(1);
+        QVERIFY(QMetaObject::invokeMethod(tick, "timeout"));
+        QVERIFY(tick->isActive());
+        const kae::graphics::DesktopDrawing& after = canvas->drawing();
+        QImage onlyClocks = canvas->composed();
+        for (size_t i = 0; i < before.objects.size(); ++i) {
+            const bool clock = std::find(clocks.begin(), clocks.end(), i) != clocks.end();
+            QCOMPARE(after.pictures[i] != before.pictures[i], clock);
+            if (!clock) continue;
+            const kae::theme::CanvasRect& r = before.objects[i].rect;
+            const QRect place(int(r.left), int(r.top), int(r.width), int(r.height));
+            QVERIFY2(onlyClocks.copy(place) != composed.copy(place), before.objects[i].geometry.section.c_str());
+            QPainter(&onlyClocks).drawImage(place.topLeft(), composed.copy(place));
+        }
+        QCOMPARE(onlyClocks, composed);  // nothing changed outside the clocks
+        const QImage ticked = canvas->composed();
+        canvas->redraw();
+        QCOMPARE(canvas->composed(), ticked);
+
+        // Fitted into the canvas, the view shows the ticked desktop at its size.
+        canvas->setFitsWindow(true);
+        now = now.addSecs(1);
+        QVERIFY(QMetaObject::invokeMethod(tick, "timeout"));
+        QVERIFY(canvas->selected().empty());  // no outline over it
+        const QSize fitted = canvas->view()->size();
+        QVERIFY(fitted.width() < 800);
+        QCOMPARE(canvas->view()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 canvas->composed().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+        // Hidden, or without a clock, the canvas does not tick.
+        e.window->setCanvasShown(false);
+        QVERIFY(!tick->isActive());
+        e.window->setCanvasShown(true);
+        QVERIFY(tick->isActive());
+        e.writeFile("desktop0.ini", std::string("[desktop0]\r\ntype=0\r\n") + kObjects);
+        canvas->redraw();
+        QVERIFY(!tick->isActive());
     }
 
     void arrowKeysNudge() {

@@ -428,6 +428,18 @@ struct BlockPainter : TextPainter {
                         picture.at(int(x), int(y)) = rgbaFromColorRef(style.colour);
         }
     }
+    // Turned, the block stands on its corner: upwards from it at +90,
+    // downwards and to its left at -90.
+    void drawTextAt(Image& picture, int x, int y, std::string_view text, const TextStyle& style, int turn) override {
+        const int w = int(text.size());
+        const theme::CanvasRect block = turn == 90    ? theme::CanvasRect{x, y - w, 3, w}
+                                        : turn == -90 ? theme::CanvasRect{x - 3, y, 3, w}
+                                                      : theme::CanvasRect{x, y, w, 3};
+        for (int64_t j = block.top; j < block.bottom(); ++j)
+            for (int64_t i = block.left; i < block.right(); ++i)
+                if (i >= 0 && j >= 0 && i < picture.width && j < picture.height)
+                    picture.at(int(i), int(j)) = rgbaFromColorRef(style.colour);
+    }
 };
 
 // Fills a w x h block at (x, y) of `image` in a colour, clipped to the image.
@@ -584,5 +596,88 @@ TEST(DesktopRender, ShadowsLieOnePixelUnderTheirText) {
             for (int x = 0; x < c.w; ++x) expected.at(c.x + x, c.y + y) = object.at(x, y);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.section << x << "," << y;
+    }
+}
+
+// A turned label takes the box of its turned text from its offsets, as the
+// Button page's preview turns it, and its shadow turns with it: one pixel
+// right and up at +90, left and down at -90. Other flags leave it flat.
+TEST(DesktopRender, TurnedLabelsTurnWithTheirShadow) {
+    struct Case {
+        const char* flags;
+        theme::CanvasRect text, shadow;  // in the button
+    } const cases[] = {
+        {"1", {2, 1, 3, 4}, {3, 0, 3, 4}},
+        {"2", {2, 1, 3, 4}, {1, 2, 3, 4}},
+        {"0", {2, 1, 4, 3}, {3, 2, 4, 3}},
+        {"3", {2, 1, 4, 3}, {3, 2, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder theme;
+        theme.write("form1.ini", std::string("[form1]\ntype=10\nwidthf=14\nheightf=12\ncolor=8421504\n"
+                                             "[button_1]\ntype=1\nx=3\ny=1\nwidth=10\nheight=10\ntext=abcd\n"
+                                             "x label=2\ny label=1\nshadow=16711680\nfontcolor1=65280\ntextflags=") +
+                                     c.flags + "\n");
+        BlockPainter painter;
+        DesktopRenderer renderer(theme.folder(), &painter);
+        Image composed = composeDesktop(renderer.draw("form1", {1024, 768}));
+
+        Image expected(14, 12, Rgba{128, 128, 128, 255});
+        fillBlock(expected, 3 + int(c.shadow.left), 1 + int(c.shadow.top), int(c.shadow.width), int(c.shadow.height),
+                  Rgba{0, 0, 255, 255});
+        fillBlock(expected, 3 + int(c.text.left), 1 + int(c.text.top), int(c.text.width), int(c.text.height),
+                  Rgba{0, 255, 0, 255});
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) EXPECT_EQ(composed.at(x, y), expected.at(x, y)) << c.flags << ": " << x << "," << y;
+    }
+}
+
+// A second on, only the clocks are drawn again: those that look different
+// are named, everything else keeps its picture, and compositing their places
+// alone gives the desktop composited whole.
+TEST(DesktopRender, ClocksAloneAreDrawnAgainAtTheNextSecond) {
+    test::TempFolder theme;
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\ncolor=32768\n[shape_1]\ntype=16\nx=2\ny=2\nwidth=20\nheight=20\n"
+                                "color=255\n[aclock_1]\ntype=27\nx=10\ny=-3\n[shape_2]\ntype=16\nx=60\ny=50\nwidth=30\n"
+                                "height=30\ncolor=16711680\n[clock]\nx=0\ny=100\nformat=hh:mm:ss\n");
+    using namespace std::chrono;
+    const local_seconds when = local_days{year{2026} / 12 / 21} + hours{10} + minutes{8} + seconds{30};
+    BlockPainter painter;  // the same blocks for every second of the digital clock
+    DesktopRenderer renderer(theme.folder(), &painter);
+    renderer.setTime(when);
+    DesktopDrawing d = renderer.draw("desktop0", {130, 130});
+    ASSERT_EQ(d.objects.size(), 4u);
+    ASSERT_EQ(d.objects[1].geometry.section, "aclock_1");
+    const std::vector<std::shared_ptr<const Image>> before = d.pictures;
+    const size_t kept = renderer.keptPictures();
+    Image composed = composeDesktop(d);
+
+    EXPECT_TRUE(renderer.redrawClocks(d).empty()) << "the same second";
+    renderer.setTime(when + seconds{1});
+    EXPECT_EQ(renderer.redrawClocks(d), std::vector<size_t>{1});
+    EXPECT_NE(d.pictures[1], before[1]);
+    EXPECT_NE(d.pictures[1]->pixels, before[1]->pixels);
+    for (size_t i : {0u, 2u}) EXPECT_EQ(d.pictures[i], before[i]) << i;
+    EXPECT_EQ(renderer.keptPictures(), kept) << "the second before is not kept";
+    EXPECT_TRUE(d.problems.empty());
+
+    const Image part = composeArea(d, d.objects[1].rect);
+    const theme::CanvasRect area = onDesktop(d, d.objects[1].rect);
+    EXPECT_EQ(area, (theme::CanvasRect{10, 0, 100, 97}));
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) composed.at(int(area.left) + x, int(area.top) + y) = part.at(x, y);
+    const Image whole = composeDesktop(d);
+    EXPECT_EQ(composed.pixels, whole.pixels);
+
+    // Any part, on the desktop or partly off it, is that part of the whole.
+    for (const theme::CanvasRect& r : {theme::CanvasRect{-5, -5, 30, 200}, theme::CanvasRect{0, 0, 130, 130},
+                                       theme::CanvasRect{70, 55, 200, 3}, theme::CanvasRect{140, 0, 5, 5}}) {
+        const theme::CanvasRect on = onDesktop(d, r);
+        const Image p = composeArea(d, r);
+        ASSERT_EQ(p.width, int(on.width));
+        ASSERT_EQ(p.height, int(on.height));
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                EXPECT_EQ(p.at(x, y), whole.at(int(on.left) + x, int(on.top) + y)) << r.left << "," << r.top;
     }
 }

@@ -73,6 +73,28 @@ void drawShadowedText(TextPainter& painter, Image& out, const theme::CanvasRect&
     painter.drawText(out, box, lines, style, align);
 }
 
+// A label turned by +90 degrees (reading upwards) or -90 (downwards) in the
+// box its turned text takes from (x, y), as the Button page's preview turns
+// it; its shadow lies one pixel right and down of the text before the turn,
+// so it turns with it.
+void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
+                     const TextStyle& style, uint32_t shadow, int turn) {
+    const TextExtent flat = painter.measure(style, text);
+    // The corner of the text's first letter, and one pixel along and one across from it.
+    const int64_t cx = turn == 90 ? x : x + flat.height, cy = turn == 90 ? y + flat.width : y;
+    const int along = turn == 90 ? 1 : -1;
+    auto at = [&](int64_t px, int64_t py, const TextStyle& s) {
+        constexpr int64_t kFar = int64_t(1) << 30;
+        painter.drawTextAt(out, int(std::clamp(px, -kFar, kFar)), int(std::clamp(py, -kFar, kFar)), text, s, turn);
+    };
+    if (shadow != kKeyColorRef) {
+        TextStyle under = style;
+        under.colour = shadow;
+        at(cx + along, cy - along, under);
+    }
+    at(cx, cy, style);
+}
+
 uint32_t colourKey(const ini::IniFile& file, std::string_view section, std::string_view key, uint32_t fallback) {
     return uint32_t(file.readInteger(section, key, int(fallback))) & 0xffffff;
 }
@@ -127,10 +149,16 @@ void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& fi
         Image drawn = iconPicture(theme::resolveIconPath(ref.path, c.iconFolders), ref.number, size);
         if (!drawn.isNull()) blendOnto(out, drawn, ix, iy);
     }
-    if (c.painter && !label.empty())
-        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label},
-                         objectTextStyle(file, section, "fontcolor1"), colourKey(file, section, "shadow", kKeyColorRef),
+    if (!c.painter || label.empty()) return;
+    const TextStyle style = objectTextStyle(file, section, "fontcolor1");
+    const uint32_t shadow = colourKey(file, section, "shadow", kKeyColorRef);
+    const int64_t flags = file.readInteger(section, "textflags", 0);
+    if (flags != 1 && flags != 2) {
+        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label}, style, shadow,
                          TextAlign::Left);
+        return;
+    }
+    drawTurnedLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 1 ? 90 : -90);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
@@ -403,7 +431,22 @@ std::string drawnFrom(const std::string& fileBase, const theme::PlacedObject& o,
     return key;
 }
 
+// What an object's picture is kept by: what it is drawn from, and the day
+// or the second it shows.
+std::string pictureKey(const theme::PlacedObject& o, const ini::IniFile& file, FileStamps& stamps,
+                       const ObjectContext& context) {
+    std::string key = drawnFrom(context.fileBase, o, file, stamps);
+    if (o.geometry.look == CanvasLook::Calendar)
+        key += "\n" + std::to_string(context.today.year) + "-" + std::to_string(context.today.month) + "-" +
+               std::to_string(context.today.day);
+    if (isClockLook(o.geometry.look)) key += "\n" + std::to_string(context.time.time_since_epoch().count());
+    if (o.geometry.look == CanvasLook::DigitalClock) key += "\n" + std::to_string(context.standardOffsetMinutes);
+    return key;
+}
+
 }  // namespace
+
+bool isClockLook(theme::CanvasLook look) { return look == CanvasLook::Clock || look == CanvasLook::DigitalClock; }
 
 std::string placeholderCaption(const theme::ObjectGeometry& g) {
     const char* kind = "object";
@@ -489,6 +532,32 @@ std::optional<Image> readClockBackground(const std::string& themePath) {
     Image picture = formats::decodeBmp(bytes.data(), bytes.size(), *path);
     for (Rgba& p : picture.pixels) p.a = 255;  // a plain bitmap: shown as it stands
     return picture;
+}
+
+theme::CanvasRect onDesktop(const DesktopDrawing& drawing, const theme::CanvasRect& rect) {
+    const int64_t left = std::clamp<int64_t>(rect.left, 0, drawing.size.width);
+    const int64_t top = std::clamp<int64_t>(rect.top, 0, drawing.size.height);
+    const int64_t right = std::clamp<int64_t>(rect.right(), left, drawing.size.width);
+    const int64_t bottom = std::clamp<int64_t>(rect.bottom(), top, drawing.size.height);
+    return {left, top, right - left, bottom - top};
+}
+
+Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& wanted) {
+    const theme::CanvasRect area = onDesktop(drawing, wanted);
+    Image out(int(area.width), int(area.height));
+    if (out.isNull()) return out;
+    if (const Image* back = drawing.background.get(); back && back->width == drawing.size.width &&
+                                                      back->height == drawing.size.height)
+        for (int y = 0; y < out.height; ++y)
+            std::copy_n(&back->at(int(area.left), int(area.top) + y), out.width, &out.at(0, y));
+    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i) {
+        const theme::CanvasRect& r = drawing.objects[i].rect;
+        if (!drawing.pictures[i] || r.right() <= area.left || r.left >= area.right() || r.bottom() <= area.top ||
+            r.top >= area.bottom())
+            continue;
+        blendOnto(out, *drawing.pictures[i], r.left - area.left, r.top - area.top);
+    }
+    return out;
 }
 
 Image composeDesktop(const DesktopDrawing& drawing) {
@@ -590,18 +659,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     }
 
     std::optional<ini::IniFile> desktop0;
-    const std::chrono::local_seconds now = time_.value_or(localTime());
-    const theme::CalendarDate today = today_.value_or([&] {
-        std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
-        return theme::CalendarDate{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
-    }());
-    ObjectContext context{themePath_, fileBase, painter_, today, {}, now,
-                          standardOffset_.value_or(localStandardOffsetMinutes())};
-    context.iconFolders = iconFolders_.value_or(theme::IconSearchFolders{});
-    context.iconFolders.themePath = themePath_;
-    const std::string day = "\n" + std::to_string(today.year) + "-" + std::to_string(today.month) + "-" +
-                            std::to_string(today.day);
-    const std::string second = "\n" + std::to_string(now.time_since_epoch().count());
+    const ObjectContext context = objectContext(fileBase);
     for (const theme::PlacedObject& o : d.objects) {
         const ini::IniFile* source = &file;
         if (o.geometry.look == CanvasLook::Taskbar && fileBase != "desktop0") {
@@ -620,13 +678,8 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
             d.pictures.push_back(nullptr);
             continue;
         }
-        std::string key = drawnFrom(fileBase, o, *source, stamps);
-        if (o.geometry.look == CanvasLook::Calendar) key += day;
-        if (o.geometry.look == CanvasLook::Clock) key += second;
-        if (o.geometry.look == CanvasLook::DigitalClock)
-            key += second + "\n" + std::to_string(context.standardOffsetMinutes);
-        d.pictures.push_back(
-            keep(key, [&] { return drawObjectPicture(o, *source, context, d.problems); }));
+        d.pictures.push_back(keep(pictureKey(o, *source, stamps, context),
+                                  [&] { return drawObjectPicture(o, *source, context, d.problems); }));
     }
     // Pictures of other files stay; those of this file that were not used again go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
@@ -638,6 +691,56 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
     for (auto& [stamp, size] : sizes) naturalSizes_[stamp] = size;
     if (naturalSizes_.size() > 4 * (sizes.size() + 64)) naturalSizes_ = {sizes.begin(), sizes.end()};
     return d;
+}
+
+ObjectContext DesktopRenderer::objectContext(const std::string& fileBase) const {
+    const std::chrono::local_seconds now = time_.value_or(localTime());
+    const theme::CalendarDate today = today_.value_or([&] {
+        std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+        return theme::CalendarDate{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
+    }());
+    ObjectContext context{themePath_, fileBase, painter_, today, {}, now,
+                          standardOffset_.value_or(localStandardOffsetMinutes())};
+    context.iconFolders = iconFolders_.value_or(theme::IconSearchFolders{});
+    context.iconFolders.themePath = themePath_;
+    return context;
+}
+
+std::vector<size_t> DesktopRenderer::redrawClocks(DesktopDrawing& d) {
+    std::vector<size_t> changed;
+    auto shownClock = [&](size_t i) { return isClockLook(d.objects[i].geometry.look) && d.pictures[i]; };
+    bool any = false;
+    for (size_t i = 0; i < d.objects.size() && i < d.pictures.size(); ++i) any = any || shownClock(i);
+    if (!any) return changed;
+    ini::IniFile file(theme::objectFilePath(themePath_, d.rootSection));
+    FileStamps stamps(themePath_);
+    const ObjectContext context = objectContext(d.rootSection);
+    for (size_t i = 0; i < d.objects.size() && i < d.pictures.size(); ++i) {
+        if (!shownClock(i)) continue;
+        const theme::PlacedObject& o = d.objects[i];
+        const std::string key = pictureKey(o, file, stamps, context);
+        std::shared_ptr<const Image>& shown = d.pictures[i];
+        auto found = pictures_.find(key);
+        if (found != pictures_.end() && found->second == shown) continue;
+        std::shared_ptr<const Image> picture;
+        if (found != pictures_.end()) {
+            picture = found->second;
+        } else {
+            // A problem met every second is named once.
+            std::vector<std::string> problems;
+            picture = std::make_shared<const Image>(drawObjectPicture(o, file, context, problems));
+            for (std::string& p : problems)
+                if (std::find(d.problems.begin(), d.problems.end(), p) == d.problems.end()) d.problems.push_back(p);
+        }
+        // The picture of the second before is not kept.
+        for (auto it = pictures_.begin(); it != pictures_.end();) it = it->second == shown ? pictures_.erase(it) : std::next(it);
+        pictures_[key] = picture;
+        const bool same = picture->width == shown->width && picture->height == shown->height &&
+                          picture->pixels == shown->pixels;
+        shown = picture;
+        if (!same) changed.push_back(i);
+    }
+    return changed;
 }
 
 TextExtent TextPainter::measure(const TextStyle& style, std::string_view text) {

@@ -108,6 +108,15 @@ struct DesktopDrawing {
 // Composites the drawing: the background, then every picture at its
 // object's corner in file order, blended by alpha.
 Image composeDesktop(const DesktopDrawing& drawing);
+// The part of `rect` on the desktop (empty when none is).
+theme::CanvasRect onDesktop(const DesktopDrawing& drawing, const theme::CanvasRect& rect);
+// The composed desktop within `area` (its part on the desktop) alone, as
+// composeDesktop draws it there: where only some pictures changed, only
+// their places are composited again.
+Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& area);
+
+// Analog and digital clocks: their pictures change with the time.
+bool isClockLook(theme::CanvasLook look);
 
 // The digital clock's background, t_clock1.bmp: nullopt when the file is
 // missing or empty (no picture). Throws when it cannot be read or decoded.
@@ -125,6 +134,11 @@ public:
     // forms), its digital clock on desktop 0 when it is visible. Throws
     // FileError when the file cannot be read.
     DesktopDrawing draw(const std::string& fileBase, theme::CanvasSize screen);
+    // Draws the clocks of a drawing this renderer made again at the time set
+    // now, from their file as it stands; every other picture stays. Returns
+    // the objects whose picture looks different. Throws FileError when the
+    // file cannot be read.
+    std::vector<size_t> redrawClocks(DesktopDrawing& drawing);
     // Forgets every kept picture (another theme, another text painter).
     void clear();
     // The day calendars show and the time analog clocks show: the local date
@@ -142,6 +156,9 @@ public:
     size_t keptPictures() const { return pictures_.size(); }
 
 private:
+    // The time, day and folders of the objects of `fileBase` drawn now.
+    ObjectContext objectContext(const std::string& fileBase) const;
+
     std::string themePath_;
     TextPainter* painter_;
     std::optional<theme::CalendarDate> today_;
