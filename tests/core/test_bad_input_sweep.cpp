@@ -431,8 +431,8 @@ std::string readModule(const Bytes& b, const std::string& name) {
     return result;
 }
 
-test::ModuleSpec moduleSpec() {
-    test::ModuleSpec recipe;
+test::ModuleRecipe moduleRecipe() {
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(test::named("APP"), 1, {16, 24}, {10, 20, 30, 255});
     recipe.addSolidGroup(test::numbered(7), 5, {16}, {90, 80, 70, 128});
     return recipe;
@@ -440,7 +440,7 @@ test::ModuleSpec moduleSpec() {
 
 Reader peReader() {
     const size_t optional = 0x40 + 24;
-    return {"module.dll", test::makePe(moduleSpec(), false), readModule,
+    return {"module.dll", test::makePe(moduleRecipe(), false), readModule,
             // The resource section is padded to 512 bytes; cutting padding loses nothing.
             Outcome::RefusedOrIntact, Outcome::NoCrash,
             {
@@ -455,7 +455,7 @@ Reader peReader() {
 }
 
 Reader neReader() {
-    return {"library.icl", test::makeNe(moduleSpec(), 4), readModule,
+    return {"library.icl", test::makeNe(moduleRecipe(), 4), readModule,
             // Resources end on an alignment unit; cutting its padding loses nothing.
             Outcome::RefusedOrIntact, Outcome::NoCrash,
             {

@@ -79,7 +79,7 @@ TEST(IconChoice, TwoImagesOfOneWidthPickTheLargerInAnIcoAndTheLaterInAModule) {
     ico = drawIco(test::makeIco({icoImage(deep, 32, 32, 32), icoImage(shallow, 32, 32, 4)}), 32);
     EXPECT_EQ(ico.at(3, 3), kGreen);
 
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     test::IconPixels p4, p32;
     p4.width = p4.height = p32.width = p32.height = 32;
     p4.bitCount = 4;
@@ -217,7 +217,7 @@ TEST(IconDraw, DamagedImagesAreRefused) {
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_THROW(decodeIconImage(bytes, "i.ico"), FormatError) << what;
-        test::ModuleSpec recipe;
+        test::ModuleRecipe recipe;
         test::IconPixels p;
         recipe.addGroup(test::numbered(1), 1, {{bytes, p}});
         Image canvas(16, 16, kBackground);
@@ -260,7 +260,7 @@ TEST_F(IconFiles, OffersTheSizesOfAnIcoInItsOwnOrder) {
 
 TEST_F(IconFiles, DrawIconOpensIcoFilesAndModulesByExtension) {
     std::string ico = write("a.ICO", icoOfSolids({{16, kRed}}));
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(test::named("A"), 1, {16}, kGreen);
     recipe.addSolidGroup(test::named("B"), 2, {16}, kBlue);
     std::string dll = write("m.dll", test::makePe(recipe, true));
@@ -281,7 +281,7 @@ TEST_F(IconFiles, DrawIconOpensIcoFilesAndModulesByExtension) {
 }
 
 TEST_F(IconFiles, MenuIconsComeFromIcoAndIclFilesOnly) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(test::numbered(1), 1, {16}, kRed);
     recipe.addSolidGroup(test::numbered(2), 2, {16}, kGreen);
     recipe.addSolidGroup(test::numbered(3), 3, {16}, kBlue);

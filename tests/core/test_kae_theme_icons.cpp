@@ -23,7 +23,7 @@ protected:
     void SetUp() override { root.write("program/varnisk.exe", test::asText(builtInModule())); }
 
     static std::vector<uint8_t> builtInModule() {
-        test::ModuleSpec recipe;
+        test::ModuleRecipe recipe;
         recipe.addSolidGroup(test::numbered(1), 1, {16, 32}, {0, 0, 255, 255});
         return test::makePe(recipe, false);
     }
@@ -48,7 +48,7 @@ TEST_F(KaeThemeIcons, ListsTheImagesOfAnIco) {
 }
 
 TEST_F(KaeThemeIcons, ListsTheGroupsOfModulesInStoredOrder) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(test::named("MAINICON"), 1, {16, 32});
     recipe.addSolidGroup(test::numbered(3), 3, {48});
     recipe.groups[1].entries[0].byteSize = 0;  // printed as stored

@@ -20,9 +20,9 @@ std::vector<std::string> groupNames(const formats::ModuleIcons& icons) {
     return names;
 }
 
-test::ModuleSpec mixedLibrary() {
+test::ModuleRecipe mixedLibrary() {
     // No ordering rule: numbered and named groups as the table lists them.
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(numbered(20), 1, {16, 32}, {255, 0, 0, 255});
     recipe.addSolidGroup(named("ZEBRA"), 3, {32}, {0, 255, 0, 255});
     recipe.addSolidGroup(numbered(3), 4, {48}, {0, 0, 255, 255});
@@ -62,7 +62,7 @@ TEST(NeIconLibrary, AnEmptyResourceTableHasNoGroups) {
 }
 
 TEST(NeIconLibrary, AGroupNamingAMissingIconDrawsNothing) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.groups.push_back({numbered(1), 0, {test::entryFor(32, 32, 32, 4264, 77)}});
     std::vector<uint8_t> file = test::makeNe(recipe);
     Image canvas(32, 32);

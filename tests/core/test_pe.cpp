@@ -35,12 +35,12 @@ void set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 class PeIcons : public ::testing::TestWithParam<bool> {
 protected:
-    std::vector<uint8_t> module(const test::ModuleSpec& recipe) const { return test::makePe(recipe, GetParam()); }
+    std::vector<uint8_t> module(const test::ModuleRecipe& recipe) const { return test::makePe(recipe, GetParam()); }
 };
 
 TEST_P(PeIcons, ListsGroupsInStoredOrderWithTheirEntries) {
     // As linkers store them: names by UTF-16 code units, then numbers ascending.
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(named("#7"), 1, {16});
     recipe.addSolidGroup(named("Mixed"), 2, {16, 32});
     recipe.addSolidGroup(named("ZAPP"), 4, {48});
@@ -64,7 +64,7 @@ TEST_P(PeIcons, ListsGroupsInStoredOrderWithTheirEntries) {
 }
 
 TEST_P(PeIcons, AnUnsortedDirectoryIsListedAsStored) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(numbered(9), 1, {16});
     recipe.addSolidGroup(named("B"), 2, {16});
     recipe.addSolidGroup(numbered(2), 3, {16});
@@ -74,7 +74,7 @@ TEST_P(PeIcons, AnUnsortedDirectoryIsListedAsStored) {
 }
 
 TEST_P(PeIcons, AGroupInTwoLanguagesCountsOnceAndUsesItsOwnLanguage) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     test::ModuleGroup german{numbered(1), 0x407, {test::entryFor(16, 16, 32, 1128, 1)}};
     test::ModuleGroup english{numbered(1), 0x409, {test::entryFor(16, 16, 32, 1128, 1)}};
     recipe.groups = {german, english};
@@ -100,7 +100,7 @@ TEST_P(PeIcons, AModuleWithoutResourcesHasNoGroups) {
 }
 
 TEST_P(PeIcons, GroupDataOutsideTheFileKeepsTheNumbersOfLaterGroups) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(numbered(1), 1, {16});
     recipe.addSolidGroup(numbered(2), 2, {32});
     std::vector<uint8_t> file = module(recipe);
@@ -119,7 +119,7 @@ TEST_P(PeIcons, GroupDataOutsideTheFileKeepsTheNumbersOfLaterGroups) {
 }
 
 TEST_P(PeIcons, ADirectoryLoopEndsTheWalk) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(numbered(1), 1, {16});
     std::vector<uint8_t> file = module(recipe);
     // The root lists type 3, then type 14; send type 14 back to the root.
@@ -135,7 +135,7 @@ TEST_P(PeIcons, ADirectoryLoopEndsTheWalk) {
 }
 
 TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(named("APP"), 1, {16, 32});
     const std::vector<uint8_t> good = module(recipe);
     auto with = [&](auto change) {
@@ -164,7 +164,7 @@ TEST_P(PeIcons, DamagedHeadersAndDirectoriesAreRefused) {
 }
 
 TEST_P(PeIcons, EveryTruncationFailsCleanly) {
-    test::ModuleSpec recipe;
+    test::ModuleRecipe recipe;
     recipe.addSolidGroup(named("APP"), 1, {16});
     std::vector<uint8_t> good = module(recipe);
     for (size_t length = 0; length < good.size(); length += 7) {

@@ -30,9 +30,9 @@ std::string png() {
 }
 
 std::string iconLibrary(int groups) {
-    kae::test::ModuleSpec spec;
-    for (int g = 0; g < groups; ++g) spec.addSolidGroup(kae::test::numbered(uint16_t(g + 1)), uint16_t(g + 1), {16});
-    std::vector<uint8_t> bytes = kae::test::makeNe(spec);
+    kae::test::ModuleRecipe recipe;
+    for (int g = 0; g < groups; ++g) recipe.addSolidGroup(kae::test::numbered(uint16_t(g + 1)), uint16_t(g + 1), {16});
+    std::vector<uint8_t> bytes = kae::test::makeNe(recipe);
     return std::string(bytes.begin(), bytes.end());
 }
 

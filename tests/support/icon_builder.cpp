@@ -172,7 +172,7 @@ formats::ResourceName numbered(uint16_t number) {
     return n;
 }
 
-void ModuleSpec::addGroup(formats::ResourceName name, uint16_t firstNumber,
+void ModuleRecipe::addGroup(formats::ResourceName name, uint16_t firstNumber,
                           const std::vector<std::pair<std::vector<uint8_t>, IconPixels>>& images) {
     ModuleGroup group;
     group.name = std::move(name);
@@ -185,7 +185,7 @@ void ModuleSpec::addGroup(formats::ResourceName name, uint16_t firstNumber,
     groups.push_back(std::move(group));
 }
 
-void ModuleSpec::addSolidGroup(formats::ResourceName name, uint16_t firstNumber, const std::vector<int>& widths,
+void ModuleRecipe::addSolidGroup(formats::ResourceName name, uint16_t firstNumber, const std::vector<int>& widths,
                                Rgba colour) {
     std::vector<std::pair<std::vector<uint8_t>, IconPixels>> images;
     for (int w : widths) {
@@ -224,7 +224,7 @@ struct Resource {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<Resource> resourcesOf(const ModuleSpec& recipe) {
+std::vector<Resource> resourcesOf(const ModuleRecipe& recipe) {
     std::vector<Resource> all;
     for (const ModuleIcon& icon : recipe.icons) all.push_back({3, numbered(icon.number), icon.language, icon.image});
     for (const ModuleGroup& g : recipe.groups) all.push_back({14, g.name, g.language, groupIconBytes(g.entries)});
@@ -233,7 +233,7 @@ std::vector<Resource> resourcesOf(const ModuleSpec& recipe) {
 
 // The PE resource section: root -> type -> name -> language -> data entry,
 // names in the order first given, laid out one level after the other.
-std::vector<uint8_t> peResourceSection(const ModuleSpec& recipe, uint32_t sectionRva) {
+std::vector<uint8_t> peResourceSection(const ModuleRecipe& recipe, uint32_t sectionRva) {
     std::vector<Resource> all = resourcesOf(recipe);
     struct Name {
         formats::ResourceName name;
@@ -311,7 +311,7 @@ std::vector<uint8_t> peResourceSection(const ModuleSpec& recipe, uint32_t sectio
 
 }  // namespace
 
-std::vector<uint8_t> makePe(const ModuleSpec& recipe, bool pe64) {
+std::vector<uint8_t> makePe(const ModuleRecipe& recipe, bool pe64) {
     const uint32_t sectionRva = 0x1000;
     std::vector<uint8_t> resources = peResourceSection(recipe, sectionRva);
     std::vector<uint8_t> out(0x40, 0);
@@ -347,7 +347,7 @@ std::vector<uint8_t> makePe(const ModuleSpec& recipe, bool pe64) {
     return out;
 }
 
-std::vector<uint8_t> makeNe(const ModuleSpec& recipe, uint16_t alignShift) {
+std::vector<uint8_t> makeNe(const ModuleRecipe& recipe, uint16_t alignShift) {
     std::vector<Resource> all = resourcesOf(recipe);
     // The resource table: shift, one block for icons and one for groups, the
     // terminating 0, then the names.
@@ -438,7 +438,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const s
         return makeIco(list);
     };
     auto recipe = [&](bool names) {
-        ModuleSpec m;
+        ModuleRecipe m;
         m.addGroup(names ? named("MAINICON") : numbered(1), 1, {gradient(8, 32), gradient(16, 4)});
         m.addGroup(numbered(2), 3, {gradient(8, 1), gradient(8, 24)});
         m.addGroup(numbered(7), 5, {gradient(8, 16), gradient(8, 8)});
@@ -454,7 +454,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const s
     } else if (kind == "pe") {
         seeds.push_back({"named32.dll", makePe(recipe(true), false)});
         seeds.push_back({"numbered64.exe", makePe(recipe(false), true)});
-        ModuleSpec languages = recipe(false);
+        ModuleRecipe languages = recipe(false);
         languages.groups.push_back({numbered(1), 0x407, languages.groups[0].entries});
         languages.icons.push_back({1, 0x407, gradient(8, 4).first});
         seeds.push_back({"languages.dll", makePe(languages, false)});

@@ -59,7 +59,7 @@ struct ModuleIcon {
     uint16_t language = 0x409;
     std::vector<uint8_t> image;
 };
-struct ModuleSpec {
+struct ModuleRecipe {
     std::vector<ModuleGroup> groups;
     std::vector<ModuleIcon> icons;
     // Adds a group holding one entry per image, icons numbered from `firstNumber`.
@@ -74,11 +74,11 @@ std::vector<uint8_t> groupIconBytes(const std::vector<formats::IconDirEntry>& en
 // The resource directory of a PE fixture starts at this file offset; its
 // root lists type 3 (when there are icons) before type 14.
 inline constexpr size_t kPeResourceOffset = 0x200;
-std::vector<uint8_t> makePe(const ModuleSpec& recipe, bool pe64);
+std::vector<uint8_t> makePe(const ModuleRecipe& recipe, bool pe64);
 
 // The resource table of an NE fixture starts at this file offset.
 inline constexpr size_t kNeResourceTable = 0x80;
-std::vector<uint8_t> makeNe(const ModuleSpec& recipe, uint16_t alignShift = 4);
+std::vector<uint8_t> makeNe(const ModuleRecipe& recipe, uint16_t alignShift = 4);
 
 // Small seed inputs for the fuzz targets ("ico", "pe" or "ne"), by file name.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> iconSeedCorpus(const std::string& kind);
