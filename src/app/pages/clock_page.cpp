@@ -194,25 +194,13 @@ QWidget* ClockPage::buildPreview() {
     time_->setAccessibleName("Clock preview");
     layout->addWidget(area, 1, Qt::AlignTop);
 
-    auto* commands = new QVBoxLayout;
-    commands->setSpacing(2);
-    struct Command {
-        const char* name;
-        const char* text;
-        void (ClockPage::*run)();
-    } const pictureCommands[] = {
-        {"b_open_cl", "Open picture", &ClockPage::openPicture}, {"b_paste_cl", "Paste", &ClockPage::pastePicture},
-        {"b_copy_cl", "Copy", &ClockPage::copyPicture},         {"b_delc", "Delete", &ClockPage::deletePicture},
-        {"b_clocksave", "Export Clock", &ClockPage::exportPicture},
-    };
-    for (const Command& c : pictureCommands) {
-        QToolButton* b = toolButton(row, c.name, c.text, c.text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(b, &QToolButton::clicked, this, c.run);
-        commands->addWidget(b);
-    }
-    commands->addStretch(1);
+    QVBoxLayout* commands = pictureCommandColumn(row, {
+        {"b_open_cl", "Open picture", [this] { openPicture(); }},
+        {"b_paste_cl", "Paste", [this] { pastePicture(); }},
+        {"b_copy_cl", "Copy", [this] { copyPicture(); }},
+        {"b_delc", "Delete", [this] { deletePicture(); }},
+        {"b_clocksave", "Export Clock", [this] { exportPicture(); }},
+    });
     layout->addLayout(commands);
     return row;
 }

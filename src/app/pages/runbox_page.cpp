@@ -115,11 +115,7 @@ void RunboxPage::buildLayout() {
         font_.colour = colour;
         markDirty();
     });
-    auto* fontButton = new QToolButton(this);
-    fontButton->setObjectName("b_font_r");
-    fontButton->setText("T");
-    fontButton->setToolTip("Change Font");
-    fontButton->setAccessibleName("Change Font");
+    QToolButton* fontButton = toolButton(this, "b_font_r", "T", "Change Font");
     connect(fontButton, &QToolButton::clicked, this, &RunboxPage::chooseFont);
     fontSummary_ = new QLabel(this);
     fontSummary_->setObjectName("l_font_r");

@@ -129,26 +129,12 @@ void TaskbarPage::buildLayout() {
         showPicture(pictures_[size_t(index)]);
     });
     pictureRow->addWidget(tabs_);
-    auto* commands = new QVBoxLayout;
-    commands->setSpacing(2);
-    struct Command {
-        const char* name;
-        const char* text;
-        void (TaskbarPage::*run)();
-    } const pictureCommands[] = {
-        {"b_open_tb", "Open picture", &TaskbarPage::openPicture},
-        {"b_paste_tb", "Paste", &TaskbarPage::pastePicture},
-        {"b_copy_tb", "Copy", &TaskbarPage::copyPicture},
-        {"b_del_tb", "Delete", &TaskbarPage::deletePicture},
-    };
-    for (const Command& c : pictureCommands) {
-        QToolButton* b = toolButton(this, c.name, c.text, c.text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(b, &QToolButton::clicked, this, c.run);
-        commands->addWidget(b);
-    }
-    commands->addStretch(1);
+    QVBoxLayout* commands = pictureCommandColumn(this, {
+        {"b_open_tb", "Open picture", [this] { openPicture(); }},
+        {"b_paste_tb", "Paste", [this] { pastePicture(); }},
+        {"b_copy_tb", "Copy", [this] { copyPicture(); }},
+        {"b_del_tb", "Delete", [this] { deletePicture(); }},
+    });
     pictureRow->addLayout(commands);
     pictureRow->addStretch(1);
     outer->addLayout(pictureRow);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kae::app {
 
@@ -22,6 +23,20 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     b->setAccessibleName(hint);
     b->setCheckable(checkable);
     return b;
+}
+
+QVBoxLayout* pictureCommandColumn(QWidget* parent, std::initializer_list<PictureCommand> commands) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    for (const PictureCommand& c : commands) {
+        QToolButton* b = toolButton(parent, c.name, c.text, c.text);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QObject::connect(b, &QToolButton::clicked, parent, c.run);
+        column->addWidget(b);
+    }
+    column->addStretch(1);
+    return column;
 }
 
 QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy, const char* name) {

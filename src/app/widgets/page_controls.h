@@ -5,10 +5,13 @@
 // names the field for assistive tools and takes its mnemonic).
 
 #include <QString>
+#include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace kae::app {
@@ -17,5 +20,14 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxWidth = 0);
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                         bool checkable = false);
 QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy, const char* name = nullptr);
+
+// The column of picture buttons beside a page's preview ("Open picture",
+// "Paste", ...): text buttons as wide as the column, their caption as hint.
+struct PictureCommand {
+    const char* name;
+    const char* text;
+    std::function<void()> run;
+};
+QVBoxLayout* pictureCommandColumn(QWidget* parent, std::initializer_list<PictureCommand> commands);
 
 }  // namespace kae::app
