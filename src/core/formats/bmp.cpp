@@ -1,4 +1,5 @@
 #include "core/formats/bmp.h"
+#include "core/formats/little_endian.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +14,6 @@ namespace {
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 [[noreturn]] void fail(const std::string& name, const std::string& what) {
     throw FormatError(name + ": damaged bitmap: " + what);
@@ -55,14 +54,14 @@ Layout readLayout(const uint8_t* data, size_t size, const std::string& name) {
     if (size < 18) fail(name, size == 0 ? "the file is empty" : "the file is too short for a bitmap header");
     if (data[0] != 'B' || data[1] != 'M') throw FormatError(name + ": not a bitmap file");
     Layout layout;
-    uint32_t fileSize = le32(data + 2);
+    uint32_t fileSize = get32(data + 2);
     if (fileSize > size)
         fail(name, "the header says the file holds " + std::to_string(fileSize) + " bytes, but only " +
                        std::to_string(size) + " are there");
     // A zero size field is taken as "to the end of the data", as Windows does.
     layout.end = fileSize == 0 ? size : fileSize;
-    uint32_t pixelOffset = le32(data + 10);
-    uint32_t infoSize = le32(data + 14);
+    uint32_t pixelOffset = get32(data + 10);
+    uint32_t infoSize = get32(data + 14);
     if (infoSize != 12 && (infoSize < 40 || infoSize > 1024)) fail(name, "unknown header size " + std::to_string(infoSize));
     if (14 + size_t(infoSize) > layout.end) fail(name, "the file ends inside the header");
     const uint8_t* info = data + 14;
@@ -71,25 +70,25 @@ Layout readLayout(const uint8_t* data, size_t size, const std::string& name) {
     size_t entrySize = 4;
     uint32_t colorsUsed = 0;
     if (infoSize == 12) {  // the old core header: 16-bit sizes, 3-byte palette entries
-        layout.width = le16(info + 4);
-        layout.height = le16(info + 6);
-        layout.bitCount = le16(info + 10);
+        layout.width = get16(info + 4);
+        layout.height = get16(info + 6);
+        layout.bitCount = get16(info + 10);
         entrySize = 3;
     } else {
-        layout.width = int32_t(le32(info + 4));
-        int64_t height = int32_t(le32(info + 8));
+        layout.width = int32_t(get32(info + 4));
+        int64_t height = int32_t(get32(info + 8));
         layout.topDown = height < 0;
         layout.height = height < 0 ? -height : height;
-        layout.bitCount = le16(info + 14);
-        layout.compression = le32(info + 16);
-        colorsUsed = le32(info + 32);
+        layout.bitCount = get16(info + 14);
+        layout.compression = get32(info + 16);
+        colorsUsed = get32(info + 32);
         if (layout.compression == kBitFields || layout.compression == kAlphaBitFields) {
             if (infoSize >= 52) {
-                for (int i = 0; i < (infoSize >= 56 ? 4 : 3); ++i) layout.masks[i] = le32(info + 40 + 4 * i);
+                for (int i = 0; i < (infoSize >= 56 ? 4 : 3); ++i) layout.masks[i] = get32(info + 40 + 4 * i);
             } else {
                 int count = layout.compression == kAlphaBitFields ? 4 : 3;
                 if (paletteStart + 4 * size_t(count) > layout.end) fail(name, "the file ends inside the colour masks");
-                for (int i = 0; i < count; ++i) layout.masks[i] = le32(data + paletteStart + 4 * size_t(i));
+                for (int i = 0; i < count; ++i) layout.masks[i] = get32(data + paletteStart + 4 * size_t(i));
                 paletteStart += 4 * size_t(count);
             }
         }
@@ -179,13 +178,13 @@ void decodeRows(const uint8_t* data, const Layout& layout, const std::string& na
                     break;
                 }
                 for (int x = 0; x < width; ++x) {
-                    uint32_t p = le32(row + 4 * x);
+                    uint32_t p = get32(row + 4 * x);
                     out[x] = Rgba{red.extract(p, 0), green.extract(p, 0), blue.extract(p, 0), alpha.extract(p, 255)};
                 }
                 break;
             default:  // 16
                 for (int x = 0; x < width; ++x) {
-                    uint32_t p = le16(row + 2 * x);
+                    uint32_t p = get16(row + 2 * x);
                     out[x] = Rgba{red.extract(p, 0), green.extract(p, 0), blue.extract(p, 0), alpha.extract(p, 255)};
                 }
                 break;

@@ -1,4 +1,5 @@
 #include "core/formats/vbtn.h"
+#include "core/formats/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,18 +14,6 @@ namespace {
 
 constexpr size_t kFontNameOffset = 73;
 constexpr size_t kFontNameField = 64;  // places after the length byte
-
-void put16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
-uint32_t get32(const uint8_t* at) {
-    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
-}
 
 const char* const kStateNames[3] = {"1 (normal)", "2 (highlight)", "3 (click)"};
 

@@ -1,4 +1,5 @@
 #include "core/formats/vcal.h"
+#include "core/formats/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,18 +17,6 @@ constexpr size_t kGridOffset = 60;
 constexpr size_t kExtraColoursOffset = 220;  // Selected and Events
 constexpr size_t kCaptionFormatOffset = 81;
 constexpr size_t kFontNameOffsets[theme::kCalendarFonts] = {114, 147, 180};
-
-void put16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
-uint32_t get32(const uint8_t* at) {
-    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
-}
 
 void putColours(uint8_t* at, const theme::CalendarColours& c) {
     put32(at, c.text);

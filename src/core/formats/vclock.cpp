@@ -1,4 +1,5 @@
 #include "core/formats/vclock.h"
+#include "core/formats/little_endian.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,18 +31,6 @@ constexpr size_t kFontColourOffset = 56, kFontSizeOffset = 60, kFontStyleOffset 
 constexpr size_t kFormatOffset = 63, kFontNameOffset = 128;
 constexpr size_t kTopXOffset = 202, kTopYOffset = 204;
 constexpr size_t kFlagsOffset = 206;
-
-void put16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
-uint32_t get32(const uint8_t* at) {
-    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
-}
 
 // A number the field can hold, or a UserError naming the field.
 int64_t checked(int64_t value, int64_t lowest, int64_t highest, const std::string& field) {
