@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,20 @@ public:
                     return;
                 }
         qFatal("no node %s", text);
+    }
+
+    // Shows the theme-wide tree and clicks its node of kind `image`.
+    void chooseThemeWide(int image) {
+        control<QToolButton>("b_themetree")->click();
+        auto* tree = control<QTreeWidget>("tv_themewide");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int index = (*it)->data(0, app::MainWindow::kNodeIndexRole).toInt();
+            if (window->trees().themeWide.nodes[size_t(index)].image != image) continue;
+            tree->setCurrentItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            return;
+        }
+        qFatal("no theme-wide node of kind %d", image);
     }
 
     // A control of the page on show (pages share names such as "E_width"),

@@ -22,21 +22,8 @@ using kae::test::PageEditor;
 
 namespace {
 
-void chooseThemeWide(PageEditor& e, int image) {
-    e.control<QToolButton>("b_themetree")->click();
-    auto* tree = e.control<QTreeWidget>("tv_themewide");
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int index = (*it)->data(0, kae::app::MainWindow::kNodeIndexRole).toInt();
-        if (e.window->trees().themeWide.nodes[size_t(index)].image != image) continue;
-        tree->setCurrentItem(*it);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
-        return;
-    }
-    QFAIL("no such theme-wide node");
-}
-
 void openAbout(PageEditor& e) {
-    chooseThemeWide(e, kae::theme::image::AboutTheme);
+    e.chooseThemeWide(kae::theme::image::AboutTheme);
     QCOMPARE(e.window->activePage(), QString("abouttheme"));
 }
 

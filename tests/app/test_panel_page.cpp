@@ -23,20 +23,6 @@ using kae::test::PageEditor;
 
 namespace {
 
-// The node of the theme-wide tree of kind `image`, chosen as the user does.
-void chooseThemeWide(PageEditor& e, int image) {
-    e.control<QToolButton>("b_themetree")->click();
-    auto* tree = e.control<QTreeWidget>("tv_themewide");
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int index = (*it)->data(0, kae::app::MainWindow::kNodeIndexRole).toInt();
-        if (e.window->trees().themeWide.nodes[size_t(index)].image != image) continue;
-        tree->setCurrentItem(*it);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
-        return;
-    }
-    QFAIL("no such theme-wide node");
-}
-
 // A screen of 1024 x 768 whose panels take 24 pixels at the top, 24 at the
 // right and 28 at the bottom.
 void useTestScreen(PageEditor& e) {
@@ -45,7 +31,7 @@ void useTestScreen(PageEditor& e) {
 }
 
 void openPanel(PageEditor& e) {
-    chooseThemeWide(e, kae::theme::image::Panel);
+    e.chooseThemeWide(kae::theme::image::Panel);
     QCOMPARE(e.window->activePage(), QString("syspad"));
 }
 
