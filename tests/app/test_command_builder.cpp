@@ -46,6 +46,15 @@ QAction* entry(QWidget* menu, const QStringList& path) {
     return nullptr;
 }
 
+// A theme of one timer, its page on show and its command menu open.
+kae::app::CommandMenuPopup* openTimerCommandMenu(PageEditor& e) {
+    e.writeFile("timers.ini", "[timer_1]\r\n");
+    e.window->buildTrees();
+    e.choose("timer_1");
+    e.control<QToolButton>("b_timer")->click();
+    return commandMenu(e);
+}
+
 }  // namespace
 
 class CommandBuilderTest : public QObject {
@@ -105,11 +114,7 @@ private slots:
     // right, from the top again; entries are 22 high, separators 4.
     void theMenuFileBreaksColumns() {
         PageEditor e("");
-        e.writeFile("timers.ini", "[timer_1]\r\n");
-        e.window->buildTrees();
-        e.choose("timer_1");
-        e.control<QToolButton>("b_timer")->click();
-        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        kae::app::CommandMenuPopup* menu = openTimerCommandMenu(e);
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->columnCount(), 2);
         const int frame = kae::app::CommandMenuPopup::kFrame;
@@ -136,11 +141,7 @@ private slots:
     // Right opens a submenu with its first entry active, Return chooses.
     void theKeyboardWalksTheColumns() {
         PageEditor e("");
-        e.writeFile("timers.ini", "[timer_1]\r\n");
-        e.window->buildTrees();
-        e.choose("timer_1");
-        e.control<QToolButton>("b_timer")->click();
-        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        kae::app::CommandMenuPopup* menu = openTimerCommandMenu(e);
         struct Step {
             Qt::Key key;
             const char* active;
@@ -172,11 +173,7 @@ private slots:
     // click on a plain entry, in either column, inserts its command.
     void thePointerChoosesInEitherColumn() {
         PageEditor e("");
-        e.writeFile("timers.ini", "[timer_1]\r\n");
-        e.window->buildTrees();
-        e.choose("timer_1");
-        e.control<QToolButton>("b_timer")->click();
-        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        kae::app::CommandMenuPopup* menu = openTimerCommandMenu(e);
         auto hover = [menu](QAction* over) {
             const QPoint at = menu->entryRect(over).center();
             QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
@@ -207,11 +204,7 @@ private slots:
     // pressing one inserts its command.
     void assistiveToolsSeeTheEntries() {
         PageEditor e("");
-        e.writeFile("timers.ini", "[timer_1]\r\n");
-        e.window->buildTrees();
-        e.choose("timer_1");
-        e.control<QToolButton>("b_timer")->click();
-        kae::app::CommandMenuPopup* menu = commandMenu(e);
+        kae::app::CommandMenuPopup* menu = openTimerCommandMenu(e);
         QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(menu);
         QVERIFY(popup);
         QCOMPARE(popup->role(), QAccessible::PopupMenu);
