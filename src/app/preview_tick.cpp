@@ -40,14 +40,4 @@ std::chrono::local_seconds toLocalSeconds(const QDateTime& wallClock) {
            std::chrono::seconds(t.second());
 }
 
-QDateTime fromLocalSeconds(std::chrono::local_seconds wallClock) {
-    const auto days = std::chrono::floor<std::chrono::days>(wallClock);
-    const std::chrono::year_month_day day{days};
-    const std::chrono::hh_mm_ss<std::chrono::seconds> time{wallClock - days};
-    // A fixed-offset time: the wall clock shown, never moved by daylight saving.
-    return QDateTime(QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))),
-                     QTime(int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())),
-                     Qt::UTC);
-}
-
 }  // namespace kae::app

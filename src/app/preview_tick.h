@@ -40,8 +40,7 @@ private:
     std::function<int()> standardOffset_;
 };
 
-// Wall-clock times between Qt and the core's clock arithmetic (no zone is applied).
+// A wall-clock time as the core's clock arithmetic takes it (no zone is applied).
 std::chrono::local_seconds toLocalSeconds(const QDateTime& wallClock);
-QDateTime fromLocalSeconds(std::chrono::local_seconds wallClock);
 
 }  // namespace kae::app
