@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/formats/file_io.h"
 #include "core/formats/png.h"
@@ -101,12 +102,19 @@ TEST_F(KaeThemeIcons, DrawsAReferenceOntoThePreviewColour) {
     png = formats::decodePng(bytes.data(), bytes.size(), out);
     EXPECT_EQ(png.at(12, 12), (Rgba{0, 0, 255, 255}));
 
-    // Nothing to draw: the background alone, and a note.
-    o = run({"icon", "varnisk.exe,5", "16", out});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.err.find("nothing drawn"), std::string::npos);
+    // The theme's decimal colour 0x00BBGGRR is the same colour as the hex RGB form.
+    o = run({"icon", "star.ico", "32", out, "--theme", root.folder() + "theme", "--background", "10053171"});
+    ASSERT_EQ(o.status, 0) << o.err;
     bytes = formats::readFile(out);
-    EXPECT_EQ(formats::decodePng(bytes.data(), bytes.size(), out).at(8, 8), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(formats::decodePng(bytes.data(), bytes.size(), out).at(31, 31), (Rgba{0x33, 0x66, 0x99, 255}));
+    std::filesystem::remove(out);
+
+    // Nothing to draw: an error that names the cause, and no picture.
+    o = run({"icon", "varnisk.exe,5", "16", out});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("varnisk.exe not drawn"), std::string::npos) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

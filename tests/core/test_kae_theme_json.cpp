@@ -43,7 +43,7 @@ TEST(KaeThemeJson, InfoTreeAndIconsAsJson) {
 
 TEST(KaeThemeJson, EveryCommandTellsItsArguments) {
     kae::test::ScratchFolder scratch;
-    for (const char* command : {"ini", "tree", "icons", "icon", "info", "convert", "render", "menu"}) {
+    for (const char* command : {"ini", "tree", "icons", "icon", "info", "convert", "render", "menu", "check"}) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{command, "--help"}, std::vector<std::string>{"help", command}}) {
             kae::test::ToolRun run = runKaeTheme(scratch, args);
@@ -52,4 +52,15 @@ TEST(KaeThemeJson, EveryCommandTellsItsArguments) {
             EXPECT_GT(run.out.size(), 80u) << command;
         }
     }
+}
+
+TEST(KaeThemeJson, TheListOfCommandsShowsEveryFormAndOption) {
+    kae::test::ScratchFolder scratch;
+    kae::test::ToolRun run = runKaeTheme(scratch, {"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char* line : {"  info FILE [--json]\n", "  icons FILE [--json]\n", "  tree THEME [DESKTOP SELECTOR MODE] [--json]\n",
+                             "  check THEME [--json]\n", "  render skin ", "  render shape ", "  render clock ",
+                             "  render desktop ", "[--background COLOUR]", "0x00BBGGRR", "#RRGGBB", "exit status:",
+                             "  3  render desktop"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
 }

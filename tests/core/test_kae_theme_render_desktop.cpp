@@ -1,5 +1,6 @@
 // kae-theme render desktop run as a theme's build would run it: the PNG is
-// the canvas's own composition, scaled; bad arguments write nothing.
+// the canvas's own composition, scaled; bad arguments write nothing; a
+// damaged picture is left out and named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,12 +69,19 @@ TEST(KaeThemeRenderDesktop, NamesWhatItLeavesOutAndRefusesBadArguments) {
     test::ScratchFolder theme;
     writeTheme(theme);
     theme.write("bad.png", "\x89PNG\r\n\x1a\nbroken");
-    theme.write("desktop4.ini", "[desktop4]\ntype=0\nwallpaper=bad.png\n");
+    theme.write("desktop4.ini", "[desktop4]\ntype=0\nwallpaper=bad.png\n"
+                                "[picture_1]\ntype=3\nx=1\ny=1\nwidth=5\nheight=5\npicture=bad.png\n");
     std::string out = theme.file("out.png").string();
+    // Drawn in part: the picture is written, each part left out named once,
+    // and a status of its own.
     ToolRun damaged = test::runKaeTheme(theme, {"render", "desktop", theme.path().string(), "4", out});
-    EXPECT_EQ(damaged.status, 0) << damaged.err;
-    EXPECT_NE(damaged.err.find("left out: [desktop4]"), std::string::npos) << damaged.err;
-    EXPECT_NE(damaged.err.find("bad.png"), std::string::npos) << damaged.err;
+    EXPECT_EQ(damaged.status, 3) << damaged.err;
+    const std::string lines[] = {"left out: [desktop4]: bad.png", "left out: [picture_1]: bad.png"};
+    for (const std::string& line : lines) {
+        size_t at = damaged.err.find(line);
+        EXPECT_NE(at, std::string::npos) << damaged.err;
+        EXPECT_EQ(damaged.err.find(line, at + 1), std::string::npos) << "named twice: " << damaged.err;
+    }
     EXPECT_TRUE(std::filesystem::exists(out));
     std::filesystem::remove(out);
 
@@ -88,6 +96,7 @@ TEST(KaeThemeRenderDesktop, NamesWhatItLeavesOutAndRefusesBadArguments) {
         {{"0", out, "--screen", "64"}, "--screen takes WIDTHxHEIGHT"},
         {{"0", out, "--screen", "0x5"}, "--screen takes 1 to 16384 a side"},
         {{"0", out, "--frame"}, "unknown option --frame"},
+        {{"0", out, "-s"}, "unknown option -s"},
         {{"0"}, "usage: kae-theme render desktop"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
@@ -28,12 +29,10 @@ std::string field(std::string text) {
 }  // namespace
 
 int runCheck(const Args& given) {
-    Args args = given;
-    bool json = takeJsonFlag(args);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme check THEME [--json]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(given, {{"--json", false}});
+    const Args& args = parsed.operands();
+    const bool json = parsed.has("--json");
+    if (args.size() != 1) throw UsageError("");
     std::string cwd = std::filesystem::current_path().string();
     std::string themePath = theme::normaliseFolderPath(args[0], cwd);
     if (!std::filesystem::is_directory(themePath)) throw UserError("'" + args[0] + "' is not a folder");

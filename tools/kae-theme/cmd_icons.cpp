@@ -1,13 +1,15 @@
 // kae-theme icons FILE [--json]: the group icons and entries of a module, or
 // the images of an .ico file, as stored.
-// kae-theme icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]:
-// the icon drawn as the editor draws it onto its preview colour.
+// kae-theme icon REFERENCE SIZE OUT.png [--theme DIR] [--background COLOUR]:
+// the icon drawn as the editor draws it onto its preview colour; an icon that
+// cannot be drawn is an error and writes nothing.
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
@@ -29,17 +31,6 @@ void printEntry(const formats::IconDirEntry& e, uint32_t iconId) {
                 unsigned(e.bitCount), unsigned(e.byteSize), unsigned(iconId));
 }
 
-// "0xRRGGBB" (or "#RRGGBB") as a pixel.
-Rgba parseBackground(const std::string& text) {
-    std::string digits = text;
-    if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits = digits.substr(2);
-    else if (!digits.empty() && digits[0] == '#') digits = digits.substr(1);
-    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        throw UserError("'" + text + "' is not a colour of the form 0xRRGGBB");
-    unsigned long value = std::stoul(digits, nullptr, 16);
-    return Rgba{uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255};
-}
-
 }  // namespace
 
 std::string jsonEntry(const formats::IconDirEntry& e, uint32_t iconId) {
@@ -49,12 +40,10 @@ std::string jsonEntry(const formats::IconDirEntry& e, uint32_t iconId) {
 }
 
 int runIcons(const Args& given) {
-    Args args = given;
-    const bool json = takeJsonFlag(args);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme icons FILE [--json]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(given, {{"--json", false}});
+    const Args& args = parsed.operands();
+    const bool json = parsed.has("--json");
+    if (args.size() != 1) throw UsageError("");
     const std::string& path = args[0];
     std::vector<uint8_t> bytes = formats::readFile(path);
     if (theme::endsWithIgnoringCase(path, ".ico")) {
@@ -93,21 +82,12 @@ int runIcons(const Args& given) {
 }
 
 int runIcon(const Args& args) {
-    std::vector<std::string> positional;
-    std::optional<std::string> themeDir;
-    Rgba background{0, 0, 0, 255};
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--theme" || args[i] == "--background") && i + 1 < args.size()) {
-            if (args[i] == "--theme") themeDir = args[++i];
-            else background = parseBackground(args[++i]);
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 3) {
-        std::fprintf(stderr, "usage: kae-theme icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(args, {{"--theme", true}, {"--background", true}});
+    const std::vector<std::string>& positional = parsed.operands();
+    const std::optional<std::string> themeDir = parsed.value("--theme");
+    const std::optional<std::string> backgroundText = parsed.value("--background");
+    const Rgba background = rgbaFromColorRef(backgroundText ? colourArgument("--background", *backgroundText) : 0);
+    if (positional.size() != 3) throw UsageError("");
     std::optional<int> size = theme::parseInteger(positional[1]);
     if (!size) throw UserError(theme::notAnIntegerMessage(positional[1]));
     if (*size < 1 || *size > 256) throw UserError("the icon size " + positional[1] + " is not between 1 and 256");
@@ -127,9 +107,11 @@ int runIcon(const Args& args) {
     std::string path = theme::resolveIconPath(ref.path, folders);
     Image canvas(*size, *size, background);
     graphics::IconDrawResult result = graphics::drawIcon(path, ref.number, *size, canvas, 0, 0);
+    // An icon the editor could not draw leaves its place empty: here that is
+    // an error, not a picture of the background alone.
+    if (!result.drawn) throw UserError("icon " + std::to_string(ref.number) + " of " + path + " not drawn: " + result.reason);
     formats::writeFileAtomically(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
     std::printf("%s %u\n", path.c_str(), unsigned(ref.number));
-    if (!result.drawn) std::fprintf(stderr, "kae-theme icon: nothing drawn: %s\n", result.reason.c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
@@ -89,12 +90,10 @@ int pngColorTypeNumber(PngColorType type) { return int(type); }
 }  // namespace
 
 int runInfo(const Args& given) {
-    Args args = given;
-    const bool json = takeJsonFlag(args);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme info FILE [--json]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(given, {{"--json", false}});
+    const Args& args = parsed.operands();
+    const bool json = parsed.has("--json");
+    if (args.size() != 1) throw UsageError("");
     const std::string& path = args[0];
     std::vector<uint8_t> bytes = formats::readFile(path);
     Kind kind = kindOf(path, bytes);
@@ -139,21 +138,11 @@ int runInfo(const Args& given) {
 }
 
 int runConvert(const Args& args) {
-    std::vector<std::string> files;
-    int bits = 24;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--bits" && i + 1 < args.size()) {
-            std::string value = args[++i];
-            if (value != "24" && value != "32") throw UserError("--bits takes 24 or 32, not '" + value + "'");
-            bits = std::stoi(value);
-        } else {
-            files.push_back(args[i]);
-        }
-    }
-    if (files.size() != 2) {
-        std::fprintf(stderr, "usage: kae-theme convert IN OUT [--bits 24|32]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(args, {{"--bits", true}});
+    const std::vector<std::string>& files = parsed.operands();
+    const std::string bits = parsed.value("--bits").value_or("24");
+    if (bits != "24" && bits != "32") throw UserError("--bits takes 24 or 32, not '" + bits + "'");
+    if (files.size() != 2) throw UsageError("");
     const std::string& out = files[1];
     bool toPng = theme::endsWithIgnoringCase(out, ".png");
     bool toBmp = theme::endsWithIgnoringCase(out, ".bmp");
@@ -162,7 +151,7 @@ int runConvert(const Args& args) {
     Image image = decodePicture(files[0], bytes);
     formats::writeFileAtomically(
         out, toPng ? formats::encodePng(image)
-                   : formats::encodeBmp(image, bits == 32 ? formats::BmpDepth::Bits32 : formats::BmpDepth::Bits24));
+                   : formats::encodeBmp(image, bits == "32" ? formats::BmpDepth::Bits32 : formats::BmpDepth::Bits24));
     return 0;
 }
 

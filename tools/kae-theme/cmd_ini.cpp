@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "core/error.h"
 #include "core/ini/ini_file.h"
@@ -14,20 +15,6 @@ namespace kae::tool {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kae-theme ini get FILE SECTION KEY [DEFAULT]\n"
-    "       kae-theme ini getint FILE SECTION KEY DEFAULT\n"
-    "       kae-theme ini set FILE SECTION KEY VALUE\n"
-    "       kae-theme ini erase FILE SECTION\n"
-    "       kae-theme ini delkey FILE SECTION KEY\n"
-    "       kae-theme ini sections FILE\n"
-    "       kae-theme ini keys FILE SECTION\n";
-
-int usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
-}
-
 void printLine(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -35,8 +22,10 @@ void printLine(const std::string& text) {
 
 }  // namespace
 
-int runIni(const Args& args) {
-    if (args.size() < 2) return usage();
+int runIni(const Args& given) {
+    const ParsedArgs parsed(given, {});
+    const Args& args = parsed.operands();
+    if (args.size() < 2) throw UsageError("");
     const std::string& verb = args[0];
     const std::string& file = args[1];
     const size_t operands = args.size() - 2;
@@ -58,7 +47,7 @@ int runIni(const Args& args) {
     } else if (verb == "keys" && operands == 1) {
         for (const std::string& name : ini::IniFile(file).keys(args[2])) printLine(name);
     } else {
-        return usage();
+        throw UsageError("");
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "core/formats/file_io.h"
 #include "core/theme/menu_file.h"
 
 namespace kae::tool {
 
-int runMenu(const Args& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: kae-theme menu FILE\n");
-        return 2;
-    }
+int runMenu(const Args& given) {
+    const ParsedArgs parsed(given, {});
+    const Args& args = parsed.operands();
+    if (args.size() != 1) throw UsageError("");
     std::vector<uint8_t> bytes = formats::readFile(args[0]);
     theme::MenuFile file = theme::parseMenuFile(std::string(bytes.begin(), bytes.end()));
     for (const theme::MenuRow& row : theme::menuRows(file)) {

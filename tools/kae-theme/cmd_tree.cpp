@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
@@ -32,12 +33,10 @@ std::string jsonNodes(const std::vector<theme::TreeNode>& nodes, int selected) {
 }  // namespace
 
 int runTree(const Args& given) {
-    Args args = given;
-    const bool json = takeJsonFlag(args);
-    if (args.size() != 1 && args.size() != 4) {
-        std::fprintf(stderr, "usage: kae-theme tree THEME [DESKTOP SELECTOR MODE] [--json]\n");
-        return 2;
-    }
+    const ParsedArgs parsed(given, {{"--json", false}});
+    const Args& args = parsed.operands();
+    const bool json = parsed.has("--json");
+    if (args.size() != 1 && args.size() != 4) throw UsageError("");
     std::vector<std::string> line{args[0], "0", "0", "0"};
     if (args.size() == 4) line = args;
     theme::CommandLine commandLine = theme::parseCommandLine(line);

@@ -16,11 +16,11 @@ std::string readLanguageSetting();
 int runIni(const Args& args);    // ini get|getint|set|erase|delkey|sections|keys
 int runTree(const Args& args);   // tree THEME [DESKTOP SELECTOR MODE]
 int runIcons(const Args& args);  // icons FILE
-int runIcon(const Args& args);   // icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]
+int runIcon(const Args& args);   // icon REFERENCE SIZE OUT.png [--theme DIR] [--background COLOUR]
 int runInfo(const Args& args);     // info FILE
 int runConvert(const Args& args);  // convert IN OUT [--bits 24|32]
 int runRender(const Args& args);   // render skin ... | render shape ...
-int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [--scale N]
+int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]
 int runMenu(const Args& args);     // menu FILE
 int runCheck(const Args& args);    // check THEME [--json]
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "core/version.h"
 
@@ -28,54 +30,90 @@ const Command kCommands[] = {
      "  set      writes one value in one write session; every other byte of the file stays\n"
      "  erase    removes a section with its keys; delkey removes one key\n"
      "  sections, keys   list the sections or a section's keys in file order\n"
-     "A write is atomic: the file holds the old or the new bytes, never a mix."},
+     "A write is atomic: the file holds the old or the new bytes, never a mix. A value that\n"
+     "starts with '-' and is no number follows '--': ini set FILE SECTION KEY -- -x."},
     {"tree", kae::tool::runTree, "tree THEME [DESKTOP SELECTOR MODE] [--json]",
      "Prints both trees as the editor builds them: the line 'object', every node of the\n"
      "object tree as DEPTH IMAGE TEXT, then 'theme-wide' and its nodes; the selected node\n"
      "of each tree ends with ' *'. DESKTOP, SELECTOR and MODE are the editor's own\n"
-     "arguments (see kae --help). --json prints {\"object\": [...], \"themeWide\": [...]}\n"
-     "with depth, image, text and selected for each node."},
+     "arguments (see kae --help).\n"
+     "  --json   prints {\"object\": [...], \"themeWide\": [...]} with depth, image, text and\n"
+     "           selected for each node"},
+    {"info", kae::tool::runInfo, "info FILE [--json]",
+     "Prints what a button file (.vbtn), calendar file (.vcal), clock file (.vclock), shape\n"
+     "skin (.vshape), button strip (.btn3) or picture (.bmp, .png, .jpg) holds, one name=value\n"
+     "a line. A damaged file gives the reader's message on standard error and exit status 1.\n"
+     "  --json   one JSON object instead, numbers as numbers"},
+    {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]",
+     "Converts a picture between PNG and BMP by the extension of OUT (.png or .bmp); IN may\n"
+     "also be a JPEG or a button strip. OUT is replaced atomically.\n"
+     "  --bits 24|32   the depth of a BMP written (default 24)"},
     {"icons", kae::tool::runIcons, "icons FILE [--json]",
      "Lists the images of an .ico file ('ico N', then WIDTH HEIGHT COLORS BITS BYTES ID a line)\n"
-     "or the group icons of an icon library or program module ('group INDEX NAME N', then its\n"
-     "entries), as stored. --json gives the same as one object."},
-    {"icon", kae::tool::runIcon, "icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]",
+     "or the group icons of an icon library (.icl) or program module (.exe, .dll) ('group INDEX\n"
+     "NAME N', then its entries), as stored.\n"
+     "  --json   the same as one JSON object"},
+    {"icon", kae::tool::runIcon, "icon REFERENCE SIZE OUT.png [--theme DIR] [--background COLOUR]",
      "Draws an icon reference (a file name, or a module, a comma and an icon number) at SIZE\n"
-     "pixels as the editor draws it, onto the background colour, and writes OUT.png. It prints\n"
-     "the file the reference was found in and the icon number; --theme names the theme folder\n"
-     "that bare names are looked up in."},
-    {"info", kae::tool::runInfo, "info FILE [--json]  (.vbtn, .vcal, .vclock, .vshape, .btn3, .bmp, .png, .jpg)",
-     "Prints what a button file, calendar file, clock file, shape skin, strip or picture holds, one\n"
-     "name=value a line (--json: one JSON object, numbers as numbers). A damaged file gives\n"
-     "the reader's message on standard error and a non-zero exit."},
-    {"convert", kae::tool::runConvert, "convert IN OUT [--bits 24|32]  (between .png and .bmp; JPEG may be read)",
-     "Converts a picture between PNG and BMP by the extension of OUT; a BMP is written with 24\n"
-     "bits unless --bits 32. OUT is replaced atomically."},
+     "pixels (1 to 256) as the editor draws it, writes OUT.png and prints the file the\n"
+     "reference was found in and the icon number. An icon that cannot be drawn (its file is\n"
+     "found nowhere or does not read, the number is not in it) is an error: nothing is written.\n"
+     "  --theme DIR          the theme folder that bare names are looked up in first\n"
+     "  --background COLOUR  the colour under the icon (default black)"},
     {"render", kae::tool::runRender,
-     "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color N] [--preview N] |\n"
-     "      render shape THEME OWNER SECTION OUT.png [--preview N] [--box WxH] |\n"
-     "      render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]",
-     "skin: draws a shape skin at WIDTH x HEIGHT onto the preview colour (--preview, default 0)\n"
-     "with the shape colour --color (default 12632256) and writes a 24-bit PNG.\n"
-     "shape: the preview of the shape in SECTION of OWNER.ini exactly as the Shape page draws it;\n"
-     "--box is the preview's size (default the shape's own). Colours are decimal 0x00BBGGRR.\n"
-     "clock FILE.vclock HH:MM:SS OUT.png [--preview N] [--24]: the analog clock's preview frame\n"
-     "at that time (no time zone; the font display is not drawn) on the preview colour, a 24-bit\n"
-     "PNG of the face's size; --24 turns the hour hand once a day.\n"
-     "desktop: the whole desktop or form DESKTOP (numbered as on the editor's command line:\n"
-     "1000 + N is form N) as the editor's canvas draws it, without texts; desktops at --screen\n"
-     "(default 1024x768), every pixel --scale times. Parts left out are named on standard error."},
+     "render skin FILE.vshape WIDTH HEIGHT OUT.png [--color COLOUR] [--preview COLOUR]\n"
+     "  render shape THEME OWNER SECTION OUT.png [--preview COLOUR] [--box WxH]\n"
+     "  render clock FILE.vclock HH:MM:SS OUT.png [--preview COLOUR] [--24]\n"
+     "  render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]",
+     "Draws a picture as the editor draws it and writes it as a 24-bit PNG.\n"
+     "skin: a shape skin at WIDTH x HEIGHT.\n"
+     "  --color COLOUR    the shape colour under the skin (default 12632256, silver)\n"
+     "  --preview COLOUR  the preview background (default black)\n"
+     "shape: the shape in SECTION of OWNER.ini (OWNER is desktop0, form1, ...) exactly as the\n"
+     "Shape page previews it.\n"
+     "  --preview COLOUR  the preview background (default black)\n"
+     "  --box WxH         the size of the preview picture (default the shape's own)\n"
+     "clock: an analog clock's preview frame at that time of day (00:00:00 to 23:59:59), the\n"
+     "size of its face; no time zone, and the font display is not drawn.\n"
+     "  --preview COLOUR  the preview background (default black)\n"
+     "  --24              turn the hour hand once a day (also when the file says so)\n"
+     "desktop: the whole desktop or form DESKTOP as the editor's canvas draws it, without its\n"
+     "texts (DESKTOP as on the editor's command line: 0-999 desktopN.ini, 1000 + N formN.ini,\n"
+     "2000 themebrowser.ini).\n"
+     "  --screen WxH      the screen a desktop fills (default 1024x768); a form has its own size\n"
+     "  --scale N         every pixel N times, 1 to 16 (default 1)\n"
+     "A damaged file of skin, shape or clock writes nothing (exit status 1). A desktop whose\n"
+     "part cannot be drawn (a damaged picture) is written without that part; each part left\n"
+     "out is named once on standard error, and the exit status is 3."},
+    {"menu", kae::tool::runMenu, "menu FILE",
+     "Prints the items of a custom menu (.mnu) or list file (.vlst) as the editor's item grid\n"
+     "shows them, one a line: ICON<TAB>CAPTION<TAB>COMMAND (the command with its double\n"
+     "quotes; bytes as the file holds them)."},
     {"check", kae::tool::runCheck, "check THEME [--json]",
      "Checks a theme folder as the shell will read it and prints every problem, one a line:\n"
      "SEVERITY<TAB>FILE<TAB>SECTION<TAB>KEY<TAB>MESSAGE (error or warning; FILE relative to\n"
-     "the theme; empty fields where they do not apply), sorted by file and place. Errors:\n"
-     "named files that do not exist or do not read, sections without a known type, duplicate\n"
-     "sections, desktop and form files without their root section, integer keys that are no\n"
-     "integers. Warnings: names found only by letter case or with '\\', names outside the\n"
-     "theme folder, keys no page reads. Exit 1 when there is an error. --json gives the same\n"
-     "as an array of objects."},
-    {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)",
-     "Prints the items of a custom menu or list file as the editor's item grid shows them."},
+     "the theme; empty fields where they do not apply), sorted by file and place in the file.\n"
+     "Errors:\n"
+     "  - pictures, button pictures, icons, wallpapers, text files, list files and the theme's\n"
+     "    own menu file that do not exist (icons looked up as the editor does: the theme, the\n"
+     "    editor's icons, its folder, then the Windows folders when a Wine prefix is known)\n"
+     "  - button files, strips, shape skins, calendar and clock files, BMP, PNG, JPEG and ICO\n"
+     "    files and icon libraries that do not read (the reader's message, once, where the file\n"
+     "    is first named), and icon numbers a library does not hold\n"
+     "  - INI files that do not read\n"
+     "  - sections without a type or with an unknown one, and sections of a kind the shell\n"
+     "    reads only from desktop0.ini found in another file\n"
+     "  - a section that repeats an earlier one's name (the later one is never read)\n"
+     "  - desktop and form files without their root section\n"
+     "  - integer, boolean and colour keys that do not read as integers\n"
+     "  - day scripts of the clock (dayscripts.txt) under a name that is no time of day\n"
+     "Warnings:\n"
+     "  - names found only by ignoring the case of their letters, or written with '\\'\n"
+     "  - names that leave the theme folder\n"
+     "  - keys that no page of the editor reads (typos)\n"
+     "Exit status 1 when one of them is an error, else 0.\n"
+     "  --json   the same as one JSON array of objects with severity, file, section, key\n"
+     "           and message"},
 };
 
 const Command* findCommand(const char* name) {
@@ -84,20 +122,64 @@ const Command* findCommand(const char* name) {
     return nullptr;
 }
 
+constexpr const char* kIntroduction =
+    "Reads, writes, draws and checks the files of a Varnisk theme exactly as the theme\n"
+    "editor does, for scripts and for looking inside files.\n";
+
+constexpr const char* kConventions =
+    "colours:\n"
+    "  Every COLOUR is the theme's own decimal value 0x00BBGGRR, red in the low byte\n"
+    "  (255 is red, 16711680 blue), or hexadecimal RGB as #RRGGBB or 0xRRGGBB (#ff0000\n"
+    "  is red).\n"
+    "\n"
+    "options:\n"
+    "  An argument that starts with '-' and is no number is an option; an option a command\n"
+    "  does not know is refused. '--' ends the options.\n"
+    "  --help, -h   tells one command's arguments (kae-theme COMMAND --help, kae-theme help\n"
+    "               COMMAND) or, alone, lists the commands\n"
+    "  --version    prints the version\n"
+    "\n"
+    "exit status:\n"
+    "  0  done\n"
+    "  1  an error, told on standard error: a file that does not exist, does not read or\n"
+    "     cannot be written, a value that does not fit; check: the theme has an error.\n"
+    "     Nothing is written.\n"
+    "  2  the arguments do not fit the command (its usage is printed); nothing is written\n"
+    "  3  render desktop: the picture is written without the parts named on standard error\n";
+
 void printUsage(FILE* out) {
-    std::fprintf(out, "usage: kae-theme COMMAND ARGS...\n\ncommands:\n");
+    std::fprintf(out, "usage: kae-theme COMMAND ARGS...\n       kae-theme --help | --version\n\n%s\ncommands:\n",
+                 kIntroduction);
     for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
-    std::fprintf(out, "\nkae-theme COMMAND --help tells more of one command.\n");
+    std::fprintf(out, "\n%s\nkae-theme COMMAND --help tells more of one command.\n", kConventions);
 }
 
-void printCommandHelp(const Command& c) { std::printf("usage: kae-theme %s\n\n%s\n", c.usage, c.help); }
+// "usage: kae-theme ..." with every further form of the command on a line of its own.
+std::string usageLines(const Command& c, const std::string& usage) {
+    std::string out = "usage: kae-theme " + usage + "\n";
+    const std::string further = std::string("\n  ") + c.name + " ";
+    for (size_t at; (at = out.find(further)) != std::string::npos;)
+        out.replace(at, 3, "\n       kae-theme ");
+    return out;
+}
+
+void printCommandHelp(const Command& c) { std::printf("%s\n%s\n", usageLines(c, c.usage).c_str(), c.help); }
+
+// --help or -h among the options of a command (before any "--").
+bool asksForHelp(const kae::tool::Args& args) {
+    for (const std::string& a : args) {
+        if (a == "--") return false;
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         printUsage(stderr);
-        return 2;
+        return kae::tool::exitstatus::Usage;
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         printUsage(stdout);
@@ -115,18 +197,22 @@ int main(int argc, char** argv) {
     }
     if (const Command* c = findCommand(argv[1])) {
         kae::tool::Args args(argv + 2, argv + argc);
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        if (asksForHelp(args)) {
             printCommandHelp(*c);
             return 0;
         }
         try {
             return c->run(args);
+        } catch (const kae::tool::UsageError& e) {
+            if (*e.what()) std::fprintf(stderr, "kae-theme %s: %s\n", c->name, e.what());
+            std::fputs(usageLines(*c, e.usage.empty() ? c->usage : e.usage).c_str(), stderr);
+            return kae::tool::exitstatus::Usage;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kae-theme %s: %s\n", c->name, e.what());
-            return 1;
+            return kae::tool::exitstatus::Failed;
         }
     }
-    std::fprintf(stderr, "kae-theme: unknown command '%s'\n", argv[1]);
-    printUsage(stderr);
-    return 2;
+    std::fprintf(stderr, "kae-theme: unknown %s '%s'\n", argv[1][0] == '-' ? "option" : "command", argv[1]);
+    std::fprintf(stderr, "kae-theme --help lists the commands.\n");
+    return kae::tool::exitstatus::Usage;
 }

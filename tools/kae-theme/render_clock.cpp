@@ -1,7 +1,7 @@
 // The frame the clock page's preview shows for that time, without a time zone:
-// the face composited on the preview colour (--preview, decimal 0x00BBGGRR,
-// default 0), the digit-picture display, the hands and the top picture. The
-// font display is the editor's label and is not drawn. The hour hand turns
+// the face composited on the preview colour (--preview, default black), the
+// digit-picture display, the hands and the top picture. The font display is
+// the editor's label and is not drawn. The hour hand turns
 // once in 24 hours with --24 or when the file says so. The date the digits
 // show is 1 January 2001. Writes the face's size as a 24-bit PNG, and nothing
 // when anything fails.
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "arguments.h"
 #include "core/error.h"
 #include "core/formats/file_io.h"
 #include "core/formats/png.h"
@@ -25,7 +26,7 @@ namespace kae::tool {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kae-theme render clock FILE.vclock HH:MM:SS OUT.png [--preview N] [--24]\n";
+constexpr const char* kUsage = "render clock FILE.vclock HH:MM:SS OUT.png [--preview COLOUR] [--24]";
 
 // HH:MM:SS, hours 0 to 23, minutes and seconds 0 to 59, two digits each.
 std::chrono::seconds timeOfDay(const std::string& text) {
@@ -44,38 +45,16 @@ std::chrono::seconds timeOfDay(const std::string& text) {
     return std::chrono::hours{h} + std::chrono::minutes{m} + std::chrono::seconds{s};
 }
 
-uint32_t previewArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
-    if (!value) throw UserError(theme::notAnIntegerMessage(text));
-    if (*value < 0 || *value > 0xffffff)
-        throw UserError("--preview takes a colour value from 0 to 16777215, not " + text);
-    return uint32_t(*value);
-}
-
 }  // namespace
 
 int renderClock(const Args& args) {
-    std::vector<std::string> positional;
-    std::optional<std::string> preview;
-    bool twentyFourHour = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--preview") {
-            if (i + 1 >= args.size()) throw UserError("--preview needs a value");
-            preview = args[++i];
-        } else if (args[i] == "--24") {
-            twentyFourHour = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            throw UserError("unknown option " + args[i]);
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 3) {
-        std::fprintf(stderr, "%s", kUsage);
-        return 2;
-    }
+    const ParsedArgs parsed(args, {{"--preview", true}, {"--24", false}});
+    const std::vector<std::string>& positional = parsed.operands();
+    const std::optional<std::string> preview = parsed.value("--preview");
+    const bool twentyFourHour = parsed.has("--24");
+    if (positional.size() != 3) throw UsageError("", kUsage);
     const std::chrono::seconds time = timeOfDay(positional[1]);
-    const uint32_t previewColour = preview ? previewArgument(*preview) : 0;
+    const uint32_t previewColour = preview ? colourArgument("--preview", *preview) : 0;
     formats::ClockFile file = formats::readClockFile(positional[0]);
     using namespace std::chrono;
     const local_seconds when = local_days{year{2001} / 1 / 1} + time;

@@ -1,5 +1,5 @@
 #pragma once
-// kae-theme render clock FILE.vclock HH:MM:SS OUT.png [--preview N] [--24]:
+// kae-theme render clock FILE.vclock HH:MM:SS OUT.png [--preview COLOUR] [--24]:
 // the preview frame of an analog clock at a time of day.
 
 #include "commands.h"

@@ -2,12 +2,16 @@
 // a whole desktop or form drawn as the editor's canvas draws it. DESKTOP is
 // numbered as on the editor's command line (0..999 desktops, 1000 + N form
 // N, 2000 the theme browser). Texts are left out: this tool links no fonts.
+// A part that cannot be drawn (a damaged picture) is left out, named on
+// standard error, and the command exits with its own status.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "arguments.h"
 #include "commands.h"
 #include "core/error.h"
 #include "core/formats/file_io.h"
@@ -21,50 +25,24 @@ namespace kae::tool {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kae-theme render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]\n";
-
-int integerArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
-    if (!value) throw UserError(theme::notAnIntegerMessage(text));
-    return *value;
-}
-
-theme::CanvasSize screenArgument(const std::string& text) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) throw UserError("--screen takes WIDTHxHEIGHT, not " + text);
-    int w = integerArgument(text.substr(0, x)), h = integerArgument(text.substr(x + 1));
-    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide)
-        throw UserError("--screen takes 1 to 16384 a side, not " + text);
-    return {w, h};
-}
+constexpr const char* kUsage = "render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]";
 
 }  // namespace
 
 int renderDesktop(const Args& args) {
-    std::vector<std::string> positional;
+    const ParsedArgs parsed(args, {{"--scale", true}, {"--screen", true}});
+    const std::vector<std::string>& positional = parsed.operands();
     int scale = 1;
     theme::CanvasSize screen = theme::kDefaultScreen;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--scale" || a == "--screen") {
-            if (i + 1 >= args.size()) throw UserError(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--screen") {
-                screen = screenArgument(v);
-            } else {
-                scale = integerArgument(v);
-                if (scale < 1 || scale > 16) throw UserError("--scale takes 1 to 16, not " + v);
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            throw UserError("unknown option " + a);
-        } else {
-            positional.push_back(a);
-        }
+    if (std::optional<std::string> v = parsed.value("--screen")) {
+        SizeArgument size = sizeArgument("--screen", *v);
+        screen = {size.width, size.height};
     }
-    if (positional.size() != 3) {
-        std::fprintf(stderr, "%s", kUsage);
-        return 2;
+    if (std::optional<std::string> v = parsed.value("--scale")) {
+        scale = integerArgument(*v);
+        if (scale < 1 || scale > 16) throw UserError("--scale takes 1 to 16, not " + *v);
     }
+    if (positional.size() != 3) throw UsageError("", kUsage);
     std::string themePath = theme::normaliseFolderPath(positional[0], std::filesystem::current_path().string());
     if (!std::filesystem::is_directory(themePath)) throw UserError("No theme folder at " + themePath);
     std::string fileName = theme::currentFileForDesktop(integerArgument(positional[1]));
@@ -79,9 +57,16 @@ int renderDesktop(const Args& args) {
         throw UserError("the picture would be " + std::to_string(w) + " x " + std::to_string(h) +
                         " pixels (at most 16384 a side and 64 M pixels in all): choose a smaller --scale");
     Image picture = graphics::scaleUp(graphics::composeDesktop(drawing), scale);
-    for (const std::string& problem : drawing.problems) std::fprintf(stderr, "left out: %s\n", problem.c_str());
     formats::writeFileAtomically(positional[2], formats::encodePng(picture, formats::PngChannels::Rgb));
-    return 0;
+    // The picture holds what could be drawn; each part left out is named once
+    // and the exit status tells a script that the picture is not whole.
+    std::vector<std::string> named;
+    for (const std::string& problem : drawing.problems) {
+        if (std::find(named.begin(), named.end(), problem) != named.end()) continue;
+        named.push_back(problem);
+        std::fprintf(stderr, "kae-theme render: left out: %s\n", problem.c_str());
+    }
+    return named.empty() ? exitstatus::Done : exitstatus::DrawnInPart;
 }
 
 }  // namespace kae::tool
