@@ -27,31 +27,65 @@ namespace {
 
 const char kUsage[] =
     "usage: kae [THEME-FOLDER DESKTOP SELECTOR MODE]\n"
+    "       kae --help | --version\n"
     "\n"
-    "Opens the theme editor on a theme folder. The shell passes all four arguments:\n"
+    "Opens the theme editor of the Varnisk shell on a theme folder. The shell passes all\n"
+    "four arguments:\n"
     "  THEME-FOLDER  the theme's folder ('#' stands for a space)\n"
     "  DESKTOP       0-999 desktopN.ini, 1000+ form(N-1000).ini, 2000 themebrowser.ini\n"
     "  SELECTOR      0 the desktop or form, 1-999 the n-th object of the first group,\n"
     "                1001+ the (n-1000)-th object of the second group\n"
     "  MODE          0 normal start, 1 compact, 2-9 and 26 a theme-wide page,\n"
     "                10 and 16-25 create an object, 1000+ an analog clock\n"
-    "Without arguments the default theme of the settings opens, or a theme is asked for.\n";
+    "Without arguments the default theme of the settings opens, or a theme is asked for.\n"
+    "\n"
+    "options:\n"
+    "  --help, -h   prints this text\n"
+    "  --version    prints the version\n"
+    "An argument that starts with '-' and is no number is refused; '--' ends the options,\n"
+    "for a theme folder whose name starts with '-'.\n"
+    "\n"
+    "environment:\n"
+    "  VARNISK_REGISTRY     the settings file (default $XDG_CONFIG_HOME/varnisk/registry.reg)\n"
+    "  VARNISK_PROGRAM_DIR  the editor's data folder (default $XDG_DATA_HOME/varnisk/, then\n"
+    "                       the installed one)\n"
+    "\n"
+    "exit status: 0 the editor was closed (or the theme choice cancelled), 1 the theme\n"
+    "could not be opened (told on standard error and in a message), 2 wrong arguments.\n";
+
+// True for "-5", "+3": numbers are arguments, never options.
+bool isNumber(const char* text) {
+    const char* digits = (text[0] == '-' || text[0] == '+') ? text + 1 : text;
+    return *digits >= '0' && *digits <= '9';
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--help" and "--version" answer in a terminal without a display.
+    // "--help" and "--version" answer in a terminal without a display, and an
+    // unknown option is refused there before any window opens. Qt's own options
+    // are not taken: its environment variables (QT_QPA_PLATFORM, ...) do the same.
+    std::vector<std::string> arguments;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        const char* a = argv[i];
+        if (optionsEnded || a[0] != '-' || a[1] == '\0' || isNumber(a)) {
+            arguments.emplace_back(a);
+        } else if (std::strcmp(a, "--") == 0) {
+            optionsEnded = true;
+        } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        } else if (std::strcmp(a, "--version") == 0) {
             std::printf("kae %s\n", kae::versionText());
             return 0;
+        } else {
+            std::fprintf(stderr, "kae: unknown option %s\nkae --help tells the arguments.\n", a);
+            return 2;
         }
     }
-    QApplication app(argc, argv);
+    int qtArgc = 1;  // the program's name alone: Qt takes no option of its own from here
+    QApplication app(qtArgc, argv);
     // Qt's own dialogs keep their history in a settings file of the user's; the
     // editor keeps nothing but what it writes itself, so theirs goes into a
     // folder that is removed when the editor ends.
@@ -62,8 +96,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("KAE");
     QApplication::setApplicationDisplayName("KAE");
 
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     kae::app::QtDialogs dialogs;
 
     kae::theme::CommandLine commandLine;
@@ -72,15 +104,7 @@ int main(int argc, char** argv) {
     } catch (const kae::UserError& e) {
         std::fprintf(stderr, "kae: %s\n", e.what());
         dialogs.showError(nullptr, QString::fromStdString(e.what()));
-        return 1;
-    }
-    if (commandLine.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (commandLine.version) {
-        std::printf("kae %s\n", kae::versionText());
-        return 0;
+        return 2;
     }
 
     kae::EditorState state;

@@ -10,9 +10,9 @@ extern char** environ;
 
 namespace kae::test {
 
-ToolRun runKaeTheme(const TempFolder& scratch, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment) {
-    std::vector<std::string> argStrings{KAE_THEME_TOOL};
+ToolRun runProgram(const std::string& program, const TempFolder& scratch, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
+    std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argStrings) argv.push_back(a.data());
@@ -38,7 +38,7 @@ ToolRun runKaeTheme(const TempFolder& scratch, const std::vector<std::string>& a
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ToolRun run;
     pid_t pid = -1;
-    if (posix_spawn(&pid, KAE_THEME_TOOL, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -47,6 +47,11 @@ ToolRun runKaeTheme(const TempFolder& scratch, const std::vector<std::string>& a
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
+}
+
+ToolRun runKaeTheme(const TempFolder& scratch, const std::vector<std::string>& args,
+                    const std::vector<std::string>& environment) {
+    return runProgram(KAE_THEME_TOOL, scratch, args, environment);
 }
 
 }  // namespace kae::test

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built kae-theme as a black box, the way scripts use it.
+// Runs the built kae-theme (or another of the project's programs) as a black
+// box, the way scripts use it.
 
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ struct ToolRun {
     std::string out, err;
 };
 
-// Runs kae-theme with `args`; its output goes through files of `scratch`.
+// Runs `program` with `args`; its output goes through files of `scratch`.
 // `environment` holds NAME=VALUE entries that replace those of this process.
+ToolRun runProgram(const std::string& program, const TempFolder& scratch, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
+
+// The same for the built kae-theme.
 ToolRun runKaeTheme(const TempFolder& scratch, const std::vector<std::string>& args,
                     const std::vector<std::string>& environment = {});
 

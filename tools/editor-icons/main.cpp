@@ -9,15 +9,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <exception>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/formats/file_io.h"
 #include "core/formats/ne_writer.h"
 #include "core/graphics/image.h"
+#include "core/version.h"
 
 namespace {
 
@@ -158,27 +158,60 @@ std::vector<uint8_t> library() {
     return kae::formats::writeIconLibrary(library, "ICONS32");
 }
 
+constexpr const char* kUsage =
+    "usage: kae-editor-icons OUT.icl\n"
+    "       kae-editor-icons --check FILE.icl\n"
+    "       kae-editor-icons --help | --version\n"
+    "\n"
+    "Draws the editor's own icon library, the icons of its command menu at 16 and 32\n"
+    "pixels, and writes it to OUT.icl (replaced atomically). With --check, exits 1 unless\n"
+    "FILE.icl holds exactly the icons drawn now.\n"
+    "\n"
+    "exit status: 0 done (or the same icons), 1 an error or a differing FILE.icl, 2 wrong\n"
+    "arguments.\n";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "kae-editor-icons: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: %s OUT.icl | --check FILE.icl\n", argv[0]);
-        return 2;
+    bool check = false;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            operands.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("kae-editor-icons %s\n", kae::versionText());
+            return 0;
+        } else if (a == "--check") {
+            check = true;
+        } else {
+            return usageError("unknown option " + a);
+        }
     }
+    if (operands.size() != 1) return usageError(operands.empty() ? "no file named" : "one file only");
+    const std::string& path = operands[0];
     std::vector<uint8_t> bytes = library();
-    const char* path = argv[argc - 1];
-    if (check) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (stored == bytes) return 0;
-        std::fprintf(stderr, "%s differs from the icons drawn now; write it anew with %s %s\n", path, argv[0], path);
-        return 1;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path);
+    try {
+        if (check) {
+            if (kae::formats::readFile(path) == bytes) return 0;
+            std::fprintf(stderr, "%s differs from the icons drawn now; write it anew with kae-editor-icons %s\n",
+                         path.c_str(), path.c_str());
+            return 1;
+        }
+        kae::formats::writeFileAtomically(path, bytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kae-editor-icons: %s\n", e.what());
         return 1;
     }
     return 0;

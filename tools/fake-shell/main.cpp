@@ -21,6 +21,7 @@ constexpr int kSendTimeoutMs = 5000;
 const char kUsage[] =
     "usage: kae-fake-shell [--log FILE] [--theme DIR]\n"
     "       kae-fake-shell --send MESSAGE WPARAM LPARAM\n"
+    "       kae-fake-shell --help | --version\n"
     "\n"
     "Without --send: own org.varnisk.Shell at /org/varnisk/Shell on the session\n"
     "bus until killed, and record every call, one line each, to FILE (default:\n"
@@ -28,7 +29,10 @@ const char kUsage[] =
     "3790 0 3) by writing theme.bmp into DIR first.\n"
     "\n"
     "With --send: call org.varnisk.Editor1.PostMessage on the editor, wait until\n"
-    "it was handled, and exit.\n";
+    "it was handled, and exit.\n"
+    "\n"
+    "exit status: 0 done, 1 an error (told on standard error; the usage as well for\n"
+    "wrong arguments).\n";
 
 struct Options {
     QString logPath;
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.contains(QLatin1String("--version"))) {
+        std::printf("kae-fake-shell %s\n", KAE_VERSION);
         return 0;
     }
     QString error;

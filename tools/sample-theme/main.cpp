@@ -25,6 +25,7 @@
 #include "core/graphics/image.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/ini_file.h"
+#include "core/version.h"
 
 #include <jpeglib.h>
 
@@ -582,25 +583,58 @@ void writeThemeSettings(const fs::path& folder) {
     writeBytes(folder / "theme.bmp", kae::formats::encodeBmp(screenshot(200, 150, false)));
 }
 
+constexpr const char* kUsage =
+    "usage: kae-sample-theme FOLDER\n"
+    "       kae-sample-theme --placeholder-screenshot FILE.bmp\n"
+    "       kae-sample-theme --help | --version\n"
+    "\n"
+    "Writes the sample theme (the one in examples/sample) into FOLDER with the editor's own\n"
+    "INI store, creating the folder when needed. With --placeholder-screenshot, writes only\n"
+    "the theme's placeholder screenshot as a BMP.\n"
+    "\n"
+    "exit status: 0 done, 1 an error (told on standard error), 2 wrong arguments.\n";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "kae-sample-theme: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--placeholder-screenshot") {
+    bool placeholder = false;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            operands.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("kae-sample-theme %s\n", kae::versionText());
+            return 0;
+        } else if (a == "--placeholder-screenshot") {
+            placeholder = true;
+        } else {
+            return usageError("unknown option " + a);
+        }
+    }
+    if (operands.size() != 1) return usageError(operands.empty() ? "no folder named" : "one folder only");
+    if (placeholder) {
         try {
-            writeBytes(argv[2], kae::formats::encodeBmp(screenshot(200, 150, true)));
+            writeBytes(operands[0], kae::formats::encodeBmp(screenshot(200, 150, true)));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kae-sample-theme: %s\n", e.what());
             return 1;
         }
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kae-sample-theme FOLDER\n"
-                             "       kae-sample-theme --placeholder-screenshot FILE\n");
-        return 2;
-    }
     try {
-        fs::path folder(argv[1]);
+        fs::path folder(operands[0]);
         fs::create_directories(folder);
         writePictures(folder);
         writeDesktop0(folder);
