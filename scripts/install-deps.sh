@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   fiu-utils
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev lintian appstream
   python3-pyatspi at-spi2-core
 )
 missing=()
