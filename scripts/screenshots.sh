@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the editor on the sample theme under a
-# virtual X server, one picture per page, into docs/screenshots/.
-# Needs xvfb-run and ImageMagick's import (apt-get install xvfb imagemagick).
+# virtual X server, one picture per page, into docs/screenshots/, and the
+# check window on a copy of the sample with a few faults.
+# Needs xvfb-run, ImageMagick's import and xdotool
+# (apt-get install xvfb imagemagick xdotool).
+#   bash scripts/screenshots.sh            # every picture
+#   bash scripts/screenshots.sh check form # only these
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KAE_BUILD_DIR:-build}
+jobs=${KAE_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 out=docs/screenshots
 mkdir -p "$out"
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" -j "$jobs" --target kae kae-theme kae-fake-shell
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The pages show the theme's folder: a copy in a folder of a user's own kind,
+# so that no picture shows where this checkout happens to lie.
+themes=${KAE_SCREENSHOT_THEMES:-/tmp/themes}
+if ! mkdir "$themes" 2>/dev/null; then
+  echo "$themes is there already (another run?): remove it or set KAE_SCREENSHOT_THEMES" >&2
+  exit 1
+fi
+trap 'rm -rf "$scratch" "$themes"' EXIT
+theme=$themes/sample
+cp -r examples/sample "$theme"
 
 # name, then the editor's four arguments after the theme folder, then the
 # width of the picture ("-" for the full layout's; start modes 2 to 9 open one
@@ -42,10 +58,14 @@ shots=(
   "hotkeys 0 0 26 606"
   "canvas 0 1 0 1312 - - - canvas_show"
 )
-# The settings the pictures show: a few hot keys of the shell.
-printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk\\HotKeys]\r\n"Ctrl+Alt+T"="terminal"\r\n"Alt+F2"="showform form1"\r\n"Shift+Ctrl+M"="submenu programs"\r\n' >"$scratch/registry.reg"
+# The settings the pictures show: the sample as the default theme and a few
+# hot keys of the shell.
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk]\r\n"defaultpath"="%s/"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dunmeric\\Varnisk\\HotKeys]\r\n"Ctrl+Alt+T"="terminal"\r\n"Alt+F2"="showform form1"\r\n"Shift+Ctrl+M"="submenu programs"\r\n' "$theme" >"$scratch/registry.reg"
+# The pictures asked for, or all of them.
+wanted() { (($# == 0)) || [[ " $* " == *" $name "* ]]; }
 for shot in "${shots[@]}"; do
   read -r name desktop selector mode width message wparam lparam setting <<<"$shot"
+  wanted "$@" || continue
   [[ -z ${width:-} || $width == - ]] && width=792
   request=""
   if [[ -n ${message:-} && $message != - ]]; then
@@ -59,11 +79,36 @@ for shot in "${shots[@]}"; do
   fi
   screen_width=$((width > 1024 ? width : 1024))
   VARNISK_REGISTRY=$registry xvfb-run -a -s "-screen 0 ${screen_width}x768x24" dbus-run-session -- bash -c "
-    '$build/src/app/kae' '$PWD/examples/sample' $desktop $selector $mode &
+    '$build/src/app/kae' '$theme' $desktop $selector $mode &
     sleep 3
     $request
     import -window root -crop ${width}x570+0+0 '$out/$name.png'
     kill %1" 2>/dev/null
   echo "$out/$name.png"
 done
+
+name=check
+if wanted "$@"; then
+# The check window over the editor on a copy with a few faults: a name with
+# other letter case, a damaged picture, a number that is none, a typo.
+faulty=$themes/faulty
+cp -r examples/sample "$faulty"
+tool=$build/tools/kae-theme/kae-theme
+"$tool" ini set "$faulty/desktop0.ini" picture_1 picture Logo.PNG
+head -c 40 examples/sample/t_clock1.bmp >"$faulty/t_clock1.bmp"
+"$tool" ini set "$faulty/desktop0.ini" button_4 x abc
+"$tool" ini set "$faulty/desktop0.ini" button_4 fonsize 9
+# Without a window manager the key goes to the window given the focus.
+VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
+  '$build/src/app/kae' '$faulty' 0 0 0 &
+  sleep 3
+  xdotool windowfocus --sync \$(xdotool search --onlyvisible --name '^Properties' | head -1) key ctrl+shift+c
+  sleep 2
+  check=\$(xdotool search --onlyvisible --name '^Check theme' | head -1)
+  [[ -n \$check ]] && import -window \$check '$out/check.png'
+  kill %1
+  [[ -n \$check ]]" 2>/dev/null
+echo "$out/check.png"
+fi
+
 cp "$out/button.png" docs/screenshot.png
