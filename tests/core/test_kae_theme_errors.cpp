@@ -33,7 +33,7 @@ TEST(KaeThemeErrors, FailingInvocationsSayWhyAndWriteNothing) {
         std::string says;
     } const cases[] = {
         // An icon found nowhere is not a picture of the background alone.
-        {{"icon", "home.ico", "32", out}, 1, "varnisk.exe not drawn"},
+        {{"icon", "home.ico", "32", out}, 1, "'home.ico' not drawn: Cannot open file"},
         {{"icon", "home.ico", "32", out, "--background", "#12345"}, 1, "--background takes a colour value in hexadecimal"},
         {{"icon", "home.ico", "32", out, "--background", "red"}, 1, "--background takes a colour value from 0"},
         {{"icon", "home.ico", "0", out}, 1, "the icon size 0 is not between 1 and 256"},

@@ -113,7 +113,7 @@ TEST_F(KaeThemeIcons, DrawsAReferenceOntoThePreviewColour) {
     o = run({"icon", "varnisk.exe,5", "16", out});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("varnisk.exe not drawn"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("'varnisk.exe,5' not drawn"), std::string::npos) << o.err;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -109,7 +109,7 @@ int runIcon(const Args& args) {
     graphics::IconDrawResult result = graphics::drawIcon(path, ref.number, *size, canvas, 0, 0);
     // An icon the editor could not draw leaves its place empty: here that is
     // an error, not a picture of the background alone.
-    if (!result.drawn) throw UserError("icon " + std::to_string(ref.number) + " of " + path + " not drawn: " + result.reason);
+    if (!result.drawn) throw UserError("'" + positional[0] + "' not drawn: " + result.reason);
     formats::writeFileAtomically(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
     std::printf("%s %u\n", path.c_str(), unsigned(ref.number));
     return 0;
