@@ -26,9 +26,9 @@ namespace kae::tool {
 
 namespace {
 
-void printEntry(const formats::IconDirEntry& e, uint32_t iconId) {
-    std::printf("  %u %u %u %u %u %u\n", unsigned(e.width), unsigned(e.height), unsigned(e.colorCount),
-                unsigned(e.bitCount), unsigned(e.byteSize), unsigned(iconId));
+std::string entryLine(const formats::IconDirEntry& e, uint32_t iconId) {
+    return "  " + std::to_string(e.width) + " " + std::to_string(e.height) + " " + std::to_string(e.colorCount) + " " +
+           std::to_string(e.bitCount) + " " + std::to_string(e.byteSize) + " " + std::to_string(iconId) + "\n";
 }
 
 }  // namespace
@@ -54,12 +54,14 @@ int runIcons(const Args& given) {
             std::printf("{\"kind\": \"ico\", \"entries\": [%s]}\n", list.c_str());
             return 0;
         }
-        std::printf("ico %zu\n", entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) printEntry(entries[i], uint32_t(i));
+        std::string out = "ico " + std::to_string(entries.size()) + "\n";
+        for (size_t i = 0; i < entries.size(); ++i) out += entryLine(entries[i], uint32_t(i));
+        std::fputs(out.c_str(), stdout);
         return 0;
     }
     formats::ModuleIcons icons = formats::readModuleIcons(bytes, path);
-    std::string groups;
+    // Printed whole once every group read: a damaged group prints nothing.
+    std::string groups, lines;
     for (size_t i = 0; i < icons.groups.size(); ++i) {
         const formats::ModuleIcons::Group& group = icons.groups[i];
         std::string name = path + " (group icon " + group.name.display() + ")";
@@ -74,10 +76,11 @@ int runIcons(const Args& given) {
                       ", \"name\": " + jsonString(group.name.display()) + ", \"entries\": [" + list + "]}";
             continue;
         }
-        std::printf("group %zu %s %zu\n", i, group.name.display().c_str(), entries.size());
-        for (const formats::IconDirEntry& e : entries) printEntry(e, e.imageRef);
+        lines += "group " + std::to_string(i) + " " + group.name.display() + " " + std::to_string(entries.size()) + "\n";
+        for (const formats::IconDirEntry& e : entries) lines += entryLine(e, e.imageRef);
     }
     if (json) std::printf("{\"kind\": \"module\", \"groups\": [%s%s]}\n", groups.c_str(), groups.empty() ? "" : "\n  ");
+    else std::fwrite(lines.data(), 1, lines.size(), stdout);
     return 0;
 }
 
