@@ -67,6 +67,7 @@ TEST(KaeThemeErrors, FailingInvocationsSayWhyAndWriteNothing) {
         {{"ini", "getint", ini, "shape_1", "x", "none"}, 1, "'none' is not a valid integer value"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"help", "frobnicate"}, 2, "no command 'frobnicate'"},
     };
     const std::string iniBefore = root.read("theme/desktop0.ini");
     for (const Case& c : cases) {

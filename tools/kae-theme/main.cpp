@@ -189,11 +189,18 @@ int main(int argc, char** argv) {
         std::printf("kae-theme %s\n", kae::versionText());
         return 0;
     }
-    if (!std::strcmp(argv[1], "help") && argc == 3) {
-        if (const Command* c = findCommand(argv[2])) {
+    if (!std::strcmp(argv[1], "help")) {
+        if (argc == 2) {
+            printUsage(stdout);
+            return 0;
+        }
+        if (const Command* c = argc == 3 ? findCommand(argv[2]) : nullptr) {
             printCommandHelp(*c);
             return 0;
         }
+        std::fprintf(stderr, "kae-theme help: no command '%s'\nkae-theme --help lists the commands.\n",
+                     argc == 3 ? argv[2] : argv[3]);
+        return kae::tool::exitstatus::Usage;
     }
     if (const Command* c = findCommand(argv[1])) {
         kae::tool::Args args(argv + 2, argv + argc);
