@@ -50,8 +50,10 @@ const char kUsage[] =
     "  VARNISK_PROGRAM_DIR  the editor's data folder (default $XDG_DATA_HOME/varnisk/, then\n"
     "                       the installed one)\n"
     "\n"
-    "exit status: 0 the editor was closed (or the theme choice cancelled), 1 the theme\n"
-    "could not be opened (told on standard error and in a message), 2 wrong arguments.\n";
+    "exit status:\n"
+    "  0  the editor was closed, or the choice of a theme cancelled\n"
+    "  1  the theme could not be opened (told on standard error and in a message)\n"
+    "  2  wrong arguments\n";
 
 // True for "-5", "+3": numbers are arguments, never options.
 bool isNumber(const char* text) {
