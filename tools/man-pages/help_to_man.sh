@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Writes a manual page in roff from a program's own --help and --version, so
-# that the page says what the program says. Lines of the help that end in ':'
-# alone ("exit status:") become sections; the rest is kept as it is laid out.
-# With SUBCOMMAND-HELP, every command listed under "commands:" gets a section
-# with what "PROGRAM help COMMAND" says.
+# that the page says what the program says. A line of lower-case words ending
+# in ':' ("exit status:") starts a section; the rest is kept as it is laid out.
+# With --commands, every command listed under "commands:" gets a section with
+# what "PROGRAM help COMMAND" says.
 #   help_to_man.sh PROGRAM NAME "ONE-LINE DESCRIPTION" OUT.1 [--commands]
 set -euo pipefail
 program=$1 name=$2 description=$3 out=$4 commands=${5:-}
