@@ -250,8 +250,10 @@ bool readIndexedFile(IndexedFile& file, const std::string& themePath, std::strin
             // sections whose keys are not all known (plug-ins, other
             // programs' files) any other value may be a file name.
             std::optional<std::string_view> ref;
-            if (known && known->file != KeyFile::None)
+            if (known && known->file != KeyFile::None) {
+                key.flags |= kKeyNamesFile;
                 ref = referenceOf(file.foldedValue(key), known->file, foldedTheme);
+            }
             else if (!known && (!kindKeys || kindKeys->openKeySet))
                 ref = referenceOf(file.foldedValue(key), KeyFile::Picture, foldedTheme);
             if (ref && ref->size() <= UINT16_MAX) {
@@ -275,6 +277,30 @@ bool isIndexedFile(std::string_view name) {
 std::string foldedReference(std::string_view name, std::string_view themePath) {
     std::string folded = fold(ini::trimBlanks(name));
     return std::string(referencePart(folded, fold(themePath)));
+}
+
+std::vector<std::string> filesNamedBySection(const std::string& themePath, const std::string& fileName,
+                                             std::string_view section) {
+    IndexedFile file;
+    file.name = fileName;
+    std::vector<std::string> names, folded;
+    if (!readIndexedFile(file, themePath, fold(themePath))) return names;
+    for (const IndexedSection& s : file.sections) {
+        if (!ini::equalsNoCase(file.sectionName(s), section)) continue;
+        for (uint32_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k) {
+            const IndexedKey& key = file.keys[k];
+            if (key.refSize == 0) continue;
+            std::string name = file.text.substr(key.valueAt + key.refSkip, key.refSize);
+            std::string ref(file.reference(key));
+            if (std::find(folded.begin(), folded.end(), ref) != folded.end()) continue;
+            std::optional<std::string> found = resolveFile(themePath, name);
+            if (!(key.flags & kKeyNamesFile) && !(found && fileExists(*found))) continue;
+            folded.push_back(std::move(ref));
+            names.push_back(std::move(name));
+        }
+        break;  // a read reaches the first section of the name
+    }
+    return names;
 }
 
 ThemeIndex indexTheme(const std::string& themePath) {

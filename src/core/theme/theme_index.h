@@ -73,7 +73,8 @@ struct IndexedKey {
     uint16_t refSize = 0;
     uint8_t flags = 0;
 };
-inline constexpr uint8_t kKeyCommand = 1;  // stored with '%' for '"'; folded with '"'
+inline constexpr uint8_t kKeyCommand = 1;   // stored with '%' for '"'; folded with '"'
+inline constexpr uint8_t kKeyNamesFile = 2; // the catalogue says the key names a file
 
 struct IndexedSection {
     uint32_t nameAt = 0;
@@ -126,6 +127,13 @@ ThemeIndex indexTheme(const std::string& themePath);
 // Reads again the files that changed since, takes in new ones and drops
 // those that went. True when anything changed.
 bool refreshThemeIndex(ThemeIndex& index);
+
+// The files the first section named `section` of the theme's file
+// `fileName` names, as stored (the part that names the file), each once:
+// those of the keys that name files, and in sections of other programs the
+// values that name a file the theme folder holds.
+std::vector<std::string> filesNamedBySection(const std::string& themePath, const std::string& fileName,
+                                             std::string_view section);
 
 // The file name a query or a field means, folded as the index folds
 // references: lower case, '/' between folders, without "./" in front and
