@@ -135,7 +135,9 @@ void TreeFilter::search() {
     try {
         query = theme::parseQuery(field_->text().toStdString());
     } catch (const UserError& e) {
-        // The trees keep what they show while the expression is being typed.
+        // The trees keep what they show while the expression is being typed;
+        // a query still running for an earlier text is not heard.
+        watcher_->setFuture(QFuture<SearchResult>());
         count_->setText(QString::fromStdString(e.what()));
         count_->show();
         return;
