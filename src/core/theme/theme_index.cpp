@@ -151,6 +151,8 @@ void scanText(IndexedFile& file, std::vector<RawSection>& sections, std::vector<
     });
 }
 
+bool indexText(IndexedFile& file, std::string_view foldedTheme);
+
 // Reads and indexes one file; false when it cannot be read or is too large
 // for the index's offsets.
 bool readIndexedFile(IndexedFile& file, const std::string& themePath, std::string_view foldedTheme) {
@@ -159,7 +161,7 @@ bool readIndexedFile(IndexedFile& file, const std::string& themePath, std::strin
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     try {
         std::optional<std::string> bytes = ini::readFileIfExists(path);
-        if (!bytes || bytes->size() >= std::numeric_limits<uint32_t>::max() / 2) return false;
+        if (!bytes) return false;
         file.text = std::move(*bytes);
     } catch (const std::exception&) {
         return false;  // the theme check names a file that does not read
@@ -167,10 +169,19 @@ bool readIndexedFile(IndexedFile& file, const std::string& themePath, std::strin
     file.size = uint64_t(info.st_size);
     file.inode = uint64_t(info.st_ino);
     file.modified = info.st_mtim;
+    try {
+        return indexText(file, foldedTheme);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Indexes the file's text (its name says what it holds).
+bool indexText(IndexedFile& file, std::string_view foldedTheme) {
     file.utf8 = false;
     file.sections.clear();
     file.keys.clear();
-
+    if (file.text.size() >= std::numeric_limits<uint32_t>::max() / 2) return false;
     std::vector<RawSection> sections;
     std::vector<RawKey> keys;
     scanText(file, sections, keys);
@@ -272,6 +283,24 @@ bool readIndexedFile(IndexedFile& file, const std::string& themePath, std::strin
 
 bool isIndexedFile(std::string_view name) {
     return endsWithIgnoringCase(name, ".ini") || equalsIgnoringCase(name, "dayscripts.txt");
+}
+
+IndexedFile indexFileBytes(std::string name, std::string bytes, std::string_view themePath) {
+    IndexedFile file;
+    file.name = std::move(name);
+    file.text = std::move(bytes);
+    bool indexed = false;
+    try {
+        indexed = indexText(file, fold(themePath));
+    } catch (const std::exception&) {
+    }
+    if (!indexed) {
+        file.text.clear();
+        file.folded.clear();
+        file.sections.clear();
+        file.keys.clear();
+    }
+    return file;
 }
 
 std::string foldedReference(std::string_view name, std::string_view themePath) {

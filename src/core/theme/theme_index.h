@@ -128,6 +128,10 @@ ThemeIndex indexTheme(const std::string& themePath);
 // those that went. True when anything changed.
 bool refreshThemeIndex(ThemeIndex& index);
 
+// Indexes the bytes of a file named `name` (which tells what it holds) as
+// if the theme folder `themePath` held it; too large a file holds nothing.
+IndexedFile indexFileBytes(std::string name, std::string bytes, std::string_view themePath);
+
 // The files the first section named `section` of the theme's file
 // `fileName` names, as stored (the part that names the file), each once:
 // those of the keys that name files, and in sections of other programs the
