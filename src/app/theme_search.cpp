@@ -20,6 +20,7 @@ QFuture<SearchResult> ThemeSearch::start(std::string themePath, theme::Query que
     return QtConcurrent::run([shared = shared_, cancel, themePath = std::move(themePath), query = std::move(query),
                               codePage, nodes = std::move(nodes), listKeys] {
         SearchResult result;
+        if (themePath.empty()) return result;  // no theme open: nothing to find
         std::lock_guard<std::mutex> hold(shared->lock);
         if (cancel->load()) {
             result.cancelled = true;
