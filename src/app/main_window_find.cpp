@@ -96,6 +96,14 @@ void MainWindow::buildFilter(QVBoxLayout* treeLayout) {
     setTabOrder(newObjectButton_, filter_->field());
     setTabOrder(filter_->findChild<QWidget*>("b_findnext"), objectTree_);
     connect(filter_, &TreeFilter::stepRequested, this, [this](bool forward) { goToMatch(forward); });
+    // When only the other tree holds matches, it is shown.
+    connect(filter_, &TreeFilter::shown, this, [this] {
+        if (!filter_->filtering() || !isFullLayout()) return;
+        bool themeWideShown = themeTreeButton_->isChecked();
+        if (filter_->matchesIn(themeWideShown) || !filter_->matchesIn(!themeWideShown)) return;
+        if (themeWideShown) showObjectTree();
+        else showThemeWideTree();
+    });
     auto shortcut = [this](QKeySequence keys, auto slot) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/error.h"
 
@@ -117,6 +118,11 @@ TreeFilter::TreeFilter(QTreeWidget* objects, QTreeWidget* themeWide, int nodeInd
 void TreeFilter::focusField() {
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
+}
+
+bool TreeFilter::matchesIn(bool themeWide) const {
+    const std::vector<char>& flags = themeWide ? matches_.themeWide : matches_.objects;
+    return std::find(flags.begin(), flags.end(), 1) != flags.end();
 }
 
 bool TreeFilter::isSearching() const { return watcher_->isRunning() || treesChangedTimer_->isActive(); }

@@ -42,6 +42,8 @@ public:
     bool filtering() const { return filtering_; }
     bool isSearching() const;
     size_t matchCount() const { return matches_.count; }
+    // Whether a node of the object tree (or of the theme-wide tree) matches.
+    bool matchesIn(bool themeWide) const;
 
     // A node of either tree; index -1 for none.
     struct Node {

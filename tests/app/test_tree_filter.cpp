@@ -127,12 +127,14 @@ private slots:
         QCOMPARE(e.value("text_1", "x"), std::string("12"));
         QVERIFY(!e.window->isDirty());
 
-        // A theme-wide match shows its tree.
+        // Matches only in the theme-wide tree show that tree; F3 goes there too.
         typeFilter(e, "kind:taskbar");
-        e.control<QToolButton>("b_findnext")->click();
         auto* themeWide = e.control<QTreeWidget>("tv_themewide");
         QVERIFY(themeWide->isVisible());
+        e.control<QToolButton>("b_findnext")->click();
         QCOMPARE(e.window->activePage(), QString("taskbar"));
+        typeFilter(e, "kind:picture");
+        QVERIFY(objects->isVisible());
     }
 
     void aRebuildKeepsTheFilter() {
