@@ -115,6 +115,8 @@ public:
     void goToMatch(bool forward);
     // "Find references": every key that names the file, in a list that opens their nodes.
     void findReferences(const QString& fileName);
+    // The same for the file a finding of the check names by its key (for the check window's action).
+    void findReferencesOfFinding(const theme::Finding& finding);
     ReferencesWindow* referencesWindow() const { return referencesWindow_; }
     void redoStep();
 

@@ -152,6 +152,13 @@ void MainWindow::findReferences(const QString& fileName) {
     referencesWindow_->raise();
 }
 
+void MainWindow::findReferencesOfFinding(const theme::Finding& finding) {
+    if (finding.key.empty()) return;
+    std::vector<std::string> files =
+        theme::filesNamedBySection(state_.themePath, finding.file, finding.section, finding.key);
+    if (!files.empty()) findReferences(qs(files.front()));
+}
+
 void MainWindow::buildReferencesMenu() {
     new FileFieldReferences(notebook_, [this] { return state_.themePath; },
                             [this](const QString& file) { findReferences(file); });

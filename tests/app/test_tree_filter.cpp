@@ -214,6 +214,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->isSearching(), 10000);
         QCoreApplication::processEvents();
         QCOMPARE(int(window->references().size()), 3);
+
+        // A finding of the check about a key that names a file (for the check window).
+        e.window->findReferencesOfFinding({kae::theme::Severity::Error, "desktop0.ini", "picture_2", "picture", "", 0});
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isSearching(), 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(window->windowTitle(), QString("References to Sky.PNG"));
+        QCOMPARE(int(window->references().size()), 3);
     }
 };
 

@@ -309,7 +309,7 @@ std::string foldedReference(std::string_view name, std::string_view themePath) {
 }
 
 std::vector<std::string> filesNamedBySection(const std::string& themePath, const std::string& fileName,
-                                             std::string_view section) {
+                                             std::string_view section, std::string_view keyName) {
     IndexedFile file;
     file.name = fileName;
     std::vector<std::string> names, folded;
@@ -318,7 +318,7 @@ std::vector<std::string> filesNamedBySection(const std::string& themePath, const
         if (!ini::equalsNoCase(file.sectionName(s), section)) continue;
         for (uint32_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k) {
             const IndexedKey& key = file.keys[k];
-            if (key.refSize == 0) continue;
+            if (key.refSize == 0 || (!keyName.empty() && !ini::equalsNoCase(file.keyName(key), keyName))) continue;
             std::string name = file.text.substr(key.valueAt + key.refSkip, key.refSize);
             std::string ref(file.reference(key));
             if (std::find(folded.begin(), folded.end(), ref) != folded.end()) continue;

@@ -135,9 +135,9 @@ IndexedFile indexFileBytes(std::string name, std::string bytes, std::string_view
 // The files the first section named `section` of the theme's file
 // `fileName` names, as stored (the part that names the file), each once:
 // those of the keys that name files, and in sections of other programs the
-// values that name a file the theme folder holds.
+// values that name a file the theme folder holds. Only the key `key` when one is given.
 std::vector<std::string> filesNamedBySection(const std::string& themePath, const std::string& fileName,
-                                             std::string_view section);
+                                             std::string_view section, std::string_view key = {});
 
 // The file name a query or a field means, folded as the index folds
 // references: lower case, '/' between folders, without "./" in front and
