@@ -212,6 +212,7 @@ void MainWindow::buildLayout() {
     };
     objectTree_ = makeTree("tv_objects", "Objects");
     themeTree_ = makeTree("tv_themewide", "Theme-wide settings");
+    buildFilter(treeLayout);
     // Object nodes are dragged onto other nodes; the drop is handled on the files.
     objectTree_->setDragEnabled(true);
     objectTree_->viewport()->setAcceptDrops(true);
@@ -332,6 +333,7 @@ void MainWindow::buildObjectMenu() {
     on("om_delete", [this] { deleteObject(); });
     on("om_copy", [this] { copyObject(); });
     on("om_paste", [this] { pasteObject(); });
+    buildReferencesMenu();
 }
 
 QString MainWindow::objectName(int n) const { return objectNameText(state_, n); }
@@ -550,6 +552,7 @@ void MainWindow::prepareObjectMenu(int index) {
             a->setEnabled(m.pasteEnabled);
             a->setText(qs(m.pasteCaption));
         }
+    prepareReferencesMenu(index);
 }
 
 void MainWindow::popUpObjectMenuForSelection() {

@@ -18,6 +18,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -36,6 +37,9 @@ class CommandBuilder;
 class DesktopCanvas;
 class Dialogs;
 class PropertyPage;
+class ReferencesWindow;
+class ThemeSearch;
+class TreeFilter;
 enum class ShellReply;
 struct PageLoad;
 struct PageServices;
@@ -106,6 +110,14 @@ public:
     // "Check theme": the theme's problems in a list, found in the background.
     void checkTheme();
     CheckWindow* checkWindow() const { return checkWindow_; }
+    // The filter above the trees; F3 and Shift+F3 choose its next or previous match.
+    TreeFilter* treeFilter() const { return filter_; }
+    void goToMatch(bool forward);
+    // "Find references": every key that names the file, in a list that opens their nodes.
+    void findReferences(const QString& fileName);
+    // The same for the file a finding of the check names by its key (for the check window's action).
+    void findReferencesOfFinding(const theme::Finding& finding);
+    ReferencesWindow* referencesWindow() const { return referencesWindow_; }
     void redoStep();
 
     // Sets every caption, hint and list item from the interface language
@@ -169,6 +181,13 @@ private:
     void checkThemeWritable();
     void buildUndoButtons(QHBoxLayout* row);
     void buildCheckButton(QHBoxLayout* row);
+    void buildFilter(QVBoxLayout* treeLayout);
+    void buildReferencesMenu();
+    // Fills "Find references" of the context menu with the files node `index` names.
+    void prepareReferencesMenu(int index);
+    // Makes a node current as a click on it does.
+    void chooseTreeNode(bool themeWide, int index);
+    int themeCodePage() const;
     // Selects and loads the node a finding of the check is about.
     void showFinding(const theme::Finding& finding);
     void showUndoState();
@@ -203,6 +222,9 @@ private:
     PreviewTick previewTick_;
     CommandBuilder* commandBuilder_ = nullptr;
     CheckWindow* checkWindow_ = nullptr;  // the command menu and the Script window
+    std::shared_ptr<ThemeSearch> search_;  // the theme held in memory for the filter and the references
+    TreeFilter* filter_ = nullptr;
+    ReferencesWindow* referencesWindow_ = nullptr;
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark

@@ -36,6 +36,8 @@
 #include "core/theme/canvas_geometry.h"
 #include "core/theme/menu_file.h"
 #include "core/theme/theme_check.h"
+#include "core/theme/theme_index.h"
+#include "core/theme/theme_query.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
 #include "support/shape_skin_builder.h"
@@ -554,6 +556,32 @@ Reader themeCheckReader() {
             Outcome::Reads, Outcome::Reads, {}};
 }
 
+// The filter's index of a desktop file and its queries: any bytes read,
+// and every key found lies within the file.
+Reader themeQueryReader() {
+    return {"desktop0.ini",
+            asBytes("[desktop0]\r\ntype=0\r\nwallpaper=Sky.JPG\r\n[button_1]\r\ntype=1\r\ntext=\"Home\"\r\n"
+                    "icon=lib.icl,2\r\ncommand=%c:\\x.exe%\r\n[picture_1]\r\ntype=3\r\npicture=.\\sky.jpg\r\n"),
+            [](const Bytes& b, const std::string& name) {
+                theme::ThemeIndex index;
+                index.themePath = "/theme/";
+                index.files.push_back(theme::indexFileBytes(name, asString(b), index.themePath));
+                const theme::IndexedFile& file = index.files.front();
+                std::string result;
+                for (const char* expression : {"kind:button", "uses:sky.jpg", "*:e", "command:c:/x"})
+                    for (const theme::QueryRow& row : theme::runQuery(theme::parseQuery(expression), index, 1252)) {
+                        const theme::IndexedSection& section = file.sections.at(row.section);
+                        result += std::string(file.sectionName(section));
+                        if (row.key < 0) continue;
+                        if (uint32_t(row.key) >= section.keyCount) throw std::logic_error("a key beyond its section");
+                        const theme::IndexedKey& key = file.keys.at(section.firstKey + uint32_t(row.key));
+                        result += "|" + std::string(file.keyName(key)) + "=" + std::string(file.value(key)) + ";";
+                    }
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 // A desktop file placed on the canvas: every object has a rectangle of at
 // least one pixel that a click on its corner finds, and a move writes texts
 // that put it where the canvas shows it.
@@ -671,6 +699,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"registry_utf16", [] { return registryReader(true); }},
         {"menu", menuReader},
         {"theme_check", themeCheckReader},
+        {"theme_query", themeQueryReader},
         {"canvas", canvasReader},
         {"clock_background", clockBackgroundReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},

@@ -23,5 +23,6 @@ int runRender(const Args& args);   // render skin ... | render shape ...
 int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]
 int runMenu(const Args& args);     // menu FILE
 int runCheck(const Args& args);    // check THEME [--json]
+int runFind(const Args& args);     // find THEME EXPR [--json]
 
 }  // namespace kae::tool

@@ -114,6 +114,13 @@ const Command kCommands[] = {
      "Exit status 1 when one of them is an error, else 0.\n"
      "  --json   the same as one JSON array of objects with severity, file, section, key\n"
      "           and message"},
+    {"find", kae::tool::runFind, "find THEME EXPR [--json]",
+     "Prints what the editor's filter finds in a theme, one key a line:\n"
+     "FILE<TAB>SECTION<TAB>KEY<TAB>VALUE (the value as read, one pair of enclosing quotes\n"
+     "dropped, in the bytes the file holds, to the end of the line; KEY and VALUE empty for a\n"
+     "section found by its name), sorted by file, section and key. Terms, all of which must match: a word (in the name), kind:KIND,\n"
+     "KEY:TEXT, *:TEXT (any key), uses:FILE; \"quotes\" hold blanks. Exit 0 when something\n"
+     "is found, 1 when nothing is, 2 for a bad expression. --json gives an array of objects."},
 };
 
 const Command* findCommand(const char* name) {
