@@ -411,10 +411,11 @@ TEST(Disk, SymbolicLinkStaysALink) {
     EXPECT_EQ(readFile(scratch.file("real.ini")), "[s]\nk=1\n");
 }
 
-// A replace removes the temporary files that killed writers of the same file
-// left: this host's whose process is gone, and any older than a day. Live
-// writers' files, other files' temporary files and everything else stay.
-TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
+// The first replace in a folder removes the temporary files that killed
+// writers of any of its files left: this host's whose process is gone, and
+// any older than a day. Live writers' files and everything else stay. Later
+// replaces leave the folder alone; opening the theme cleans it again.
+TEST(Disk, FirstReplaceInAFolderRemovesStaleTemporaryFiles) {
     const std::string tagOfSelf = kae::ini::temporaryWriterTag(long(::getpid()));
     if (tagOfSelf.empty()) GTEST_SKIP() << "this host has no name";
     kae::test::ScratchFolder scratch;
@@ -455,8 +456,11 @@ TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
         {temp + "other.host-" + std::to_string(dead) + "-EEEEEE", true, false},
         {temp + "FFFFFF", false, true},  // no writer in the name: only age tells
         {temp + "GGGGGG", true, false},
-        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", true, true},
-        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", true, true},  // of desktop0.ini.kae-tmp-x.ini
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", false, false},
+        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", false, false},  // of desktop0.ini.kae-tmp-x.ini
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(live) + "-LLLLLL", false, true},
+        {"form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-MMMMMM", false, true},  // no leading '.'
+
         {temp + tag(dead) + "-JJJJJJ.bak", true, true},
         {"desktop0.ini.bak", true, true},
     };
@@ -475,11 +479,14 @@ TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
         EXPECT_EQ(fs::exists(scratch.file(leftover.name)), leftover.stays) << leftover.name;
     EXPECT_TRUE(fs::is_directory(folderNamedLikeOne));
 
-    // Once the live writer is gone, its file goes with the next replace.
+    // Once the live writer is gone, its file stays through the next replace
+    // and goes when the theme is opened again.
     ::kill(live, SIGKILL);
     ASSERT_EQ(::waitpid(live, nullptr, 0), live);
     liveWriter.pid = 0;
     kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "3"); });
+    EXPECT_TRUE(fs::exists(scratch.file(leftovers[0].name)));
+    kae::ini::removeStaleTemporaryFiles(scratch.path().string());
     EXPECT_FALSE(fs::exists(scratch.file(leftovers[0].name)));
     EXPECT_TRUE(fs::exists(scratch.file(leftovers[1].name)));
 }
