@@ -181,61 +181,22 @@ bool isCheckedFile(std::string_view name) {
 }
 
 // Hands the findings to the sink in file order while the files are checked
-// side by side: the first file not yet done (the head) passes its findings on
-// as they come; a later file keeps them until it is the head, and its worker
-// waits once those kept are many, so memory stays bounded by a few sections.
-// A damaged file named from several files is told only where it is first named.
+// side by side. The worker of the first file not yet done (the head) passes
+// its findings on as they come, without a lock; the others hold theirs until
+// their file is the head, and wait once they hold many, so memory stays
+// bounded. Only the head's worker ever calls the sink. A damaged file named
+// from several files is told only where it is first named.
 class Emitter {
 public:
+    using Damaged = std::vector<std::pair<size_t, std::string>>;  // finding index, path
+
     Emitter(size_t files, const FindingSink& sink) : sink_(sink), kept_(files), done_(files, false) {}
 
-    // Findings of file `file`, in order; `damaged` marks (by index) those
-    // that tell of a damaged file, with its path.
-    void put(size_t file, std::vector<Finding>& findings, std::vector<std::pair<size_t, std::string>>& damaged) {
-        std::unique_lock lock(mutex_);
-        if (file != head_) {
-            changed_.wait(lock, [&] { return file == head_ || keptCount_ < kMostKept || stopped_; });
-            if (stopped_) return;
-            if (file != head_) {
-                Kept& kept = kept_[file];
-                for (auto& [index, path] : damaged) kept.damaged.emplace_back(index + kept.findings.size(), std::move(path));
-                keptCount_ += findings.size();
-                std::move(findings.begin(), findings.end(), std::back_inserter(kept.findings));
-                return;
-            }
-        }
-        emit(findings, damaged);
-    }
+    bool isHead(size_t file) const { return head_.load(std::memory_order_acquire) == file; }
 
-    // Every finding of file `file` is put.
-    void finish(size_t file) {
-        std::lock_guard lock(mutex_);
-        done_[file] = true;
-        while (head_ < done_.size() && done_[head_]) {
-            if (++head_ == done_.size()) break;
-            Kept kept = std::move(kept_[head_]);
-            keptCount_ -= kept.findings.size();
-            emit(kept.findings, kept.damaged);
-        }
-        changed_.notify_all();
-    }
-
-    // The sink failed: nothing more is passed on.
-    void stop() {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    struct Kept {
-        std::vector<Finding> findings;
-        std::vector<std::pair<size_t, std::string>> damaged;
-    };
-    static constexpr size_t kMostKept = 1 << 16;
-
-    void emit(std::vector<Finding>& findings, std::vector<std::pair<size_t, std::string>>& damaged) {
-        if (stopped_) return;
+    // By the head's worker: the findings go to the sink.
+    void emit(std::vector<Finding>& findings, Damaged& damaged) {
+        if (stopped_.load(std::memory_order_relaxed)) return;
         size_t d = 0;
         for (size_t i = 0; i < findings.size(); ++i) {
             if (d < damaged.size() && damaged[d].first == i && !told_.insert(std::move(damaged[d++].second)).second)
@@ -244,13 +205,62 @@ private:
         }
     }
 
+    // Waits until `file` is the head (or the check stopped): its worker holds many findings.
+    void waitToBeHead(size_t file) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return isHead(file) || stopped_; });
+    }
+
+    // Every finding of `file` is passed on or in `held`: a later file keeps
+    // them for the head to pass on; the head passes on those of the files
+    // done after it and makes the next file not done the head.
+    void finish(size_t file, std::vector<Finding>& held, Damaged& heldDamaged) {
+        std::unique_lock lock(mutex_);
+        done_[file] = true;
+        if (!isHead(file)) {
+            keptCount_ += held.size();
+            kept_[file] = {std::move(held), std::move(heldDamaged)};
+            held.clear();
+            heldDamaged.clear();
+            // Too much kept: this worker waits until the head has passed its file.
+            changed_.wait(lock, [&] { return keptCount_ < kMostKept || head_ > file || stopped_; });
+            return;
+        }
+        emit(held, heldDamaged);
+        held.clear();
+        heldDamaged.clear();
+        size_t next = file + 1;
+        for (; next < done_.size() && done_[next]; ++next) {
+            Kept kept = std::move(kept_[next]);
+            keptCount_ -= kept.findings.size();
+            emit(kept.findings, kept.damaged);
+        }
+        head_.store(next, std::memory_order_release);
+        changed_.notify_all();
+    }
+
+    // The sink failed: nothing more is passed on, and no one waits.
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+    static constexpr size_t kMostKept = 1 << 16;
+
+private:
+    struct Kept {
+        std::vector<Finding> findings;
+        Damaged damaged;
+    };
+
     const FindingSink& sink_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    size_t head_ = 0;
-    std::vector<Kept> kept_;
+    std::atomic<size_t> head_{0};
+    std::vector<Kept> kept_;  // of files done while not the head
     size_t keptCount_ = 0;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
     std::vector<bool> done_;
     std::unordered_set<std::string> told_;
 };
@@ -275,7 +285,7 @@ public:
         else if (equalsIgnoringCase(name, "icons32.icl")) checkThemeFile(name, ReadAs::IconFile);
         else if (equalsIgnoringCase(name, "theme.bmp")) checkThemeFile(name, ReadAs::Picture);
         pass();
-        out_.finish(index);
+        out_.finish(index, held_, heldDamaged_);
     }
 
 private:
@@ -301,7 +311,23 @@ private:
             for (auto& [index, path] : damaged_) index = placeOf[index];
             std::sort(damaged_.begin(), damaged_.end());
         }
-        if (!findings_.empty()) out_.put(file_, findings_, damaged_);
+        if (out_.isHead(file_)) {
+            if (!held_.empty()) out_.emit(held_, heldDamaged_);
+            out_.emit(findings_, damaged_);
+            held_.clear();
+            heldDamaged_.clear();
+        } else {
+            for (auto& [index, path] : damaged_) heldDamaged_.emplace_back(index + held_.size(), std::move(path));
+            std::move(findings_.begin(), findings_.end(), std::back_inserter(held_));
+            if (held_.size() >= Emitter::kMostKept) {
+                out_.waitToBeHead(file_);
+                if (out_.isHead(file_)) {
+                    out_.emit(held_, heldDamaged_);
+                    held_.clear();
+                    heldDamaged_.clear();
+                }
+            }
+        }
         findings_.clear();
         damaged_.clear();
     }
@@ -748,6 +774,8 @@ private:
     size_t file_ = 0;  // the file being checked, by its place in the folder
     std::vector<std::pair<size_t, std::string>> damaged_;  // of findings_
     std::vector<Finding> findings_;                        // not yet passed on
+    std::vector<Finding> held_;                            // passed on while the file is not the head
+    Emitter::Damaged heldDamaged_;                         // of held_
     std::unordered_map<std::string, Resolved> resolved_;
     std::unordered_map<std::string, ReadResult> reads_;
     std::unordered_set<std::string> reported_;
@@ -784,7 +812,9 @@ void checkTheme(const std::string& themePath, const IconSearchFolders& icons, co
                 }
                 next = files.size();
                 out.stop();
-                out.finish(i);
+                std::vector<Finding> none;
+                Emitter::Damaged noneDamaged;
+                out.finish(i, none, noneDamaged);
             }
         }
     };
