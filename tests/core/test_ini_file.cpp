@@ -532,3 +532,52 @@ TEST(IniFileSectionValues, DuplicatesReadTheFirstOfTheirName) {
     file.eraseSection("a");
     EXPECT_EQ(text(file.sectionsWithValue("k")), "b=- A=2 c=3 ");
 }
+
+// A large file closed unmodified is taken back by the next open while it is
+// the same version on disk; any other version, replaced, rewritten in place
+// or touched, is parsed afresh.
+TEST(Disk, AWriteSessionParsesItsFileOnce) {
+    kae::test::ScratchFolder scratch;
+    const fs::path path = scratch.file("desktop0.ini");
+    std::string text = "[desktop0]\r\ntype=0\r\n";
+    for (int i = 0; i < 3000; ++i) text += "[button_" + std::to_string(i) + "]\r\ntype=1\r\nhint=Object\r\n";
+    writeFile(path, text);
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(path, anHourAgo);
+
+    const size_t before = kae::ini::parsedFileCount();
+    for (int i = 0; i < 3; ++i) {
+        kae::ini::update(path.string(), [&](IniFile& f) { f.writeString("button_7", "hint", "Edit " + std::to_string(i)); });
+        EXPECT_EQ(IniFile(path.string()).readString("button_7", "hint"), "Edit " + std::to_string(i));
+    }
+    EXPECT_EQ(kae::ini::parsedFileCount() - before, 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string hint;
+    } const changes[] = {
+        {"replaced by another writer",
+         [&] {
+             std::string replaced = text;
+             replaced.replace(replaced.find("hint=Object", replaced.find("[button_7]")), 11, "hint=Other1");
+             writeFile(scratch.file("new.ini"), replaced);
+             fs::last_write_time(scratch.file("new.ini"), anHourAgo);
+             fs::rename(scratch.file("new.ini"), path);
+         },
+         "Other1"},
+        {"rewritten in place, an hour ago by its clock",
+         [&] {
+             std::string inPlace = text;
+             inPlace.replace(inPlace.find("hint=Object", inPlace.find("[button_7]")), 11, "hint=Other2");
+             writeFile(path, inPlace);
+             fs::last_write_time(path, anHourAgo);
+         },
+         "Other2"},
+    };
+    for (const Change& change : changes) {
+        IniFile(path.string()).readString("button_7", "hint");  // kept again
+        change.make();
+        EXPECT_EQ(IniFile(path.string()).readString("button_7", "hint"), change.hint) << change.what;
+    }
+}
