@@ -20,6 +20,9 @@ namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Findings handed over to the list at once.
+constexpr size_t kBatch = 4096;
+
 // Thrown by the sink of a check that is no longer wanted: it ends the check.
 struct CheckStopped {};
 
@@ -104,6 +107,8 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders(
     QHeaderView* header = list_->header();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
+    // Fitted to the rows in view only: measuring a thousand rows takes longer than the check.
+    header->setResizeContentsPrecision(0);
     const QFontMetrics metrics(list_->font());
     const char* const kWidest[] = {"warning", "desktop00.ini", "section_0000", "fontcolor1"};
     for (int c = 0; c < ProblemColumn; ++c) header->resizeSection(c, metrics.horizontalAdvance(kWidest[c]) + 24);
@@ -159,7 +164,8 @@ void CheckWindow::check() {
     again_->setEnabled(false);
     // The check reads the files itself and holds nothing shared: it runs on
     // a thread of the pool with its own copy of the folders, and hands the
-    // findings over in batches, a few times a second at most.
+    // findings over in batches, at least ten a second while they come: the
+    // list takes each while the check goes on.
     running_ = QtConcurrent::run([this, folders, generation, stop = stop_] {
         std::vector<theme::Finding> batch;
         QElapsedTimer sinceSent;
@@ -175,7 +181,7 @@ void CheckWindow::check() {
             theme::checkTheme(folders.themePath, folders, [&](theme::Finding&& f) {
                 if (*stop) throw CheckStopped{};
                 batch.push_back(std::move(f));
-                if (batch.size() >= 4096 || (sinceSent.elapsed() >= 100 && batch.size() >= 64)) send(false);
+                if (batch.size() >= kBatch || (batch.size() >= 64 && sinceSent.elapsed() >= 100)) send(false);
             });
         } catch (const CheckStopped&) {
             return;
