@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "app/windows/check_window.h"
@@ -32,7 +32,7 @@ void waitForCheck(CheckWindow* window) {
     QTRY_VERIFY_WITH_TIMEOUT(!window->isChecking(), 10000);
 }
 
-QTreeView* listOf(CheckWindow* window) { return window->findChild<QTreeView*>("lv_check"); }
+QTableView* listOf(CheckWindow* window) { return window->findChild<QTableView*>("lv_check"); }
 
 QStringList rows(CheckWindow* window) {
     QAbstractItemModel* model = listOf(window)->model();
@@ -88,7 +88,7 @@ private slots:
         QTest::keyClick(e.window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         CheckWindow* check = e.window->checkWindow();
         waitForCheck(check);
-        QTreeView* list = listOf(check);
+        QTableView* list = listOf(check);
         for (const Case& c : cases) {
             QRect cell = list->visualRect(list->model()->index(c.row, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
@@ -126,14 +126,14 @@ private slots:
         e.window->checkTheme();
         CheckWindow* check = e.window->checkWindow();
         waitForCheck(check);
-        QTreeView* list = listOf(check);
+        QTableView* list = listOf(check);
         QAbstractItemModel* model = list->model();
         QCOMPARE(model->rowCount(), 4);
         const QString message = QString::fromStdString("file '" + longName + ".png' not found");
         QCOMPARE(model->index(3, 4).data().toString(), message);
         QCOMPARE(model->index(3, 4).data(Qt::ToolTipRole).toString(), message);
         QCOMPARE(model->index(3, 2).data(Qt::ToolTipRole).toString(), QString("picture_2"));
-        for (int c = 0; c < 4; ++c) QCOMPARE(list->header()->sectionResizeMode(c), QHeaderView::Interactive);
+        for (int c = 0; c < 4; ++c) QCOMPARE(list->horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive);
 
         list->selectionModel()->clearSelection();
         for (int row : {3, 0})

@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
@@ -93,18 +93,22 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders(
     layout->addWidget(state_);
 
     model_ = new FindingModel(this);
-    list_ = new QTreeView(this);
+    list_ = new QTableView(this);
     list_->setObjectName("lv_check");
     list_->setAccessibleName("Problems");
     list_->setModel(model_);
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->setCornerButtonEnabled(false);
+    // Rows of one height, none measured: the list may hold millions.
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setTextElideMode(Qt::ElideMiddle);
     // Every column is the user's to widen; the problem takes what is left.
-    QHeaderView* header = list_->header();
+    QHeaderView* header = list_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
     // Fitted to the rows in view only: measuring a thousand rows takes longer than the check.
@@ -115,8 +119,8 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders(
     state_->setBuddy(list_);
     layout->addWidget(list_, 1);
     // A click or Enter on a row shows its node.
-    connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
-    connect(list_, &QTreeView::activated, this, [this](const QModelIndex& index) { choose(index.row()); });
+    connect(list_, &QTableView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
+    connect(list_, &QTableView::activated, this, [this](const QModelIndex& index) { choose(index.row()); });
 
     auto* copy = new QAction("Copy", list_);
     copy->setObjectName("a_checkcopy");
@@ -159,6 +163,7 @@ void CheckWindow::check() {
     const unsigned generation = ++generation_;
     const theme::IconSearchFolders folders = folders_();
     model_->clear();
+    sinceCounted_.invalidate();
     checking_ = true;
     state_->setText("Checking the theme...");
     again_->setEnabled(false);
@@ -201,7 +206,11 @@ void CheckWindow::receive(unsigned generation, std::vector<theme::Finding> batch
         list_->setCurrentIndex(model_->index(0, 0));
     }
     if (!last) {
-        state_->setText(QString("Checking the theme... %1 found").arg(model_->rowCount()));
+        // The count a few times a second: each new text lays the window out again.
+        if (!sinceCounted_.isValid() || sinceCounted_.elapsed() >= 250) {
+            state_->setText(QString("Checking the theme... %1 found").arg(model_->rowCount()));
+            sinceCounted_.start();
+        }
         return;
     }
     checking_ = false;

@@ -4,6 +4,7 @@
 // found. Choosing a problem asks the main window to show its node; the
 // selected problems copy as text (Ctrl+C or the list's context menu).
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
 #include <QWidget>
@@ -17,7 +18,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeView;
+class QTableView;
 
 namespace kae::app {
 
@@ -63,8 +64,9 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;  // of the check under way
     unsigned generation_ = 0;                  // of the check whose findings are shown
     bool checking_ = false;
+    QElapsedTimer sinceCounted_;               // since the count was last shown
     QLabel* state_ = nullptr;
-    QTreeView* list_ = nullptr;
+    QTableView* list_ = nullptr;
     QPushButton* again_ = nullptr;
     QPushButton* close_ = nullptr;
 };
