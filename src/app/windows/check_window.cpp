@@ -202,7 +202,10 @@ void CheckWindow::receive(unsigned generation, std::vector<theme::Finding> batch
     const bool first = model_->rowCount() == 0 && !batch.empty();
     model_->append(batch);
     if (first) {
-        for (int c = 0; c < ProblemColumn; ++c) list_->resizeColumnToContents(c);
+        for (int c = 0; c < ProblemColumn; ++c) {
+            list_->resizeColumnToContents(c);
+            list_->horizontalHeader()->resizeSection(c, list_->horizontalHeader()->sectionSize(c) + 12);
+        }
         list_->setCurrentIndex(model_->index(0, 0));
     }
     if (!last) {
