@@ -202,9 +202,13 @@ void CheckWindow::receive(unsigned generation, std::vector<theme::Finding> batch
     const bool first = model_->rowCount() == 0 && !batch.empty();
     model_->append(batch);
     if (first) {
-        for (int c = 0; c < ProblemColumn; ++c) {
-            list_->resizeColumnToContents(c);
-            list_->horizontalHeader()->resizeSection(c, list_->horizontalHeader()->sectionSize(c) + 12);
+        // The columns fit the first findings the window shows; after that they are as the user left them.
+        if (!columnsFitted_) {
+            for (int c = 0; c < ProblemColumn; ++c) {
+                list_->resizeColumnToContents(c);
+                list_->horizontalHeader()->resizeSection(c, list_->horizontalHeader()->sectionSize(c) + 12);
+            }
+            columnsFitted_ = true;
         }
         list_->setCurrentIndex(model_->index(0, 0));
     }

@@ -64,6 +64,7 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;  // of the check under way
     unsigned generation_ = 0;                  // of the check whose findings are shown
     bool checking_ = false;
+    bool columnsFitted_ = false;               // to the first findings shown
     QElapsedTimer sinceCounted_;               // since the count was last shown
     QLabel* state_ = nullptr;
     QTableView* list_ = nullptr;
