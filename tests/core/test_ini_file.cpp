@@ -581,3 +581,23 @@ TEST(Disk, AWriteSessionParsesItsFileOnce) {
         EXPECT_EQ(IniFile(path.string()).readString("button_7", "hint"), change.hint) << change.what;
     }
 }
+
+TEST(Disk, EncodingOfAFileFromItsFirstBytes) {
+    kae::test::ScratchFolder scratch;
+    struct Case {
+        const char* bytes;
+        kae::ini::TextEncoding encoding;
+    } const cases[] = {
+        {"\xEF\xBB\xBF[s]\r\n", kae::ini::TextEncoding::Utf8},
+        {"\xFF\xFE[\0s\0]\0", kae::ini::TextEncoding::Utf16le},
+        {"[s]\r\nk=\xE9\r\n", kae::ini::TextEncoding::CodePage},
+        {"\xEF\xBB", kae::ini::TextEncoding::CodePage},  // a mark cut short
+        {"", kae::ini::TextEncoding::CodePage},
+    };
+    for (const Case& c : cases) {
+        writeFile(scratch.file("f.ini"), c.bytes);
+        EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("f.ini").string()), c.encoding) << c.bytes;
+        EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("f.ini").string()), IniFile(scratch.file("f.ini").string()).encoding());
+    }
+    EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("missing.ini").string()), kae::ini::TextEncoding::CodePage);
+}
