@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
         const int root = kae::bench::Scales::root(factor);
         const fs::path folder = scratch.folder() / ("theme" + std::to_string(factor));
         kae::bench::writeKindsTheme(folder, baseFiles * root, baseObjects * root);
+        // As a theme lies on disk: not written this very second (a file that was may still
+        // change within the file system's tick, and is read afresh at every open).
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
         sizes.push_back(measure(folder, scales.small ? 6 : 20));
         fs::remove_all(folder);
     }
