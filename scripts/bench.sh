@@ -6,7 +6,11 @@
 # the goal was met. bench_app_* run the editor's window offscreen.
 #
 #   bash scripts/bench.sh            # full sizes (1024 x 1024 pictures, 30,000 sections, ...)
+#   bash scripts/bench.sh --large    # the same, and the themes of 64x besides 1x and 16x
 #   bash scripts/bench.sh --small    # small sizes, to prove they run (CI)
+#
+# The benchmarks of large themes run at two sizes (1x and 16x) and print how
+# their time grows with the work as an exponent: 1.0 is linear.
 #
 # The times are not judged here; the script fails only when a benchmark
 # fails or prints no figure.
@@ -17,7 +21,8 @@ size_flag=()
 case ${1:-} in
   "") ;;
   --small) size_flag=(--small) ;;
-  *) echo "usage: $0 [--small]" >&2; exit 2 ;;
+  --large) size_flag=(--large) ;;
+  *) echo "usage: $0 [--small | --large]" >&2; exit 2 ;;
 esac
 build=${KAE_BENCH_BUILD_DIR:-build-bench}
 jobs=${KAE_JOBS:-$(nproc)}
@@ -37,9 +42,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAE_BUILD_APP=ON -DKAE_BENCH
 cmake --build "$build" -j "$jobs" --target "${benches[@]}"
 
 # A figure line holds a ratio, "R x FLOOR" or "Rx FLOOR" with R written with
-# decimals, or a size, "NAME: V MB"; the text before it, without the absolute
-# times, names the figure. Its goal follows in brackets: "(goal <= 2.0x)",
-# "(goal < 150 MB)"; a figure without one has none.
+# decimals, a growth, "exponent E", or a size, "NAME: V MB"; the text before
+# it, without the absolute times, names the figure. Its goal follows in
+# brackets: "(goal <= 2.0x)", "(goal <= 1.1)", "(goal < 150 MB)"; a figure
+# without one has none.
 figure_rows() {
   awk -v bench="$1" '
     function verdict(value, op, limit) {
@@ -48,12 +54,17 @@ figure_rows() {
     }
     {
       goal = "none"; result = "-"; op = ""; limit = 0
-      if (match($0, /goal (<=|<) [0-9.]+ ?(x|MB)/)) {
+      if (match($0, /goal (<=|<) [0-9.]+( ?(x|MB))?/)) {
         goal = substr($0, RSTART + 5, RLENGTH - 5)
         op = goal; sub(/ .*/, "", op)
         limit = goal; sub(/^[<=]+ /, "", limit); sub(/ ?(x|MB)$/, "", limit)
       }
-      if (match($0, /[0-9]+\.[0-9]+ ?x [^(]*/)) {
+      if (match($0, /exponent [0-9]+\.[0-9]+/)) {
+        figure = substr($0, 1, RSTART - 1)
+        value = substr($0, RSTART + 9, RLENGTH - 9)
+        floor = "linear growth (1.0)"
+        shown = value
+      } else if (match($0, /[0-9]+\.[0-9]+ ?x [^(]*/)) {
         figure = substr($0, 1, RSTART - 1)
         rest = substr($0, RSTART, RLENGTH)
         value = rest; sub(/ ?x .*/, "", value)
@@ -65,7 +76,7 @@ figure_rows() {
         floor = "-"
         shown = value " MB"
       } else next
-      gsub(/[0-9.]+ ms/, "", figure); sub(/[: ]+$/, "", figure); gsub(/  +/, " ", figure)
+      gsub(/[0-9.]+ ms/, "", figure); sub(/[:, ]+$/, "", figure); gsub(/  +/, " ", figure)
       if (op != "") result = verdict(value + 0, op, limit + 0)
       printf "%s\t%s\t%s\t%s\t%s\t%s\n", bench, figure, shown, floor, goal, result
     }'
@@ -93,7 +104,8 @@ for name in "${benches[@]}"; do
 done
 
 echo
-echo "== bench: every figure with its goal${size_flag:+ (small sizes; goals are for full sizes)}"
+[[ ${size_flag[*]:-} == --small ]] && note=" (small sizes; goals are for full sizes)" || note=""
+echo "== bench: every figure with its goal$note"
 {
   printf 'benchmark\tfigure\tvalue\tagainst\tgoal\tresult\n'
   cat "$rows"

@@ -29,6 +29,7 @@
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
+#include "core/ini/atomic_file.h"
 #include "core/ini/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_tree.h"
@@ -408,6 +409,8 @@ void MainWindow::newObjectPressed() {
 
 void MainWindow::buildTrees() {
     checkThemeWritable();
+    // Temporary files of writers killed before their rename go when a theme is opened.
+    ini::removeStaleTemporaryFiles(state_.themePath);
     state_.selectAfterBuild = 0;
     objectTree_->hide();
     themeTree_->hide();
@@ -422,6 +425,7 @@ void MainWindow::buildTrees() {
         trees_.themeWide = theme::buildThemeWideTree(texts);
         dialogs_.showError(this, QString::fromStdString(e.what()));
     }
+    htmlViews_ = std::make_shared<const std::vector<std::string>>(std::move(trees_.objects.htmlViews));
 
     // The items join their tree all at once, each file's with its root: a
     // tree told of every item one at a time takes most of the start-up on a

@@ -215,6 +215,7 @@ private:
     Dialogs& dialogs_;
     theme::StartPlan plan_;
     theme::Trees trees_;
+    std::shared_ptr<const std::vector<std::string>> htmlViews_;  // of trees_, made once per build
     theme::ObjectClipboard clipboard_;
     bool shownOnce_ = false;
     std::unique_ptr<ShellLink> ownShell_;

@@ -80,7 +80,7 @@ PageServices MainWindow::pageServices() {
     services.openListFileEditor = [this](const std::string& listField, std::function<void()> reloadOrigin, int row) {
         return editListFile(*this, listField, std::move(reloadOrigin), row);
     };
-    services.htmlViews = [this] { return trees_.objects.htmlViews; };
+    services.htmlViews = [this] { return htmlViews_; };
     services.notifyShell = [this](int code) { notifyShell(code); };
     services.takeOnTheme = [this](const std::string& themePath) {
         if (!applyIfDirty()) return false;

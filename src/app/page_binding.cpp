@@ -16,10 +16,11 @@
 
 namespace kae::app {
 
-TextCodec::TextCodec(const ini::IniFile& file, const EditorState& state)
-    : codePage_(file.encoding() == ini::TextEncoding::CodePage
-                    ? i18n::codePageForLanguage(i18n::languageName(state.language))
-                    : i18n::kUtf8CodePage) {}
+TextCodec::TextCodec(const ini::IniFile& file, const EditorState& state) : TextCodec(file.encoding(), state) {}
+
+TextCodec::TextCodec(ini::TextEncoding encoding, const EditorState& state)
+    : codePage_(encoding == ini::TextEncoding::CodePage ? i18n::codePageForLanguage(i18n::languageName(state.language))
+                                                        : i18n::kUtf8CodePage) {}
 
 QString TextCodec::decode(std::string_view bytes) const {
     return QString::fromStdString(i18n::decodeCodePage(bytes, codePage_));

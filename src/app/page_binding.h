@@ -30,6 +30,7 @@ namespace kae::app {
 class TextCodec {
 public:
     TextCodec(const ini::IniFile& file, const EditorState& state);
+    TextCodec(ini::TextEncoding encoding, const EditorState& state);
     explicit TextCodec(int codePage) : codePage_(codePage) {}
     QString decode(std::string_view bytes) const;
     // Throws UserError for a character the code page cannot hold.

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ struct PageServices {
     // by `reloadOrigin`. False when an apply failed (its message is shown).
     std::function<bool(const std::string& listField, std::function<void()> reloadOrigin, int row)>
         openListFileEditor = {};
-    // "owner.section" of every HTML and Flash object, as the last tree build found them.
-    std::function<std::vector<std::string>()> htmlViews = {};
+    // "owner.section" of every HTML and Flash object, as the last tree build
+    // found them: one table per build, so a page refills its list only when
+    // the table is another one.
+    std::function<std::shared_ptr<const std::vector<std::string>>()> htmlViews = {};
     // Posts a notification to the running shell (message 3790 with `code`);
     // nothing happens when no shell runs.
     std::function<void(int code)> notifyShell = {};

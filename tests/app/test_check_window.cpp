@@ -2,10 +2,15 @@
 // the theme's problems without holding up the editor, and choosing one
 // selects its node and opens its page.
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "app/windows/check_window.h"
@@ -25,15 +30,17 @@ const char* kFaults =
 void waitForCheck(CheckWindow* window) {
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isChecking(), 10000);
-    QCoreApplication::processEvents();
 }
 
+QTableView* listOf(CheckWindow* window) { return window->findChild<QTableView*>("lv_check"); }
+
 QStringList rows(CheckWindow* window) {
-    auto* list = window->findChild<QTreeWidget*>("lv_check");
+    QAbstractItemModel* model = listOf(window)->model();
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        out << item->text(0) + " " + item->text(1) + " " + item->text(2) + " " + item->text(3);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << model->index(i, c).data().toString();
+        out << cells.join(" ");
     }
     return out;
 }
@@ -62,7 +69,7 @@ private slots:
         CheckWindow* check = e.window->checkWindow();
         waitForCheck(check);
         QVERIFY2(kae::test::unnamedControls(check).isEmpty(), qPrintable(kae::test::unnamedControls(check).join(", ")));
-        QStringList missed = kae::test::outsideTheFocusChain(check, check->findChild<QTreeWidget*>("lv_check"));
+        QStringList missed = kae::test::outsideTheFocusChain(check, listOf(check));
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
     }
 
@@ -81,10 +88,10 @@ private slots:
         QTest::keyClick(e.window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         CheckWindow* check = e.window->checkWindow();
         waitForCheck(check);
-        auto* list = check->findChild<QTreeWidget*>("lv_check");
+        QTableView* list = listOf(check);
         for (const Case& c : cases) {
-            QTreeWidgetItem* item = list->topLevelItem(c.row);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            QRect cell = list->visualRect(list->model()->index(c.row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             auto* tree = e.control<QTreeWidget>(c.tree);
             QVERIFY2(tree->isVisible(), c.tree);
             QVERIFY(tree->currentItem());
@@ -108,6 +115,43 @@ private slots:
         waitForCheck(check);
         QCOMPARE(rows(check),
                  QStringList({"error desktop0.ini picture_1 picture", "warning desktop0.ini taskbar heigth"}));
+    }
+
+    // A cell cut by its column shows its whole text as its tooltip; the
+    // columns are the user's to widen; the selected rows copy as lines of
+    // tab-separated fields, by Ctrl+C and by the list's context menu.
+    void longTextsCanBeReadAndCopied() {
+        const std::string longName(120, 'n');
+        PageEditor e(std::string(kFaults) + "[picture_2]\r\ntype=3\r\npicture=" + longName + ".png\r\n");
+        e.window->checkTheme();
+        CheckWindow* check = e.window->checkWindow();
+        waitForCheck(check);
+        QTableView* list = listOf(check);
+        QAbstractItemModel* model = list->model();
+        QCOMPARE(model->rowCount(), 4);
+        const QString message = QString::fromStdString("file '" + longName + ".png' not found");
+        QCOMPARE(model->index(3, 4).data().toString(), message);
+        QCOMPARE(model->index(3, 4).data(Qt::ToolTipRole).toString(), message);
+        QCOMPARE(model->index(3, 2).data(Qt::ToolTipRole).toString(), QString("picture_2"));
+        for (int c = 0; c < 4; ++c) QCOMPARE(list->horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive);
+
+        list->selectionModel()->clearSelection();
+        for (int row : {3, 0})
+            list->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QString expected = "error\tdesktop0.ini\tpicture_1\tpicture\tfile 'gone.png' not found\n"
+                                 "error\tdesktop0.ini\tpicture_2\tpicture\t" + message + "\n";
+        QCOMPARE(check->selectedText(), expected);
+        QApplication::clipboard()->clear();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        QApplication::clipboard()->clear();
+        auto* copy = list->findChild<QAction*>("a_checkcopy");
+        QVERIFY(copy && list->actions().contains(copy));
+        QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), expected);
     }
 };
 

@@ -3,10 +3,13 @@
 // written), then the next button is loaded with the three pictures of its
 // .vbtn file and the window repainted. Against its floor: reading the
 // section's INI file, reading the next button's .vbtn and decoding its three
-// PNGs with libpng's plain decode, and one atomic rewrite of the INI file.
-// Medians over the switches.
+// PNGs with libpng's plain decode, and one atomic rewrite of the INI file's
+// bytes (into a file beside it).
+// Medians over the switches, on a desktop of 3,000 sections and on one of
+// 48,000 (the first buttons with their pictures, the rest objects of other
+// kinds), so that what grows with the file shows.
 //
-//   bench_app_node_switch [--small]    (--small: 8 switches instead of 60)
+//   bench_app_node_switch [--small]    (--small: 8 switches on 300 and 1,200 sections)
 
 #include <png.h>
 
@@ -52,7 +55,7 @@ struct Theme {
     std::vector<std::array<std::pair<size_t, size_t>, 3>> pngSpans;
 };
 
-Theme writeTheme(const fs::path& folder, int buttons) {
+Theme writeTheme(const fs::path& folder, int buttons, int sections) {
     fs::create_directories(folder);
     Theme theme;
     theme.folder = folder.string() + "/";
@@ -95,6 +98,11 @@ Theme writeTheme(const fs::path& folder, int buttons) {
         theme.buttonFiles.push_back(theme.folder + name);
         theme.pngSpans.push_back(spans);
     }
+    static const int kTypes[] = {3, 16, 18, 17, 19, 24, 30, 28};
+    for (int o = buttons + 1; o < sections; ++o)
+        ini << "[object_" << o << "]\r\ntype=" << kTypes[o % 8]
+            << "\r\nx=10\r\ny=20\r\nwidth=64\r\nheight=64\r\nfontname=Arial\r\nfontsize=8\r\n"
+               "fontcolor1=0\r\nhint=Object " << o << "\r\n";
     return theme;
 }
 
@@ -113,35 +121,38 @@ void floorWork(const Theme& theme, int b) {
         png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
         gSink = gSink + pixels[pixels.size() / 2];
     }
-    kae::ini::replaceFileAtomically(theme.iniPath, ini);
+    // The same bytes into a file of their own beside it: rewriting the
+    // theme's file would be another writer's change to the editor.
+    kae::ini::replaceFileAtomically(theme.folder + "floor-copy.ini", ini);
 }
 
-}  // namespace
+struct Measured {
+    int sections = 0;
+    size_t iniBytes = 0;
+    double floor = 0, switchTime = 0, repaint = 0;
+    double parses = 0;  // of INI files, by the switch and the repaint
+};
 
-int main(int argc, char** argv) {
-    const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
-    const int switches = small ? 8 : 60;
-    const int buttons = small ? switches + 2 : 200;
-    kae::bench::Scratch scratch("kae-bench-node-switch");
-    Theme theme = writeTheme(scratch.folder() / "theme", buttons);
-
-    int qtArgc = 1;
-    char qtName[] = "bench_app_node_switch";
-    char* qtArgv[] = {qtName, nullptr};
-    QApplication app(qtArgc, qtArgv);
+// `switches` switches on a desktop of `sections` sections; false when one did not happen.
+bool measure(const fs::path& folder, int sections, int switches, Measured& m) {
+    const int buttons = switches + 2;
+    Theme theme = writeTheme(folder, buttons, sections);
     kae::bench::Editor editor(theme.folder);
     QTreeWidget* tree = editor.objectTree();
     auto* hint = editor.window->findChild<QLineEdit*>("E_hint2");
     if (!tree || !hint) {
         std::fprintf(stderr, "bench_app_node_switch: the window has no object tree or no hint field\n");
-        return 1;
+        return false;
     }
-    auto nodeOf = [&](int b) -> QTreeWidgetItem* {
-        const QString text = QString("button_%1").arg(b);
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == text) return *it;
-        return nullptr;
-    };
+    std::vector<QTreeWidgetItem*> buttonItems(size_t(buttons), nullptr);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString text = (*it)->text(0);
+        if (text.startsWith("button_")) {
+            int b = text.mid(7).toInt();
+            if (b >= 0 && b < buttons) buttonItems[size_t(b)] = *it;
+        }
+    }
+    auto nodeOf = [&](int b) { return buttonItems[size_t(b)]; };
     // A click on a node, as the user chooses it: the press selects it, the
     // release applies the page and loads the node. Then the window draws
     // what changed, which is Qt's own work and timed apart.
@@ -152,7 +163,7 @@ int main(int argc, char** argv) {
     click(nodeOf(0));
     QApplication::processEvents();
 
-    std::vector<double> floors, switchTimes, repaintTimes;
+    std::vector<double> floors, switchTimes, repaintTimes, parses;
     for (int i = 0; i < switches; ++i) {
         const int next = i + 1;
         Clock::time_point start = Clock::now();
@@ -165,41 +176,68 @@ int main(int argc, char** argv) {
         QTest::keyClicks(hint, QString("Edited hint %1").arg(i));
         if (!editor.window->isDirty()) {
             std::fprintf(stderr, "bench_app_node_switch: typing did not make the Button page dirty\n");
-            return 1;
+            return false;
         }
         QTreeWidgetItem* item = nodeOf(next);
         tree->scrollToItem(item);
+        const size_t parsedBefore = kae::ini::parsedFileCount();
         start = Clock::now();
         click(item);
         Clock::time_point clicked = Clock::now();
         QApplication::processEvents();
         switchTimes.push_back(kae::bench::seconds(clicked - start));
         repaintTimes.push_back(kae::bench::seconds(Clock::now() - clicked));
+        parses.push_back(double(kae::ini::parsedFileCount() - parsedBefore));
 
         const std::string expected = "button_" + std::to_string(next);
         if (editor.state.currentSection != expected || editor.window->isDirty() || !editor.dialogs.asked.isEmpty()) {
             std::fprintf(stderr, "bench_app_node_switch: the switch to %s did not happen (on %s; %s)\n",
                          expected.c_str(), editor.state.currentSection.c_str(),
                          editor.dialogs.asked.join("; ").toLocal8Bit().constData());
-            return 1;
+            return false;
         }
     }
 
     // Every switch wrote its edit.
+    kae::ini::IniFile written(theme.iniPath);
     for (int i = 0; i < switches; ++i) {
-        std::string written = kae::ini::IniFile(theme.iniPath).readString("button_" + std::to_string(i), "hint");
-        if (written != "Edited hint " + std::to_string(i)) {
-            std::fprintf(stderr, "bench_app_node_switch: button_%d holds the hint \"%s\"\n", i, written.c_str());
-            return 1;
+        std::string hintText = written.readString("button_" + std::to_string(i), "hint");
+        if (hintText != "Edited hint " + std::to_string(i)) {
+            std::fprintf(stderr, "bench_app_node_switch: button_%d holds the hint \"%s\"\n", i, hintText.c_str());
+            return false;
         }
     }
+    m.sections = sections;
+    m.iniBytes = size_t(fs::file_size(theme.iniPath));
+    m.floor = kae::bench::median(floors);
+    m.switchTime = kae::bench::median(switchTimes);
+    m.repaint = kae::bench::median(repaintTimes);
+    m.parses = kae::bench::median(parses);
+    return true;
+}
 
-    const double floor = kae::bench::median(floors), switchTime = kae::bench::median(switchTimes),
-                 repaint = kae::bench::median(repaintTimes);
-    std::printf("%d buttons with %d x %d pictures, %zu bytes of INI; floor %.2f ms, switch %.2f ms, repaint %.2f ms\n",
-                buttons, kPictureWidth, kPictureHeight, size_t(fs::file_size(theme.iniPath)), floor * 1e3,
-                switchTime * 1e3, repaint * 1e3);
-    std::printf("node switch: %.2fx floor (goal <= %.1fx)\n", switchTime / floor, kGoal);
-    std::printf("repaint after the switch: %.2fx floor (no goal: Qt's drawing of the window)\n", repaint / floor);
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
+    const int switches = small ? 8 : 40;
+    kae::bench::Scratch scratch("kae-bench-node-switch");
+    int qtArgc = 1;
+    char qtName[] = "bench_app_node_switch";
+    char* qtArgv[] = {qtName, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    std::vector<Measured> sizes;
+    for (int sections : small ? std::vector<int>{300, 1200} : std::vector<int>{3000, 48000}) {
+        Measured m;
+        if (!measure(scratch.folder() / ("theme" + std::to_string(sections)), sections, switches, m)) return 1;
+        sizes.push_back(m);
+        std::printf("%d sections, %zu bytes of INI, %d x %d pictures; floor %.2f ms, switch %.2f ms, repaint %.2f ms\n",
+                    m.sections, m.iniBytes, kPictureWidth, kPictureHeight, m.floor * 1e3, m.switchTime * 1e3,
+                    m.repaint * 1e3);
+        std::printf("node switch, %d sections: %.2fx floor (goal <= %.1fx); %.0f INI files parsed\n", m.sections,
+                    m.switchTime / m.floor, kGoal, m.parses);
+        std::printf("repaint after the switch, %d sections: %.2fx floor (no goal: Qt's drawing of the window)\n",
+                    m.sections, m.repaint / m.floor);
+    }
     return 0;
 }

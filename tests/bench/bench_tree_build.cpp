@@ -1,6 +1,7 @@
 // Building both trees of a large theme, against the floor of just reading
-// every byte of the theme's files.
-//   bench_tree_build [--small]
+// every byte of the theme's files, at 1x (100 files of 300 objects) and 16x
+// (400 files of 1,200; `--large` adds 64x), and how the build grows.
+//   bench_tree_build [--small | --large]
 
 #include <algorithm>
 #include <chrono>
@@ -26,17 +27,19 @@ namespace {
 
 using kae::bench::timeOnce;
 
-}  // namespace
+struct Measured {
+    long objects = 0;
+    double floor = 1e9, build = 1e9;
+    size_t nodes = 0;
+};
 
-int main(int argc, char** argv) {
-    bool small = argc > 1 && !std::strcmp(argv[1], "--small");
-    int files = small ? 10 : 100;
-    int objects = small ? 30 : 300;
+Measured measure(int files, int objects, int runs) {
     fs::path folder = fs::temp_directory_path() / ("kae-bench-tree-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     kae::bench::writeGeneratedTheme(folder, files, objects);
     std::string themePath = folder.string() + "/";
-
+    Measured m;
+    m.objects = long(files) * objects;
     size_t bytes = 0;
     auto readAll = [&] {
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -46,23 +49,36 @@ int main(int argc, char** argv) {
             std::fclose(in);
         }
     };
-    size_t nodes = 0;
     auto build = [&] {
         int selector = 0;
-        nodes = kae::theme::buildObjectTree(themePath, "desktop0.ini", selector).nodes.size();
+        m.nodes = kae::theme::buildObjectTree(themePath, "desktop0.ini", selector).nodes.size();
     };
     // Runs alternate, so that both see the same machine; the best of each
     // counts, since noise only ever adds time.
-    double floor = 1e9, buildTime = 1e9;
-    for (int i = 0; i < 15; ++i) {
-        floor = std::min(floor, timeOnce(readAll));
-        buildTime = std::min(buildTime, timeOnce(build));
+    for (int i = 0; i < runs; ++i) {
+        m.floor = std::min(m.floor, timeOnce(readAll));
+        m.build = std::min(m.build, timeOnce(build));
     }
     fs::remove_all(folder);
+    return m;
+}
 
-    double ratio = buildTime / floor;
-    std::printf("tree_build: %zu nodes from %d files, %.2f ms; read all bytes %.2f ms\n", nodes, files,
-                buildTime * 1e3, floor * 1e3);
-    std::printf("tree_build: %.2fx floor (goal <= 3.0x)\n", ratio);
+}  // namespace
+
+int main(int argc, char** argv) {
+    const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
+    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
+    std::vector<Measured> sizes;
+    for (int factor : scales.factors) {
+        const int root = kae::bench::Scales::root(factor);
+        Measured m = measure(baseFiles * root, baseObjects * root, factor >= 16 ? 5 : 15);
+        sizes.push_back(m);
+        std::printf("tree_build_%dx: %zu nodes from %d files, %.2f ms; read all bytes %.2f ms\n", factor, m.nodes,
+                    baseFiles * root, m.build * 1e3, m.floor * 1e3);
+        std::printf("tree_build_%dx: %.2fx floor (goal <= 3.0x)\n", factor, m.build / m.floor);
+    }
+    const Measured &a = sizes.front(), &b = sizes.back();
+    std::printf("tree_build growth %dx to %dx: exponent %.2f in objects (goal <= 1.1)\n", scales.factors.front(),
+                scales.factors.back(), kae::bench::growthExponent(a.build, b.build, double(a.objects), double(b.objects)));
     return 0;
 }

@@ -411,10 +411,11 @@ TEST(Disk, SymbolicLinkStaysALink) {
     EXPECT_EQ(readFile(scratch.file("real.ini")), "[s]\nk=1\n");
 }
 
-// A replace removes the temporary files that killed writers of the same file
-// left: this host's whose process is gone, and any older than a day. Live
-// writers' files, other files' temporary files and everything else stay.
-TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
+// The first replace in a folder removes the temporary files that killed
+// writers of any of its files left: this host's whose process is gone, and
+// any older than a day. Live writers' files and everything else stay. Later
+// replaces leave the folder alone; opening the theme cleans it again.
+TEST(Disk, FirstReplaceInAFolderRemovesStaleTemporaryFiles) {
     const std::string tagOfSelf = kae::ini::temporaryWriterTag(long(::getpid()));
     if (tagOfSelf.empty()) GTEST_SKIP() << "this host has no name";
     kae::test::ScratchFolder scratch;
@@ -455,8 +456,11 @@ TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
         {temp + "other.host-" + std::to_string(dead) + "-EEEEEE", true, false},
         {temp + "FFFFFF", false, true},  // no writer in the name: only age tells
         {temp + "GGGGGG", true, false},
-        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", true, true},
-        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", true, true},  // of desktop0.ini.kae-tmp-x.ini
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-HHHHHH", false, false},
+        {temp + "x.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-IIIIII", false, false},  // of desktop0.ini.kae-tmp-x.ini
+        {".form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(live) + "-LLLLLL", false, true},
+        {"form1.ini" + std::string(kae::ini::kTempFileMarker) + tag(dead) + "-MMMMMM", false, true},  // no leading '.'
+
         {temp + tag(dead) + "-JJJJJJ.bak", true, true},
         {"desktop0.ini.bak", true, true},
     };
@@ -475,11 +479,14 @@ TEST(Disk, ReplaceRemovesStaleTemporaryFilesOfTheSameFileOnly) {
         EXPECT_EQ(fs::exists(scratch.file(leftover.name)), leftover.stays) << leftover.name;
     EXPECT_TRUE(fs::is_directory(folderNamedLikeOne));
 
-    // Once the live writer is gone, its file goes with the next replace.
+    // Once the live writer is gone, its file stays through the next replace
+    // and goes when the theme is opened again.
     ::kill(live, SIGKILL);
     ASSERT_EQ(::waitpid(live, nullptr, 0), live);
     liveWriter.pid = 0;
     kae::ini::update(path.string(), [](IniFile& f) { f.writeString("s", "k", "3"); });
+    EXPECT_TRUE(fs::exists(scratch.file(leftovers[0].name)));
+    kae::ini::removeStaleTemporaryFiles(scratch.path().string());
     EXPECT_FALSE(fs::exists(scratch.file(leftovers[0].name)));
     EXPECT_TRUE(fs::exists(scratch.file(leftovers[1].name)));
 }
@@ -524,4 +531,73 @@ TEST(IniFileSectionValues, DuplicatesReadTheFirstOfTheirName) {
     EXPECT_EQ(text(file.sectionsWithValue("K")), "a=1 b=- A=1 c=3 ");
     file.eraseSection("a");
     EXPECT_EQ(text(file.sectionsWithValue("k")), "b=- A=2 c=3 ");
+}
+
+// A large file closed unmodified is taken back by the next open while it is
+// the same version on disk; any other version, replaced, rewritten in place
+// or touched, is parsed afresh.
+TEST(Disk, AWriteSessionParsesItsFileOnce) {
+    kae::test::ScratchFolder scratch;
+    const fs::path path = scratch.file("desktop0.ini");
+    std::string text = "[desktop0]\r\ntype=0\r\n";
+    for (int i = 0; i < 3000; ++i) text += "[button_" + std::to_string(i) + "]\r\ntype=1\r\nhint=Object\r\n";
+    writeFile(path, text);
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(path, anHourAgo);
+
+    const size_t before = kae::ini::parsedFileCount();
+    for (int i = 0; i < 3; ++i) {
+        kae::ini::update(path.string(), [&](IniFile& f) { f.writeString("button_7", "hint", "Edit " + std::to_string(i)); });
+        EXPECT_EQ(IniFile(path.string()).readString("button_7", "hint"), "Edit " + std::to_string(i));
+    }
+    EXPECT_EQ(kae::ini::parsedFileCount() - before, 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string hint;
+    } const changes[] = {
+        {"replaced by another writer",
+         [&] {
+             std::string replaced = text;
+             replaced.replace(replaced.find("hint=Object", replaced.find("[button_7]")), 11, "hint=Other1");
+             writeFile(scratch.file("new.ini"), replaced);
+             fs::last_write_time(scratch.file("new.ini"), anHourAgo);
+             fs::rename(scratch.file("new.ini"), path);
+         },
+         "Other1"},
+        {"rewritten in place, an hour ago by its clock",
+         [&] {
+             std::string inPlace = text;
+             inPlace.replace(inPlace.find("hint=Object", inPlace.find("[button_7]")), 11, "hint=Other2");
+             writeFile(path, inPlace);
+             fs::last_write_time(path, anHourAgo);
+         },
+         "Other2"},
+    };
+    for (const Change& change : changes) {
+        IniFile(path.string()).readString("button_7", "hint");  // kept again
+        change.make();
+        EXPECT_EQ(IniFile(path.string()).readString("button_7", "hint"), change.hint) << change.what;
+    }
+}
+
+TEST(Disk, EncodingOfAFileFromItsFirstBytes) {
+    kae::test::ScratchFolder scratch;
+    struct Case {
+        const char* bytes;
+        kae::ini::TextEncoding encoding;
+    } const cases[] = {
+        {"\xEF\xBB\xBF[s]\r\n", kae::ini::TextEncoding::Utf8},
+        {"\xFF\xFE[\0s\0]\0", kae::ini::TextEncoding::Utf16le},
+        {"[s]\r\nk=\xE9\r\n", kae::ini::TextEncoding::CodePage},
+        {"\xEF\xBB", kae::ini::TextEncoding::CodePage},  // a mark cut short
+        {"", kae::ini::TextEncoding::CodePage},
+    };
+    for (const Case& c : cases) {
+        writeFile(scratch.file("f.ini"), c.bytes);
+        EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("f.ini").string()), c.encoding) << c.bytes;
+        EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("f.ini").string()), IniFile(scratch.file("f.ini").string()).encoding());
+    }
+    EXPECT_EQ(kae::ini::encodingOfFile(scratch.file("missing.ini").string()), kae::ini::TextEncoding::CodePage);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/formats/png.h"
+#include "core/theme/finding_store.h"
 #include "core/theme/kind_keys.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/theme_check.h"
@@ -272,4 +273,58 @@ TEST(ThemeCheck, TellsADamagedFileOnceWhereTheFirstFileNamesIt) {
     EXPECT_TRUE(std::is_sorted(grids.begin(), grids.end(),
                                [](const std::string& a, const std::string& b) { return kae::theme::lessIgnoringCase(a, b); }));
     EXPECT_EQ(found.size(), 61u) << describe(found);
+}
+
+// Many files checked side by side still pass their findings on in folder
+// order, a damaged file named from several files told once; a sink that
+// fails ends the check with its error.
+TEST(ThemeCheck, StreamsInOrderAndStopsWhenTheSinkFails) {
+    TempFolder theme;
+    theme.write("broken.png", "not a picture");
+    std::vector<std::string> expected;
+    for (int f = 0; f < 60; ++f) {
+        std::string name = "desktop" + std::to_string(f) + ".ini";
+        std::string text = "[desktop" + std::to_string(f) + "]\r\ntype=0\r\n";
+        for (int o = 0; o < 30; ++o)
+            text += "[picture_" + std::to_string(o) + "]\r\ntype=3\r\npicture=broken.png\r\nodd" + std::to_string(o) + "=1\r\n";
+        theme.write(name, text);
+    }
+    std::vector<std::string> names = kae::theme::listFiles(theme.folder(), "desktop", ".ini");
+    for (const std::string& name : names)
+        for (int o = 0; o < 30; ++o) {
+            if (name == names.front() && o == 0) expected.push_back(name + " picture_0 picture");
+            expected.push_back(name + " picture_" + std::to_string(o) + " odd" + std::to_string(o));
+        }
+
+    std::vector<std::string> streamed;
+    kae::theme::checkTheme(theme.folder(), iconFolders(theme.folder()),
+                           [&](Finding&& f) { streamed.push_back(f.file + " " + f.section + " " + f.key); });
+    EXPECT_EQ(streamed, expected);
+
+    int calls = 0;
+    auto failing = [&](Finding&&) {
+        if (++calls == 5) throw std::runtime_error("sink full");
+    };
+    EXPECT_THROW(kae::theme::checkTheme(theme.folder(), iconFolders(theme.folder()), failing), std::runtime_error);
+    EXPECT_EQ(calls, 5);
+}
+
+// The list's store gives back every finding as it was added, whether its
+// texts are new or shared with earlier findings.
+TEST(FindingStore, GivesBackWhatWasAdded) {
+    const std::vector<Finding> added = {
+        {Severity::Warning, "desktop0.ini", "picture_1", "widht", "unknown key", 4},
+        {Severity::Warning, "desktop0.ini", "picture_1", "heigth", "unknown key", 5},
+        {Severity::Error, "form1.ini", "", "", "no root section: the shell shows none of the file's objects", 0},
+        {Severity::Error, "desktop0.ini", "picture_2", "x", "'12px' is not an integer", 9},
+        {Severity::Warning, "desktop0.ini", "unknown key", "", "", 12},
+    };
+    kae::theme::FindingStore store;
+    for (const Finding& f : added) store.add(f);
+    ASSERT_EQ(store.size(), added.size());
+    for (size_t i = 0; i < added.size(); ++i) EXPECT_EQ(store.at(i), added[i]) << i;
+    EXPECT_EQ(store.errors(), 2u);
+    EXPECT_EQ(store.warnings(), 3u);
+    store.clear();
+    EXPECT_EQ(store.size(), 0u);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
+#include "core/ini/atomic_file.h"
 #include "core/theme/encodings.h"
 #include "core/theme/theme_folder.h"
 #include "support/temp_folder.h"
@@ -20,6 +24,29 @@ TEST(ThemeFolder, ResolvesWithoutCaseAndWithEitherSeparator) {
     EXPECT_EQ(resolveFile(base, "missing.png"), std::nullopt);
     EXPECT_EQ(resolveFile(base, "../x"), std::nullopt);
     EXPECT_EQ(themeFilePath(base, "new\\file.ini"), base + "new/file.ini");
+}
+
+// Names are folded once per folder; the index follows the stores' own writes
+// at once and any other change of the folder by its change time.
+TEST(ThemeFolder, NameIndexFollowsWritesAndOtherChanges) {
+    kae::test::TempFolder theme;
+    theme.write("Known.vcal", "x");
+    const std::string base = theme.folder();
+    EXPECT_EQ(resolveFile(base, "known.VCAL"), base + "Known.vcal");
+    EXPECT_EQ(resolveFile(base, "desktop0.CAL_1.vcal"), std::nullopt);
+
+    kae::ini::replaceFileAtomically(base + "Desktop0.cal_1.vcal", "v");
+    EXPECT_EQ(resolveFile(base, "desktop0.CAL_1.vcal"), base + "Desktop0.cal_1.vcal");
+    kae::ini::removeFile(base + "Desktop0.cal_1.vcal");
+    EXPECT_EQ(resolveFile(base, "desktop0.CAL_1.vcal"), std::nullopt);
+
+    // Written by someone else: the folder's change time tells.
+    theme.write("Other.PNG", "x");
+    std::filesystem::last_write_time(theme.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(resolveFile(base, "other.png"), base + "Other.PNG");
+    std::filesystem::remove(theme.file("Known.vcal"));
+    std::filesystem::last_write_time(theme.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_EQ(resolveFile(base, "known.VCAL"), std::nullopt);
 }
 
 TEST(ThemeFolder, ListsFilesSortedWithoutCase) {

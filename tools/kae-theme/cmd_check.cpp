@@ -43,25 +43,28 @@ int runCheck(const Args& given) {
     theme::IconSearchFolders folders{themePath, program.installed, program.overlay, windows.windowsDir,
                                      windows.systemDir};
 
-    std::vector<theme::Finding> findings = theme::checkTheme(themePath, folders);
-    if (json) {
-        std::string out = "[";
-        for (size_t i = 0; i < findings.size(); ++i) {
-            const theme::Finding& f = findings[i];
-            out += i ? ",\n " : "\n ";
+    // Each finding is printed as the check passes it on: a theme of millions
+    // of findings is never held at once.
+    bool errors = false;
+    size_t count = 0;
+    if (json) std::fputs("[", stdout);
+    theme::checkTheme(themePath, folders, [&](theme::Finding&& f) {
+        errors = errors || f.severity == theme::Severity::Error;
+        if (json) {
+            std::string out = count ? ",\n " : "\n ";
             out += "{\"severity\": " + jsonString(theme::severityName(f.severity)) + ", \"file\": " +
                    jsonString(f.file) + ", \"section\": " + jsonString(f.section) + ", \"key\": " + jsonString(f.key) +
                    ", \"message\": " + jsonString(f.message) + "}";
-        }
-        out += findings.empty() ? "]\n" : "\n]\n";
-        std::fputs(out.c_str(), stdout);
-    } else {
-        for (const theme::Finding& f : findings)
+            std::fputs(out.c_str(), stdout);
+        } else {
             std::printf("%s\t%s\t%s\t%s\t%s\n", std::string(theme::severityName(f.severity)).c_str(),
                         field(f.file).c_str(), field(f.section).c_str(), field(f.key).c_str(),
                         field(f.message).c_str());
-    }
-    return theme::hasErrors(findings) ? 1 : 0;
+        }
+        ++count;
+    });
+    if (json) std::fputs(count ? "\n]\n" : "]\n", stdout);
+    return errors ? 1 : 0;
 }
 
 }  // namespace kae::tool

@@ -385,8 +385,9 @@ formats::ButtonPageFields ButtonPage::headerFields() const {
 }
 
 std::string ButtonPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, state().ownerFile));
-    return TextCodec(file, state()).encode(text);
+    // The file's encoding alone: the page's write session may hold the file open.
+    return TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, state().ownerFile)), state())
+        .encode(text);
 }
 
 QString ButtonPage::text(const char* key, const char* fallback) {

@@ -500,8 +500,8 @@ void ClockPage::saveDayScript() {
 }
 
 std::string ClockPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
-    return TextCodec(file, state()).encode(text);
+    // The file's encoding alone: the page's write session may hold the file open.
+    return TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, kOwnerFile)), state()).encode(text);
 }
 
 }  // namespace kae::app

@@ -539,8 +539,8 @@ void FormPage::editDefaultButton() {
 
 std::string FormPage::themeText(const QString& text) {
     // The code page of the file on the page, as its last load or write session found it.
-    return (codec_ ? *codec_ : TextCodec(ini::IniFile(theme::objectFilePath(state().themePath, state().ownerFile)),
-                                         state()))
+    return (codec_ ? *codec_
+                   : TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, state().ownerFile)), state()))
         .encode(text);
 }
 

@@ -369,8 +369,8 @@ void ListPage::editDefaultButton() {
 }
 
 std::string ListPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, state().ownerFile));
-    return TextCodec(file, state()).encode(text);
+    // The file's encoding alone: the page's write session may hold the file open.
+    return TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, state().ownerFile)), state()).encode(text);
 }
 
 }  // namespace kae::app

@@ -198,10 +198,17 @@ void RunboxPage::load(const PageLoad& node) {
     fontSummary_->setText(font_.summary());
     textColour_->setColour(font_.colour);
 
-    // The targets of "enter URL": the HTML and Flash views of the last tree build.
-    target_->clear();
-    if (services().htmlViews)
-        for (const std::string& view : services().htmlViews()) target_->addItem(codec.decode(view));
+    // The targets of "enter URL": the HTML and Flash views of the last tree
+    // build, filled once per build (a large theme has tens of thousands).
+    if (auto views = services().htmlViews ? services().htmlViews() : nullptr; views != targetsFrom_) {
+        target_->clear();
+        QStringList items;
+        items.reserve(views ? qsizetype(views->size()) : 0);
+        if (views)
+            for (const std::string& view : *views) items << codec.decode(view);
+        target_->addItems(items);
+        targetsFrom_ = std::move(views);
+    }
     target_->setEditText({});
     password_->clear();
     confirm_->clear();
@@ -275,8 +282,8 @@ void RunboxPage::chooseFont() {
 }
 
 std::string RunboxPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, state().ownerFile));
-    return TextCodec(file, state()).encode(text);
+    // The file's encoding alone: the page's write session may hold the file open.
+    return TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, state().ownerFile)), state()).encode(text);
 }
 
 }  // namespace kae::app

@@ -54,6 +54,7 @@ private:
     QComboBox* command_ = nullptr;  // ComboBox1
     QWidget* urlPanel_ = nullptr;
     QComboBox* target_ = nullptr;   // ComboBox2
+    std::shared_ptr<const std::vector<std::string>> targetsFrom_;  // the table target_ lists
     QWidget* passwordPanel_ = nullptr;
     QLineEdit* password_ = nullptr;  // e_psw1
     QLineEdit* confirm_ = nullptr;   // e_psw2

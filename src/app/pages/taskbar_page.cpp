@@ -424,8 +424,8 @@ void TaskbarPage::setElementSize(int width, int height) {
 }
 
 std::string TaskbarPage::themeText(const QString& text) {
-    ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
-    return TextCodec(file, state()).encode(text);
+    // The file's encoding alone: the page's write session may hold the file open.
+    return TextCodec(ini::encodingOfFile(theme::objectFilePath(state().themePath, kOwnerFile)), state()).encode(text);
 }
 
 uint32_t TaskbarPage::previewColour() { return settingsPreviewColour(); }

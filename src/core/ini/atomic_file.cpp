@@ -10,7 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "core/error.h"
 #include "core/ini/change_journal.h"
@@ -105,11 +107,11 @@ std::optional<TempWriter> tempWriterOf(std::string_view rest) {
     return writer;
 }
 
-// Removes the temporary files named `prefix` + writer + suffix in `folder`
-// that no running writer will rename: this host's whose process is gone,
-// and any older than a day. Our own process's files, other names, and
-// anything but regular files stay; failures are ignored.
-void removeStaleTemporaries(const std::string& folder, const std::string& prefix, const std::string& host) {
+// Removes the temporary files ".NAME.kae-tmp-" + writer + suffix in
+// `folder`, of any NAME, that no running writer will rename: this host's
+// whose process is gone, and any older than a day. Our own process's files,
+// other names, and anything but regular files stay; failures are ignored.
+void removeStaleTemporaries(const std::string& folder, const std::string& host) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
@@ -117,8 +119,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     const long self = long(::getpid());
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::optional<TempWriter> writer = tempWriterOf(name.substr(prefix.size()));
+        // The writer part holds no marker, so the last marker ends NAME.
+        const size_t marker = name.rfind(kTempFileMarker);
+        if (name.front() != '.' || marker == std::string_view::npos || marker < 2) continue;
+        const std::optional<TempWriter> writer = tempWriterOf(name.substr(marker + kTempFileMarker.size()));
         if (!writer) continue;
         const bool ofThisHost = !writer->host.empty() && writer->host == host;
         if (ofThisHost && writer->pid == self) continue;
@@ -130,6 +134,16 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
         if (writerGone || old) ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// Whether this process has yet to clean `folder` (and, if so, marks it as
+// cleaned): listing a folder of thousands of files after every write cost
+// more than the write.
+bool firstCleaningOf(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    std::lock_guard lock(mutex);
+    return cleaned.insert(std::filesystem::path(folder).lexically_normal().string()).second;
 }
 
 // The file a write really lands in: the target of a symbolic link, so that
@@ -153,8 +167,15 @@ bool writeAll(FileCalls& calls, int fd, std::string_view bytes) {
     return true;
 }
 
+void (*fileChangeListener)(const std::string& path) = nullptr;
+
+void noteFileChanged(const std::string& path) {
+    if (fileChangeListener) fileChangeListener(path);
+}
 
 }  // namespace
+
+void setFileChangeListener(void (*listener)(const std::string& path)) { fileChangeListener = listener; }
 
 void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = resolveTarget(path);
@@ -214,8 +235,14 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
     ReplacedFiles::note(path);
+    noteFileChanged(target);
     if (journal.recording()) journal.recordChange(target, before, std::string(bytes));
-    removeStaleTemporaries(folder, tempPrefix, host);
+    if (firstCleaningOf(folder)) removeStaleTemporaries(folder, host);
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+    firstCleaningOf(folder);
+    removeStaleTemporaries(folder, writerHost());
 }
 
 void removeFile(const std::string& path) {
@@ -225,6 +252,7 @@ void removeFile(const std::string& path) {
         if (errno == ENOENT) return;
         throw FileError("cannot remove " + path + ": " + std::strerror(errno));
     }
+    noteFileChanged(path);
     if (journal.recording()) journal.recordChange(path, before, std::nullopt);
 }
 

@@ -30,18 +30,29 @@ std::string temporaryWriterTag(long pid);
 // Keeps the permission bits of the file it replaces (a new file gets 0666
 // less the umask). A symbolic link is kept: the file it points to is replaced.
 // The folder must exist. Throws FileError with the platform's text and the path.
-// After the rename, the stale temporary files of NAME in its folder are
-// removed: those of this host whose process no longer runs, and any older
-// than a day (other hosts' and the form without a process id). A live
-// writer's file stays; a file that cannot be removed is left, never an error.
+// After the first replace of this process in a folder, the folder's stale
+// temporary files are removed (see removeStaleTemporaryFiles).
 // While a step of the change journal is open, the file's previous bytes and
 // the new ones are recorded in it.
 void replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files of every file of `folder` that no writer will
+// rename: those of this host whose process no longer runs, and any older
+// than a day (other hosts' and the form without a process id). A live
+// writer's file stays; a file that cannot be removed is left, never an error.
+// The editor calls it when it opens a theme; later replaces in the folder
+// list it no more.
+void removeStaleTemporaryFiles(const std::string& folder);
 
 // Removes a file of the theme (nothing when it does not exist). Throws
 // FileError with the platform's text and the path. The change journal keeps
 // what it held while a step is open.
 void removeFile(const std::string& path);
+
+// Called with the path of every file this process replaces or removes here,
+// once the change is on disk, so that what keeps a folder's names (the theme
+// folder's name index) stays current. One listener; it must not throw.
+void setFileChangeListener(void (*listener)(const std::string& path));
 
 // The whole file, or nullopt when it does not exist. Throws FileError with
 // the platform's text and the path when it exists but cannot be read.

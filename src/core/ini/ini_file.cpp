@@ -9,8 +9,16 @@
 
 #include "core/ini/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <list>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -97,6 +105,33 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// Which version of a file is on disk: a replace makes a new inode, a write in
+// place moves the change times.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+std::atomic<size_t> parsedFiles{0};
+
+// Files smaller than this are parsed at every open: it costs next to nothing.
+constexpr off_t kSmallestKept = 64 * 1024;
+// Parsed files kept for the next open.
+constexpr size_t kMostKept = 4;
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16leMark = "\xFF\xFE";
 
@@ -104,6 +139,9 @@ constexpr std::string_view kUtf16leMark = "\xFF\xFE";
 
 struct IniFile::Impl {
     std::string path;
+    // The version on disk this document equals while it is unmodified (after
+    // the read or the last flush); none when it may not be kept for the next open.
+    std::optional<FileIdentity> identity;
     TextEncoding encoding = TextEncoding::CodePage;
     std::string text;                 // the file as read, after its byte-order mark, as 8-bit text
     std::optional<char> oddByte;      // a stray last byte of a UTF-16 file, kept as it was
@@ -114,6 +152,7 @@ struct IniFile::Impl {
     bool modified = false;
 
     void load(std::string bytes);  // byte-order mark, decoding, parse
+    class Kept;                    // documents closed unmodified, for the next open
 
     // Calls found(start, size, end) for every line of the text in [p, end).
     // The next LF is remembered, so that a file of lone CRs is not scanned
@@ -362,6 +401,47 @@ struct IniFile::Impl {
     }
 };
 
+// A write session parses its file once: the stamp, the page's write, the
+// look-ups of the code page and the next load each open the file anew. So a
+// document closed unmodified is kept, and an open of the same path finds it
+// while the file on disk is still the version it equals (checked by inode,
+// size and change times). A file read within the last two seconds is not
+// kept: a write in place within the same tick of the file system's clock
+// would not show in its times. Files this process replaced are kept, as
+// their inode is new.
+class IniFile::Impl::Kept {
+public:
+    static Kept& instance() {
+        static Kept kept;
+        return kept;
+    }
+    std::unique_ptr<Impl> take(const std::string& path, const FileIdentity& identity) {
+        std::lock_guard lock(mutex_);
+        for (auto it = files_.begin(); it != files_.end(); ++it)
+            if ((*it)->path == path) {
+                std::unique_ptr<Impl> found = std::move(*it);
+                files_.erase(it);
+                if (found->identity == identity) return found;
+                return nullptr;
+            }
+        return nullptr;
+    }
+    void give(std::unique_ptr<Impl> impl) {
+        std::lock_guard lock(mutex_);
+        for (auto it = files_.begin(); it != files_.end(); ++it)
+            if ((*it)->path == impl->path) {
+                files_.erase(it);
+                break;
+            }
+        files_.push_front(std::move(impl));
+        if (files_.size() > kMostKept) files_.pop_back();
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::unique_ptr<Impl>> files_;  // the most recently closed first
+};
+
 void IniFile::Impl::load(std::string bytes) {
     if (std::string_view(bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
         encoding = TextEncoding::Utf8;
@@ -378,9 +458,19 @@ void IniFile::Impl::load(std::string bytes) {
 
 IniFile::IniFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-IniFile::IniFile(std::string path) : impl_(std::make_unique<Impl>()) {
+IniFile::IniFile(std::string path) {
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (identity && identity->size >= kSmallestKept) {
+        impl_ = Impl::Kept::instance().take(path, *identity);
+        if (impl_) return;
+    }
+    impl_ = std::make_unique<Impl>();
     impl_->path = std::move(path);
     impl_->load(readFileIfExists(impl_->path).value_or(std::string()));
+    ++parsedFiles;
+    // Read before the bytes, the identity is never newer than they are.
+    if (identity && identity->size >= kSmallestKept && std::time(nullptr) - identity->modified.tv_sec > 2)
+        impl_->identity = identity;
 }
 
 IniFile IniFile::fromBytes(std::string path, std::string_view bytes) {
@@ -390,7 +480,14 @@ IniFile IniFile::fromBytes(std::string path, std::string_view bytes) {
     return IniFile(std::move(impl));
 }
 
-IniFile::~IniFile() = default;
+IniFile::~IniFile() {
+    if (!impl_ || impl_->modified || !impl_->identity) return;
+    try {
+        Impl::Kept::instance().give(std::move(impl_));
+    } catch (...) {
+        // Not kept: the next open parses the file.
+    }
+}
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
@@ -533,8 +630,11 @@ bool IniFile::isModified() const { return impl_->modified; }
 
 void IniFile::flush() {
     if (!impl_->modified) return;
+    impl_->identity.reset();
     replaceFileAtomically(impl_->path, bytes());
     impl_->modified = false;
+    if (std::optional<FileIdentity> identity = identityOf(impl_->path); identity && identity->size >= kSmallestKept)
+        impl_->identity = identity;
 }
 
 std::string IniFile::bytes() const {
@@ -552,6 +652,21 @@ std::string IniFile::bytes() const {
         }
     }
     return body;
+}
+
+size_t parsedFileCount() { return parsedFiles; }
+
+TextEncoding encodingOfFile(const std::string& path) {
+    char start[3] = {};
+    ssize_t got = -1;
+    if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+        got = ::read(fd, start, sizeof start);
+        ::close(fd);
+    }
+    const std::string_view bytes(start, got > 0 ? size_t(got) : 0);
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return TextEncoding::Utf8;
+    if (bytes.substr(0, kUtf16leMark.size()) == kUtf16leMark) return TextEncoding::Utf16le;
+    return TextEncoding::CodePage;
 }
 
 void update(const std::string& path, const std::function<void(IniFile&)>& edits) {

@@ -86,6 +86,17 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The encoding of a file from its byte-order mark (CodePage when it has
+// none or does not exist): what a page needs to encode a text for the file
+// without opening it a second time while its write session holds it.
+TextEncoding encodingOfFile(const std::string& path);
+
+// How many times this process has parsed a file it opened by path. An open
+// of a file of 64 KB or more that this process closed unmodified, and that
+// is still that version on disk, takes the parsed document back instead
+// (see IniFile::Impl::Kept): a write session parses its file once.
+size_t parsedFileCount();
+
 // One write session: opens the file, runs the edits, flushes once. When the
 // edits throw, what they wrote before is still flushed, then the error goes on.
 void update(const std::string& path, const std::function<void(IniFile&)>& edits);

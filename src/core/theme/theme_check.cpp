@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -177,22 +180,101 @@ bool isCheckedFile(std::string_view name) {
            equalsIgnoringCase(name, "theme.bmp");
 }
 
-// The findings of one file, and which of them tell of a damaged file (by
-// its path): a file named from several files is told only where it is first named.
-struct FileFindings {
-    std::vector<Finding> findings;
-    std::vector<std::pair<size_t, std::string>> damaged;
+// Hands the findings to the sink in file order while the files are checked
+// side by side. The worker of the first file not yet done (the head) passes
+// its findings on as they come, without a lock; the others hold theirs until
+// their file is the head, and wait once they hold many, so memory stays
+// bounded. Only the head's worker ever calls the sink. A damaged file named
+// from several files is told only where it is first named.
+class Emitter {
+public:
+    using Damaged = std::vector<std::pair<size_t, std::string>>;  // finding index, path
+
+    Emitter(size_t files, const FindingSink& sink) : sink_(sink), kept_(files), done_(files, false) {}
+
+    bool isHead(size_t file) const { return head_.load(std::memory_order_acquire) == file; }
+
+    // By the head's worker: the findings go to the sink.
+    void emit(std::vector<Finding>& findings, Damaged& damaged) {
+        if (stopped_.load(std::memory_order_relaxed)) return;
+        size_t d = 0;
+        for (size_t i = 0; i < findings.size(); ++i) {
+            if (d < damaged.size() && damaged[d].first == i && !told_.insert(std::move(damaged[d++].second)).second)
+                continue;  // told where an earlier file names it
+            sink_(std::move(findings[i]));
+        }
+    }
+
+    // Waits until `file` is the head (or the check stopped): its worker holds many findings.
+    void waitToBeHead(size_t file) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return isHead(file) || stopped_; });
+    }
+
+    // Every finding of `file` is passed on or in `held`: a later file keeps
+    // them for the head to pass on; the head passes on those of the files
+    // done after it and makes the next file not done the head.
+    void finish(size_t file, std::vector<Finding>& held, Damaged& heldDamaged) {
+        std::unique_lock lock(mutex_);
+        done_[file] = true;
+        if (!isHead(file)) {
+            keptCount_ += held.size();
+            kept_[file] = {std::move(held), std::move(heldDamaged)};
+            held.clear();
+            heldDamaged.clear();
+            // Too much kept: this worker waits until the head has passed its file.
+            changed_.wait(lock, [&] { return keptCount_ < kMostKept || head_ > file || stopped_; });
+            return;
+        }
+        emit(held, heldDamaged);
+        held.clear();
+        heldDamaged.clear();
+        size_t next = file + 1;
+        for (; next < done_.size() && done_[next]; ++next) {
+            Kept kept = std::move(kept_[next]);
+            keptCount_ -= kept.findings.size();
+            emit(kept.findings, kept.damaged);
+        }
+        head_.store(next, std::memory_order_release);
+        changed_.notify_all();
+    }
+
+    // The sink failed: nothing more is passed on, and no one waits.
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+    static constexpr size_t kMostKept = 1 << 16;
+
+private:
+    struct Kept {
+        std::vector<Finding> findings;
+        Damaged damaged;
+    };
+
+    const FindingSink& sink_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<size_t> head_{0};
+    std::vector<Kept> kept_;  // of files done while not the head
+    size_t keptCount_ = 0;
+    std::atomic<bool> stopped_{false};
+    std::vector<bool> done_;
+    std::unordered_set<std::string> told_;
 };
 
 // Checks files one at a time, with its own caches: several run side by side.
 class Checker {
 public:
-    Checker(const std::string& themePath, const IconSearchFolders& icons, const FolderIndex& folder)
-        : theme_(themePath), icons_(icons), folder_(folder) {}
+    Checker(const std::string& themePath, const IconSearchFolders& icons, const FolderIndex& folder, Emitter& out)
+        : theme_(themePath), icons_(icons), folder_(folder), out_(out) {}
 
-    FileFindings checkFile(const std::string& name) {
+    // Checks file number `index` of the folder, named `name`.
+    void checkFile(size_t index, const std::string& name) {
+        file_ = index;
         findings_.clear();
-        findings_.reserve(lastCount_);  // files of a theme are much alike
         damaged_.clear();
         if (isNumberedFile(name, "desktop", ".ini") || isNumberedFile(name, "form", ".ini") ||
             equalsIgnoringCase(name, "themebrowser.ini"))
@@ -202,7 +284,15 @@ public:
         else if (extensionIs(name, ".mnu") || extensionIs(name, ".vlst")) checkMenuFile(name);
         else if (equalsIgnoringCase(name, "icons32.icl")) checkThemeFile(name, ReadAs::IconFile);
         else if (equalsIgnoringCase(name, "theme.bmp")) checkThemeFile(name, ReadAs::Picture);
-        // Findings go by line; those of a section's own files come after its keys'.
+        pass();
+        out_.finish(index, held_, heldDamaged_);
+    }
+
+private:
+    // Passes the findings gathered since the last pass on, in the order of
+    // their lines. Called between sections: the findings of a section's own
+    // files, found after its keys', go before them.
+    void pass() {
         auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
         if (!std::is_sorted(findings_.begin(), findings_.end(), byLine)) {
             // Sorted with their marks of damaged files.
@@ -221,11 +311,27 @@ public:
             for (auto& [index, path] : damaged_) index = placeOf[index];
             std::sort(damaged_.begin(), damaged_.end());
         }
-        lastCount_ = findings_.size();
-        return {std::move(findings_), std::move(damaged_)};
+        if (out_.isHead(file_)) {
+            if (!held_.empty()) out_.emit(held_, heldDamaged_);
+            out_.emit(findings_, damaged_);
+            held_.clear();
+            heldDamaged_.clear();
+        } else {
+            for (auto& [index, path] : damaged_) heldDamaged_.emplace_back(index + held_.size(), std::move(path));
+            std::move(findings_.begin(), findings_.end(), std::back_inserter(held_));
+            if (held_.size() >= Emitter::kMostKept) {
+                out_.waitToBeHead(file_);
+                if (out_.isHead(file_)) {
+                    out_.emit(held_, heldDamaged_);
+                    held_.clear();
+                    heldDamaged_.clear();
+                }
+            }
+        }
+        findings_.clear();
+        damaged_.clear();
     }
 
-private:
     // Filled in place: a theme full of typos has tens of thousands of findings.
     Finding& add(Severity severity, const Place& at, std::string message = {}) {
         Finding& f = findings_.emplace_back();
@@ -248,6 +354,7 @@ private:
         firstLines_.clear();
         ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
                                                std::span<const ini::ScannedKey> keys) {
+            pass();
             Place at{name, section.name, {}, section.line};
             if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
                 reportDuplicate(at, first);
@@ -288,6 +395,8 @@ private:
             checkKeys(name, section, keys, *kind);
             checkOwnFiles(name, owner, section, keys, *kind, desktop0);
         });
+        // Told after the sections: only the end of the file tells.
+        pass();
         if (!root)
             add(Severity::Error, {name, {}, {}, 0},
                 "no root section (type 0 or 10): the shell shows none of the file's objects");
@@ -299,6 +408,7 @@ private:
         firstLines_.clear();
         ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
                                                std::span<const ini::ScannedKey> keys) {
+            pass();
             if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
                 reportDuplicate({name, section.name, {}, section.line}, first);
                 return;
@@ -314,6 +424,7 @@ private:
         firstLines_.clear();
         ini::scanSections(*bytes, scratch_, [&](const ini::ScannedSection& section,
                                                std::span<const ini::ScannedKey> keys) {
+            pass();
             Place at{name, section.name, {}, section.line};
             if (int first = firstLines_.firstLine(section.name, section.line); first != section.line) {
                 reportDuplicate(at, first);
@@ -658,10 +769,13 @@ private:
     std::vector<ini::ScannedKey> scratch_;  // the keys of the section being checked
     FirstLines firstLines_;
     std::vector<KeyMemo> memos_;  // by kind, in the order of allKindKeys
-    size_t lastCount_ = 0;        // findings of the last file
     const FolderIndex& folder_;
+    Emitter& out_;
+    size_t file_ = 0;  // the file being checked, by its place in the folder
     std::vector<std::pair<size_t, std::string>> damaged_;  // of findings_
-    std::vector<Finding> findings_;
+    std::vector<Finding> findings_;                        // not yet passed on
+    std::vector<Finding> held_;                            // passed on while the file is not the head
+    Emitter::Damaged heldDamaged_;                         // of held_
     std::unordered_map<std::string, Resolved> resolved_;
     std::unordered_map<std::string, ReadResult> reads_;
     std::unordered_set<std::string> reported_;
@@ -671,7 +785,7 @@ private:
 
 std::string_view severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
 
-std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFolders& icons) {
+void checkTheme(const std::string& themePath, const IconSearchFolders& icons, const FindingSink& sink) {
     IconSearchFolders folders = icons;
     folders.themePath = themePath;
     const FolderIndex folder(themePath);
@@ -680,32 +794,41 @@ std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFo
         if (isCheckedFile(name)) files.push_back(&name);
 
     // The files are checked side by side, each worker taking the next file
-    // not yet taken; the findings are put together in folder order.
-    std::vector<FileFindings> results(files.size());
+    // not yet taken; the emitter passes the findings on in folder order.
+    Emitter out(files.size(), sink);
     std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
     auto work = [&] {
-        Checker checker(themePath, folders, folder);
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) results[i] = checker.checkFile(*files[i]);
+        Checker checker(themePath, folders, folder, out);
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            try {
+                checker.checkFile(i, *files[i]);
+            } catch (...) {
+                // A failure (of the sink, say) stops the check; the others take no more files.
+                {
+                    std::lock_guard lock(failureMutex);
+                    if (!failure) failure = std::current_exception();
+                }
+                next = files.size();
+                out.stop();
+                std::vector<Finding> none;
+                Emitter::Damaged noneDamaged;
+                out.finish(i, none, noneDamaged);
+            }
+        }
     };
     size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files.size() / 12 + 1});
     std::vector<std::thread> workers;
     for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
     work();
     for (std::thread& t : workers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
 
+std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFolders& icons) {
     std::vector<Finding> all;
-    size_t total = 0;
-    for (const FileFindings& r : results) total += r.findings.size();
-    all.reserve(total);
-    std::unordered_set<std::string> damaged;
-    for (FileFindings& r : results) {
-        size_t d = 0;
-        for (size_t i = 0; i < r.findings.size(); ++i) {
-            if (d < r.damaged.size() && r.damaged[d].first == i && !damaged.insert(r.damaged[d++].second).second)
-                continue;  // told where an earlier file names it
-            all.push_back(std::move(r.findings[i]));
-        }
-    }
+    checkTheme(themePath, icons, [&](Finding&& f) { all.push_back(std::move(f)); });
     return all;
 }
 

@@ -10,6 +10,7 @@
 // it may run on any thread while the editor goes on writing the theme: a
 // file read half-written gives a finding, never a crash.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,10 +35,19 @@ struct Finding {
 // "error" or "warning".
 std::string_view severityName(Severity severity);
 
-// Every finding of the theme folder (ending in '/'), each once, sorted by
-// file and by place in the file. Bare icon names are looked up in `icons`
-// (its themePath is the folder checked); modules of the system folders are
-// not judged when no system folder is known.
+// Receives the findings of a check one at a time, in their order, as they
+// are found; called from one of the check's threads at a time.
+using FindingSink = std::function<void(Finding&&)>;
+
+// Every finding of the theme folder (ending in '/'), each once, in order of
+// file and place in the file (a finding about a whole file that only its end
+// tells, as "no root section", after the file's others), passed to `sink` as
+// the check goes: a theme of millions of findings is never held at once.
+// Bare icon names are looked up in `icons` (its themePath is the folder
+// checked); modules of the system folders are not judged when no system
+// folder is known. What the sink throws ends the check and is thrown on.
+void checkTheme(const std::string& themePath, const IconSearchFolders& icons, const FindingSink& sink);
+// The same, gathered.
 std::vector<Finding> checkTheme(const std::string& themePath, const IconSearchFolders& icons);
 
 bool hasErrors(std::span<const Finding> findings);

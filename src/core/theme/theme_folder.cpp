@@ -1,8 +1,15 @@
 #include "core/theme/theme_folder.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
+
+#include "core/ini/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +33,111 @@ std::vector<std::string> splitName(std::string_view name) {
     if (!part.empty()) parts.push_back(std::move(part));
     return parts;
 }
+
+// The names of the folders looked into, folded once. A name a theme does not
+// hold (a calendar without its file) is looked up at every drawing; listing
+// the folder each time made drawing quadratic in the size of the theme. A
+// folder is listed again when its change time or identity moves, and the
+// files this process replaces or removes through the stores are put in or
+// taken out as they are written, so the index is never behind the editor's
+// own writes, even within one tick of the file system's clock.
+// A folder's path as the index knows it: normal, without a trailing '/'.
+std::string folderKey(const fs::path& folder) {
+    std::string key = folder.lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+class NameIndex {
+public:
+    // The real name of the entry of `folder` named `name` without regard to
+    // case (among several, the least in byte order), or nullopt.
+    std::optional<std::string> find(const fs::path& path, std::string_view name) {
+        const std::string folder = folderKey(path);
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        Folder& names = current(folder, info);
+        auto found = names.byFolded.find(toLowerAscii(name));
+        if (found == names.byFolded.end()) return std::nullopt;
+        return found->second;
+    }
+
+    // `path` was replaced or removed by this process: its name goes in or out.
+    void noteChanged(const std::string& path) {
+        fs::path file(path);
+        const std::string folder = folderKey(file.parent_path());
+        std::lock_guard lock(mutex_);
+        auto known = folders_.find(folder);
+        if (known == folders_.end()) return;
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0) {
+            folders_.erase(known);
+            return;
+        }
+        Folder& names = known->second;
+        std::string name = file.filename().string();
+        std::string folded = toLowerAscii(name);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file, ec))) {
+            auto [at, added] = names.byFolded.emplace(folded, name);
+            if (!added && name < at->second) at->second = name;
+        } else if (auto at = names.byFolded.find(folded); at != names.byFolded.end() && at->second == name) {
+            // Another name of the same letters may remain: the folder is listed again.
+            names.byFolded.erase(at);
+            names.stamp = {};
+        }
+        if (names.stamp.inode) names.stamp = stampOf(info);
+    }
+
+private:
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec changed{};
+        bool operator==(const Stamp& o) const {
+            return device == o.device && inode == o.inode && changed.tv_sec == o.changed.tv_sec &&
+                   changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+    struct Folder {
+        Stamp stamp;
+        std::unordered_map<std::string, std::string> byFolded;
+    };
+    static Stamp stampOf(const struct stat& info) { return {info.st_dev, info.st_ino, info.st_mtim}; }
+
+    Folder& current(const std::string& folder, const struct stat& info) {
+        Stamp stamp = stampOf(info);
+        auto known = folders_.find(folder);
+        if (known != folders_.end() && known->second.stamp == stamp) return known->second;
+        if (known == folders_.end() && folders_.size() >= kMostFolders) folders_.clear();
+        Folder& names = folders_[folder];
+        names.stamp = stamp;
+        names.byFolded.clear();
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                std::string_view name = entry->d_name;
+                if (name == "." || name == "..") continue;
+                auto [at, added] = names.byFolded.emplace(toLowerAscii(name), name);
+                if (!added && name < at->second) at->second = name;
+            }
+            ::closedir(dir);
+        }
+        return names;
+    }
+
+    static constexpr size_t kMostFolders = 256;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Folder> folders_;
+};
+
+NameIndex& nameIndex() {
+    static NameIndex index;
+    return index;
+}
+
+// The stores tell the index of every file they replace or remove.
+[[maybe_unused]] const bool kIndexListens = (ini::setFileChangeListener([](const std::string& path) { nameIndex().noteChanged(path); }), true);
 }  // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -106,15 +218,9 @@ std::optional<std::string> resolveFile(std::string_view folder, std::string_view
             current = exact;
             continue;
         }
-        std::optional<fs::path> found;
-        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-            if (equalsIgnoringCase(it->path().filename().string(), part)) {
-                found = it->path();
-                break;
-            }
-        }
+        std::optional<std::string> found = nameIndex().find(current, part);
         if (!found) return std::nullopt;
-        current = *found;
+        current /= *found;
     }
     return current.lexically_normal().string();
 }
