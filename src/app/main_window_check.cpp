@@ -33,7 +33,8 @@ void MainWindow::checkTheme() {
     if (!checkWindow_)
         checkWindow_ = new CheckWindow(
             this, [this] { return theme::iconSearchFolders(state_); },
-            [this](const theme::Finding& finding) { showFinding(finding); });
+            [this](const theme::Finding& finding) { showFinding(finding); },
+            [this](const theme::Finding& finding) { findReferencesOfFinding(finding); });
     checkWindow_->check();
     checkWindow_->show();
     checkWindow_->raise();

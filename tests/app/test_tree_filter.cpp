@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/tree_filter.h"
+#include "app/windows/check_window.h"
 #include "app/windows/references_window.h"
 #include "page_fixture.h"
 
@@ -221,6 +223,26 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(window->windowTitle(), QString("References to Sky.PNG"));
         QCOMPARE(int(window->references().size()), 3);
+
+        // The same from the check window's context menu, on the finding of picture_2's name.
+        e.writeFile("sky.png", "not yet a picture");
+        window->close();
+        e.window->checkTheme();
+        kae::app::CheckWindow* check = e.window->checkWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 10000);
+        int row = -1;
+        for (size_t i = 0; i < check->findings().size(); ++i)
+            if (check->findings().at(i).section == "picture_2" && check->findings().at(i).key == "picture") row = int(i);
+        QVERIFY(row >= 0);
+        auto* findings = check->findChild<QTableView*>("lv_check");
+        findings->setCurrentIndex(findings->model()->index(row, 0));
+        auto* action = findings->findChild<QAction*>("a_checkreferences");
+        QVERIFY(action && findings->actions().contains(action));
+        action->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isSearching(), 10000);
+        QCoreApplication::processEvents();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("References to Sky.PNG"));
     }
 };
 

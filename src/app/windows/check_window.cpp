@@ -82,8 +82,12 @@ private:
 };
 
 CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders()> folders,
-                         std::function<void(const theme::Finding&)> showNode)
-    : QWidget(owner, Qt::Window), folders_(std::move(folders)), showNode_(std::move(showNode)) {
+                         std::function<void(const theme::Finding&)> showNode,
+                         std::function<void(const theme::Finding&)> findReferences)
+    : QWidget(owner, Qt::Window),
+      folders_(std::move(folders)),
+      showNode_(std::move(showNode)),
+      findReferences_(std::move(findReferences)) {
     setObjectName("f_check");
     setWindowTitle("Check theme");
     resize(720, 360);
@@ -129,6 +133,12 @@ CheckWindow::CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders(
     list_->addAction(copy);
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &CheckWindow::copySelected);
+    if (findReferences_) {
+        auto* references = new QAction("Find references", list_);
+        references->setObjectName("a_checkreferences");
+        list_->addAction(references);
+        connect(references, &QAction::triggered, this, &CheckWindow::findReferencesOfCurrent);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -230,6 +240,12 @@ void CheckWindow::showCount() {
     const theme::FindingStore& found = model_->store();
     state_->setText(found.size() == 0 ? QString("No problems found.")
                                       : QString("%1 errors, %2 warnings").arg(found.errors()).arg(found.warnings()));
+}
+
+void CheckWindow::findReferencesOfCurrent() {
+    const int row = list_->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount() || !findReferences_) return;
+    findReferences_(model_->store().at(size_t(row)));
 }
 
 void CheckWindow::choose(int row) {

@@ -29,9 +29,11 @@ class CheckWindow : public QWidget {
 public:
     // `folders` gives the theme and icon folders as they are now (the theme
     // may change while the window is open); `showNode` is called with the
-    // finding the user chooses.
+    // finding the user chooses; `findReferences` with the finding whose
+    // file the user asks the references of (its context menu's "Find references").
     CheckWindow(QWidget* owner, std::function<theme::IconSearchFolders()> folders,
-                std::function<void(const theme::Finding&)> showNode);
+                std::function<void(const theme::Finding&)> showNode,
+                std::function<void(const theme::Finding&)> findReferences = {});
     // A check under way is stopped and waited for.
     ~CheckWindow() override;
 
@@ -46,6 +48,8 @@ public:
     QString selectedText() const;
     // Puts selectedText() on the clipboard.
     void copySelected();
+    // Asks for the references of the file the current row's key names.
+    void findReferencesOfCurrent();
 
 signals:
     // The list shows every finding of the last check.
@@ -58,6 +62,7 @@ private:
 
     std::function<theme::IconSearchFolders()> folders_;
     std::function<void(const theme::Finding&)> showNode_;
+    std::function<void(const theme::Finding&)> findReferences_;
     FindingModel* model_ = nullptr;
     QFuture<void> running_;
     QList<QFuture<void>> ending_;              // stopped checks not yet ended
