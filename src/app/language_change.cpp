@@ -1,8 +1,6 @@
 #include "app/language_change.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/error.h"
 #include "core/i18n/language.h"
@@ -27,24 +25,17 @@ void checkLanguageName(const std::string& name) {
 // Copies the language's main menu beside the editor, into the overlay; returns
 // the path written, or empty when there is nothing to copy.
 std::string copyLanguageMenu(const EditorState& state, const std::string& name) {
-    const std::string overlay = state.overlayPath.empty() ? state.programPath : state.overlayPath;
-    const theme::ProgramFolders folders{state.programPath, overlay};
+    const theme::ProgramFolders folders = theme::editorFolders(state);
     const std::string menuName = name + ".mnu";
     if (theme::findProgramFile(folders, menuName)) return {};
     std::optional<std::string> source = theme::findProgramFile(folders, "languages/" + menuName);
     if (!source) return {};
-    if (overlay.empty())
+    if (folders.overlay.empty())
         throw UserError("The main menu of the language \"" + name +
                         "\" cannot be copied: no folder for the editor's own files is known.");
-
-    std::error_code error;
-    std::filesystem::create_directories(overlay, error);
-    if (error)
-        throw FileError("The main menu of the language \"" + name + "\" cannot be copied: cannot create the folder " +
-                        overlay + ": " + error.message());
     std::optional<std::string> bytes = ini::readFileIfExists(*source);
     if (!bytes) return {};  // gone since it was found
-    const std::string target = overlay + menuName;
+    const std::string target = theme::writableProgramFile(folders, menuName);
     ini::replaceFileAtomically(target, *bytes);
     return target;
 }

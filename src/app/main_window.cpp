@@ -46,7 +46,7 @@ constexpr int kTreePanelWidth = 183;
 constexpr int kRoleIndex = MainWindow::kNodeIndexRole;
 
 struct NewMenuItem {
-    int kind;          // kind value of the New menu; -1 for a separator
+    int kind;          // kind value of the New menu (20 custom menu, 21 script); -1 for a separator
     int objectName;    // object name of its caption; -1 for a fixed caption
     const char* fixedCaption;
     const char* key;   // control name
@@ -73,8 +73,8 @@ const NewMenuItem kNewMenu[] = {
     {-1, -1, nullptr, nullptr, 0, false},
     {27, 13, nullptr, "n_aclock", theme::image::AnalogClock, false},
     {29, -2, "timer", "n_timer", theme::image::Timer, false},
-    {-3, 20, nullptr, "n_menu", theme::image::MenuFile, false},
-    {-4, 21, nullptr, "n_script", theme::image::Script, false},
+    {20, 20, nullptr, "n_menu", theme::image::MenuFile, false},
+    {21, 21, nullptr, "n_script", theme::image::Script, false},
 };
 
 // A node of either tree. Its text, icon and node index come from the node
@@ -130,7 +130,6 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     setFullLayout(!plan_.compact);
     if (plan_.hideTreeSizeButton) treeSizeButton_->hide();
     if (plan_.readWindowSettings && theme::storedSettingText(theme::setting::EditorSize) == "small") setFullLayout(false);
-    if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
     try {
         if (theme::storedSettingBool(theme::setting::CanvasShown)) setCanvasShown(true);
     } catch (const UserError&) {
@@ -286,15 +285,15 @@ void MainWindow::buildObjectMenu() {
         QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
         action->setObjectName(item.key);
         action->setVisible(!item.hidden);
-        // Scripts have no page yet: their item makes nothing.
-        if (item.kind >= 0)
-            connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
-        else if (item.kind == -3)
-            connect(action, &QAction::triggered, this, [this] { createMenuFile(); });
+        connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
     }
     QMenu* plugins = newMenu_->addMenu(treeIcon(theme::image::Plugin), languageText(state_, "objects", "plugin", "Plugin"));
     plugins->setObjectName("n_plugin");
-    for (const QString& name : pluginNames(state_)) plugins->addAction(treeIcon(theme::image::Plugin), name);
+    for (const QString& name : pluginNames(state_)) {
+        QAction* action = plugins->addAction(treeIcon(theme::image::Plugin), name);
+        action->setObjectName("n_plugin_" + name);
+        connect(action, &QAction::triggered, this, [this, name] { createPlugin(name); });
+    }
 
     objectMenu_ = new QMenu(this);
     objectMenu_->setObjectName("objmenu");
@@ -628,21 +627,17 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     state_.themeWideChanged = false;
+    buildTrees();
     if (theme::buildsTreesWhenShown(state_.startMode)) {
-        buildTrees();
         if (isFullLayout()) objectTree_->setFocus();
         if (plan_.hideTrees) {
             objectTree_->hide();
             themeTree_->hide();
         }
-    } else {
-        // The creation modes built the trees at start; only the names change.
-        theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
-        for (int i = 0; i < 6 && i < themeTree_->topLevelItemCount(); ++i)
-            themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
-        // The object of the start mode, now that its page is there.
-        if (plan_.createKind == 20) createMenuFile();
-        else if (plan_.createKind >= 0 && plan_.createKind != 21) createObject(plan_.createKind);
+    } else if (plan_.createKind >= 0) {
+        // The object of the creation mode, made now that the pages are there
+        // to load it (a page is never left showing what it did not load).
+        createObject(plan_.createKind);
     }
 }
 

@@ -134,8 +134,10 @@ public:
     // A new object of a kind of the New menu: named, put into the tree,
     // loaded into its page and applied at once.
     void createObject(int kind);
-    // A new custom menu file, named by the user.
-    void createMenuFile();
+    // A new custom menu (".mnu") or script (".vscr") file, named by the user.
+    void createNamedFile(const std::string& extension);
+    // A new plug-in object of the kind `name` (a template of the editor's plugins folder).
+    void createPlugin(const QString& name);
 
 public slots:
     // Requests of the shell.

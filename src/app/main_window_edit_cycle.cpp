@@ -340,8 +340,7 @@ void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
     }
     buildTrees();
     // The creation modes make their object in the desktop or form of currentFile.
-    if (action.createKind == 20) createMenuFile();
-    else if (action.createKind >= 0 && action.createKind != 21) createObject(action.createKind);
+    if (action.createKind >= 0) createObject(action.createKind);
 }
 
 void MainWindow::openListRowByShell(qint64 row) {

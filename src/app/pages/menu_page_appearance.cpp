@@ -247,7 +247,7 @@ void MenuPage::writeMainMenu() {
         std::vector<theme::MenuItem> items;
         for (const theme::MenuRow& row : rows) items.push_back(row.item);
         const std::string bytes = theme::menuItemText(items);
-        const std::string path = programFolders(s).overlay + choice.fileName;
+        const std::string path = theme::writableProgramFile(programFolders(s), choice.fileName);
         if (ini::readFileIfExists(path) != bytes) ini::replaceFileAtomically(path, bytes);
         if (theme::storedSettingText(theme::setting::MainMenu) != choice.fileName)
             theme::storeSetting(theme::setting::MainMenu, choice.fileName);
