@@ -352,6 +352,22 @@ private slots:
         QCOMPARE(PageEditor::readAt(e.outside() + "mainmenu.mnu"), std::string("[menu]\r\nA=a\r\n"));
     }
 
+    // On a fresh account the user's folder of the editor does not exist yet: Ok makes it, saves and closes.
+    void aFreshAccountSavesTheDefaultMenuAndCloses() {
+        PageEditor e("");
+        const std::string overlay = e.outside() + "fresh/share/varnisk/";
+        e.state.overlayPath = overlay;
+        e.window->buildTrees();
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        e.type("e_menuheight", "30");
+        QVERIFY(e.window->isDirty());
+        e.window->pressClose();
+        QVERIFY2(!e.window->isVisible(), qPrintable(e.dialogs.asked.join('\n')));
+        QVERIFY(PageEditor::readAt(overlay + "mainmenu.mnu").starts_with("[menu]\r\nApplications=submenu programs\r\n"));
+        QCOMPARE(e.value("menusettings", "itemheight"), std::string("30"));
+    }
+
     // "no menu" stores the choice and no appearance; a theme file keeps its settings block.
     void applyingNoMenuAndAThemeFile() {
         PageEditor e("");
