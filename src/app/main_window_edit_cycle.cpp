@@ -291,6 +291,7 @@ bool MainWindow::applyShowingErrors() {
 bool MainWindow::applyIfDirty() { return !isDirty() || applyShowingErrors(); }
 
 void MainWindow::notifyShell(int code) {
+    ini::changeJournal().markNotification(code);  // an undo of the open step tells the same
     if (shell_) shell_->postNotification(code);
 }
 

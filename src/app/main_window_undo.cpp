@@ -82,7 +82,12 @@ void MainWindow::stepJournal(bool undo) {
     buildTrees();
     reselect(ownerFile, section, element, themeWide);
     setDirty(false);
-    // The shell rereads what "Redraw" would make it reread.
+    // The shell is told what the step's apply told it (the hot keys' 7), or
+    // else rereads what "Redraw" would make it reread.
+    if (!done->notifications.empty() && !done->objectsChanged) {
+        for (int code : done->notifications) notifyShell(code);
+        return;
+    }
     notifyShell(done->objectsChanged ? theme::notify::FullReload
                                      : theme::redrawNotification(done->themeWide));
 }
