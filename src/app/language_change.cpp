@@ -54,9 +54,13 @@ LanguageChange changeLanguage(EditorState& state, const QString& name) {
     // language that works.
     change.copiedMenu = copyLanguageMenu(state, chosen);
 
+    // A language without a main menu of its own leaves the menu chosen as it
+    // was: naming a file that is not there would leave the shell without one.
+    if (!theme::findProgramFile(theme::editorFolders(state), change.mainMenuFile)) change.mainMenuFile.clear();
+
     ini::Registry registry(ini::defaultRegistryPath());
     theme::writeSetting(registry, theme::setting::Language, change.language);
-    theme::writeSetting(registry, theme::setting::MainMenu, change.mainMenuFile);
+    if (!change.mainMenuFile.empty()) theme::writeSetting(registry, theme::setting::MainMenu, change.mainMenuFile);
     registry.flush();
 
     state.language = i18n::languageName(chosen);

@@ -520,6 +520,11 @@ bool MainWindow::changeLanguage(const QString& name) {
     for (int i = 0; i < themeTree_->topLevelItemCount() && i < int(texts.size()); ++i)
         themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
     for (size_t i = 0; i < trees_.themeWide.nodes.size() && i < texts.size(); ++i) trees_.themeWide.nodes[i].text = texts[i];
+    // The header of the theme-wide page on show (the program page) takes its new name now.
+    if (QTreeWidgetItem* shown = themeTree_->currentItem()) {
+        const QString readOnly = state_.themeReadOnly ? QStringLiteral("   (read-only)") : QString();
+        header_->setText("   " + shown->text(0) + readOnly);
+    }
     return true;
 }
 

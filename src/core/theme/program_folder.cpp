@@ -107,7 +107,13 @@ std::vector<std::string> pluginChoices(const ProgramFolders& folders) {
 }
 
 std::vector<std::string> languageChoices(const ProgramFolders& folders) {
-    return withoutLast(listProgramFiles(folders, "languages", ".lng"), 4);
+    std::vector<std::string> names = withoutLast(listProgramFiles(folders, "languages", ".lng"), 4);
+    // The English texts with the editor's own main menu, mainmenu.mnu.
+    const std::string englishDefault = "English (default)";
+    auto at = std::find_if(names.begin(), names.end(),
+                           [&](const std::string& name) { return !lessIgnoringCase(name, englishDefault); });
+    if (at == names.end() || !equalsIgnoringCase(*at, englishDefault)) names.insert(at, englishDefault);
+    return names;
 }
 
 WindowsFolders findWindowsFolders(const Environment& env) {

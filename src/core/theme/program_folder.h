@@ -52,7 +52,8 @@ std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const s
 std::vector<std::string> defaultMenuChoices(const ProgramFolders& folders, const std::string& themePath);
 // the plug-ins for the New menus: plugins/*.ini less ".ini";
 std::vector<std::string> pluginChoices(const ProgramFolders& folders);
-// the interface languages: languages/*.lng less ".lng".
+// the interface languages: languages/*.lng less ".lng", and "English (default)"
+// (the English texts with the shared main menu mainmenu.mnu), sorted.
 std::vector<std::string> languageChoices(const ProgramFolders& folders);
 
 // Wine's Windows and System folders, used to find icons that themes made on
