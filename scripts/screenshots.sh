@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the editor on the sample theme under a
 # virtual X server, one picture per page, into docs/screenshots/.
-# Needs xvfb-run and ImageMagick's import (apt-get install xvfb imagemagick).
+# Needs xvfb-run, ImageMagick's import and xdotool (apt-get install xvfb
+# imagemagick xdotool).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KAE_BUILD_DIR:-build}
@@ -66,4 +67,13 @@ for shot in "${shots[@]}"; do
     kill %1" 2>/dev/null
   echo "$out/$name.png"
 done
+# The help window, opened by F1 over the Button page.
+VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
+  '$build/src/app/kae' '$PWD/examples/sample' 0 1001 0 &
+  sleep 3
+  xdotool search --name '^Properties\$' windowfocus --sync key F1
+  sleep 1
+  import -window root -crop 900x640+0+0 '$out/help.png'
+  kill %1" 2>/dev/null
+echo "$out/help.png"
 cp "$out/button.png" docs/screenshot.png

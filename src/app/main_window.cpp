@@ -1,11 +1,11 @@
 #include "app/main_window.h"
+#include "app/windows/help_window.h"
 
 #include "app/command_builder.h"
 #include "app/desktop_canvas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QShortcut>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
@@ -616,15 +615,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
 
 void MainWindow::openHelp() {
-    // The manual installed with the editor, shown by the desktop's handler of HTML.
-    std::optional<std::string> manual =
-        theme::findProgramFile({state_.programPath, state_.overlayPath.empty() ? state_.programPath : state_.overlayPath},
-                               "help/index.html");
+    // The manual installed with the editor, in the editor's own help window.
+    std::optional<std::string> manual = theme::findProgramFile(theme::editorFolders(state_), "help/index.html");
     if (!manual) {
         dialogs_.showError(this, qs("The manual is not installed: " + state_.programPath + "help/index.html is missing."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*manual)));
+    // At the section of what the user is at: the canvas, or the page on show.
+    QWidget* focus = QApplication::focusWidget();
+    const QString section = canvas_ && focus && canvas_->isAncestorOf(focus)
+                                ? QStringLiteral("canvas")
+                                : manualSectionFor(activePage(), state_.currentElement);
+    if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+    helpWindow_->setManual(qs(*manual));
+    helpWindow_->showSection(section);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@ class CheckWindow;
 class CommandBuilder;
 class DesktopCanvas;
 class Dialogs;
+class HelpWindow;
 class PropertyPage;
 enum class ShellReply;
 struct PageLoad;
@@ -101,8 +102,9 @@ public:
     void undoStep();
     // The about page's screenshot request (PageServices::takeScreenshot).
     ShellReply takeScreenshot(int timeoutMs);
-    // F1: the editor's manual.
+    // F1: the editor's manual in its help window, at the section of the page on show.
     void openHelp();
+    HelpWindow* helpWindow() const { return helpWindow_; }
     // "Check theme": the theme's problems in a list, found in the background.
     void checkTheme();
     CheckWindow* checkWindow() const { return checkWindow_; }
@@ -205,6 +207,7 @@ private:
     PreviewTick previewTick_;
     CommandBuilder* commandBuilder_ = nullptr;
     CheckWindow* checkWindow_ = nullptr;  // the command menu and the Script window
+    HelpWindow* helpWindow_ = nullptr;
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
