@@ -443,6 +443,15 @@ private slots:
         QCOMPARE(height->text(), QString("20"));
         QVERIFY(e.window->isDirty());
         QVERIFY(!e.control<QLabel>("Image4")->pixmap().isNull());
+        // The 16-pixel sample icon stands in the icon column, left of the text, in both items.
+        const QImage preview = menuPage(e)->drawPreview();
+        for (int item = 0; item < 2; ++item) {
+            const int iconTop = (20 - 16) / 2 + 2 + item * 20;
+            QSet<QRgb> colours;
+            for (int y = iconTop; y < iconTop + 16; ++y)
+                for (int x = 6; x < 22; ++x) colours << preview.pixel(x, y);
+            QVERIFY2(colours.size() > 3, qPrintable(QString("item %1").arg(item)));
+        }
         QCOMPARE(e.control<QLabel>("Image4")->pixmap().size(), QSize(160, 260));
         // Delete of the top picture removes its file at once.
         e.control<QComboBox>("cb_mgraphic")->setCurrentIndex(0);
