@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -366,6 +367,32 @@ private slots:
         QVERIFY2(!e.window->isVisible(), qPrintable(e.dialogs.asked.join('\n')));
         QVERIFY(PageEditor::readAt(overlay + "mainmenu.mnu").starts_with("[menu]\r\nApplications=submenu programs\r\n"));
         QCOMPARE(e.value("menusettings", "itemheight"), std::string("30"));
+    }
+
+    // A menu opens on its items whichever tab the menu before showed; the main-menu
+    // bar stays at the top of the page when "no menu" hides the tabs.
+    void eachMenuOpensOnItsItems() {
+        PageEditor e("[menu]\r\nlocalmenu=no menu\r\ntype=9999\r\n");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a\r\n");
+        e.writeFile("places.mnu", "[menu]\r\nB=b\r\n");
+        e.window->buildTrees();
+        auto* tabs = e.control<QTabWidget>("pc_menu");
+        e.choose("tools.mnu");
+        tabs->setCurrentIndex(1);
+        e.choose("places.mnu");
+        QCOMPARE(tabs->currentIndex(), 0);
+        tabs->setCurrentIndex(1);
+        e.choose("places.mnu");  // the same menu loaded again keeps its tab
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        QVERIFY(!tabs->isVisible());
+        auto* bar = e.control<QWidget>("Panel_mm2");
+        QVERIFY(bar->isVisible());
+        bar->parentWidget()->layout()->activate();
+        const int boxTop = e.control<QWidget>("cb_menu2")->mapTo(bar->parentWidget(), QPoint(0, 0)).y();
+        QVERIFY2(boxTop < 20, qPrintable(QString::number(boxTop)));
     }
 
     // "no menu" stores the choice and no appearance; a theme file keeps its settings block.

@@ -90,6 +90,8 @@ void MenuPage::buildLayout() {
     appearance_ = buildAppearance(tabs);
     tabs->addTab(appearance_, "Appearance");
     outer->addWidget(tabs, 1);
+    // With the tabs hidden ("no menu") the space below the main-menu bar stays empty.
+    outer->addStretch(0);
 
     auto* column = new QVBoxLayout(items_);
     column->setContentsMargins(4, 4, 4, 4);
@@ -167,6 +169,10 @@ void MenuPage::buildLayout() {
 
 void MenuPage::load(const PageLoad& node) {
     leaveListMode();
+    // Another menu opens on its items, whichever tab the last one showed.
+    const std::string shown = node.image == theme::image::MainMenu ? std::string() : node.nodeText;
+    if (shown != tabsShownFor_) tabs_->setCurrentIndex(0);
+    tabsShownFor_ = shown;
     if (node.image == theme::image::MainMenu) {
         state().currentSection = node.nodeText;
         state().ownerFile = node.ownerFile;
