@@ -369,6 +369,25 @@ private slots:
         QCOMPARE(e.value("menusettings", "itemheight"), std::string("30"));
     }
 
+    // A '%' typed into a command is said to read back as a double quote, until another menu is shown.
+    void aPercentSignTypedIsExplained() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a %cd%\r\n");
+        e.writeFile("places.mnu", "[menu]\r\nB=b\r\n");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        auto* hint = e.control<QLabel>("l_percenthint");
+        QVERIFY(!hint->isVisible());  // a loaded command holds its quotes, not '%'
+        grid(e)->item(0, 2)->setText("echo 100");
+        QVERIFY(!hint->isVisible());
+        grid(e)->item(0, 2)->setText("echo 100%");
+        QVERIFY(hint->isVisible());
+        e.window->applyPage();
+        e.choose("tools.mnu");
+        QCOMPARE(grid(e)->item(0, 2)->text(), QString("echo 100\""));
+        QVERIFY(!hint->isVisible());
+    }
+
     // A menu opens on its items whichever tab the menu before showed; the main-menu
     // bar stays at the top of the page when "no menu" hides the tabs.
     void eachMenuOpensOnItsItems() {

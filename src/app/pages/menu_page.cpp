@@ -127,10 +127,19 @@ void MenuPage::buildLayout() {
         if (filling_) return;
         markDirty();
         if (item->column() == 0 && item->row() == grid_->currentRow()) iconButton_->setToolTip(item->text());
+        // Menu files hold a command's double quotes as '%': a '%' typed reads back as '"'.
+        if (item->column() == 2 && item->text().contains('%')) percentHint_->show();
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { placeIconPanel(); });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { iconPanel_->hide(); });
     column->addWidget(grid_, 1, Qt::AlignLeft);
+    percentHint_ = new QLabel(QStringLiteral("A % in a command is stored as the file's sign for a double quote: "
+                                             "the shell, and this grid next time, read it as \"."),
+                              items_);
+    percentHint_->setObjectName("l_percenthint");
+    percentHint_->setWordWrap(true);
+    percentHint_->hide();
+    column->addWidget(percentHint_);
 
     // The icon button over the selected cell of the icon column.
     iconPanel_ = new QWidget(grid_->viewport());
@@ -225,6 +234,7 @@ void MenuPage::readFile(const std::string& path) {
 void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
     filling_ = true;
     iconPanel_->hide();
+    percentHint_->hide();
     grid_->clearContents();
     grid_->setRowCount(int(std::max<size_t>(rows.size(), 1)));
     stored_.assign(size_t(grid_->rowCount()), std::nullopt);

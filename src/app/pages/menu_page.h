@@ -110,6 +110,7 @@ private:
     bool filling_ = false;
 
     QToolButton* backButton_ = nullptr;  // b_listback
+    QLabel* percentHint_ = nullptr;      // said when a '%' is typed into a command
     QTableWidget* grid_ = nullptr;       // menugrid
     QWidget* iconPanel_ = nullptr;       // picon
     QToolButton* iconButton_ = nullptr;  // bicon
