@@ -614,7 +614,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
 
-void MainWindow::openHelp() {
+void MainWindow::openHelp(const QString& asked) {
     // The manual installed with the editor, in the editor's own help window.
     std::optional<std::string> manual = theme::findProgramFile(theme::editorFolders(state_), "help/index.html");
     if (!manual) {
@@ -623,9 +623,9 @@ void MainWindow::openHelp() {
     }
     // At the section of what the user is at: the canvas, or the page on show.
     QWidget* focus = QApplication::focusWidget();
-    const QString section = canvas_ && focus && canvas_->isAncestorOf(focus)
-                                ? QStringLiteral("canvas")
-                                : manualSectionFor(activePage(), state_.currentElement);
+    const QString section = !asked.isEmpty()                                  ? asked
+                            : canvas_ && focus && canvas_->isAncestorOf(focus) ? QStringLiteral("canvas")
+                                                                               : manualSectionFor(activePage(), state_.currentElement);
     if (!helpWindow_) helpWindow_ = new HelpWindow(this);
     helpWindow_->setManual(qs(*manual));
     helpWindow_->showSection(section);

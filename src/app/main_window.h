@@ -102,8 +102,9 @@ public:
     void undoStep();
     // The about page's screenshot request (PageServices::takeScreenshot).
     ShellReply takeScreenshot(int timeoutMs);
-    // F1: the editor's manual in its help window, at the section of the page on show.
-    void openHelp();
+    // F1: the editor's manual in its help window, at `section`, or else at the
+    // section of the canvas or the page on show.
+    void openHelp(const QString& section = {});
     HelpWindow* helpWindow() const { return helpWindow_; }
     // "Check theme": the theme's problems in a list, found in the background.
     void checkTheme();

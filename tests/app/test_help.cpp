@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/windows/check_window.h"
 #include "app/windows/help_window.h"
 #include "page_fixture.h"
 
@@ -72,6 +73,13 @@ private slots:
         QTest::keyClick(e.control<QTreeWidget>("tv_objects"), Qt::Key_F1);
         QCOMPARE(help->shownSection(), QString("form"));
         QCOMPARE(part<QTreeWidget>(help, "tv_helpcontents")->currentItem()->text(0), QString("Desktop and Form"));
+
+        // From the window of the theme check, its own section (the overview while the manual lacks it).
+        e.window->checkTheme();
+        e.window->checkWindow()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(e.window->checkWindow()));
+        QTest::keyClick(e.window->checkWindow(), Qt::Key_F1);
+        QCOMPARE(help->shownSection(), help->sections().contains("check") ? QString("check") : QString("pages"));
         QDesktopServices::unsetUrlHandler("file");
         QVERIFY(catcher.opened.isEmpty());
     }
