@@ -104,6 +104,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setTabOrder(search_, next);
     setTabOrder(next, contents_);
     setTabOrder(contents_, browser_);
+    browser_->setFocus();  // the keys scroll the manual at once; Ctrl+F goes to the search
 
     connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
