@@ -10,7 +10,9 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "core/error.h"
+#include "core/i18n/language.h"
 #include "core/ini/change_journal.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/theme_folder.h"
@@ -79,6 +81,12 @@ void MainWindow::stepJournal(bool undo) {
         return;
     }
     if (!done) return;
+    // A language choice put back or forward: the window speaks the language stored now.
+    try {
+        if (i18n::languageName(theme::storedSettingText(theme::setting::Language)) != state_.language) applyTexts();
+    } catch (const UserError&) {
+        // A settings file that cannot be read is named where it is read for the program page.
+    }
     buildTrees();
     reselect(ownerFile, section, element, themeWide);
     setDirty(false);

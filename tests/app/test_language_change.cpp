@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -161,6 +162,13 @@ private slots:
         QCOMPARE(mainMenu(), std::string("mainmenu.mnu"));
         QCOMPARE(showMainMenu("Main Menu"), QString("mainmenu.mnu"));
         QCOMPARE(e.control<QTableWidget>("menugrid")->item(0, 1)->text(), QString("Applications"));
+
+        // Undo of the last choice puts German back, in the settings and on the window.
+        e.dialogs.yesNoAnswers = {true, true, true};
+        for (int i = 0; i < 3 && mainMenu() != "German.mnu"; ++i) e.control<QToolButton>("b_undo")->click();
+        QCOMPARE(mainMenu(), std::string("German.mnu"));
+        QCOMPARE(e.state.language, std::string("German"));
+        QCOMPARE(e.control<QPushButton>("b_close")->text().remove('&'), QString::fromUtf8("Schließen"));
     }
 };
 
