@@ -7,6 +7,7 @@
 #include "core/ini/atomic_file.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/registry.h"
+#include "core/theme/edit_cycle.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/program_settings.h"
 
@@ -46,6 +47,8 @@ LanguageChange changeLanguage(EditorState& state, const QString& name) {
     const std::string chosen = name.toStdString();
     checkLanguageName(chosen);
     ini::JournalStepScope step("choice of the language " + chosen);
+    // The shell rereads everything after a language change (reload level 2), and so after its undo.
+    ini::changeJournal().markNotification(theme::notify::FullReload);
 
     LanguageChange change;
     change.language = chosen;

@@ -1,6 +1,7 @@
 // Undo and Redo through the real window: applied edits put back byte for
 // byte, with the questions that keep unapplied edits and others' changes.
 
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -91,6 +92,14 @@ private slots:
         QCOMPARE(PageEditor::readAt(registry), written);
         QCOMPARE(bus.waitForShellLog(3),
                  QStringList({"PostMessage 3790 0 7", "PostMessage 3790 0 7", "PostMessage 3790 0 7"}));
+
+        // A language choice makes the shell reread everything, and so does its undo.
+        e.choose("Program Settings");
+        e.control<QComboBox>("cb_lang")->setCurrentText("German");
+        e.dialogs.yesNoAnswers = {true};
+        e.control<QToolButton>("b_undo")->click();
+        QCOMPARE(e.state.language, std::string("English"));
+        QCOMPARE(bus.waitForShellLog(4).last(), QString("PostMessage 3790 0 4"));
     }
 
     // A step that made a new form file (as creating a form does) is undone

@@ -51,8 +51,8 @@ public:
     // Marks of the open step, for what the shell must be told after an undo.
     void markThemeWide();
     void markObjectsChanged();
-    // The open step told the shell `code` (the hot-key page's 7): Undo and
-    // Redo of the step tell it the same.
+    // The open step told the shell `code` (the hot-key page's 7), or the step
+    // needs it told (a language choice, 4): Undo and Redo of the step tell it the same.
     void markNotification(int code);
 
     // Called by the doors after a successful change of `path`.
