@@ -1,8 +1,8 @@
 #include "app/main_window.h"
-#include "app/windows/help_window.h"
 
 #include "app/command_builder.h"
 #include "app/desktop_canvas.h"
+#include "app/windows/help_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -520,10 +520,7 @@ bool MainWindow::changeLanguage(const QString& name) {
         themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
     for (size_t i = 0; i < trees_.themeWide.nodes.size() && i < texts.size(); ++i) trees_.themeWide.nodes[i].text = texts[i];
     // The header of the theme-wide page on show (the program page) takes its new name now.
-    if (QTreeWidgetItem* shown = themeTree_->currentItem()) {
-        const QString readOnly = state_.themeReadOnly ? QStringLiteral("   (read-only)") : QString();
-        header_->setText("   " + shown->text(0) + readOnly);
-    }
+    if (QTreeWidgetItem* shown = themeTree_->currentItem()) showHeader("   " + shown->text(0));
     return true;
 }
 

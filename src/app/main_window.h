@@ -168,6 +168,8 @@ private:
     void loadObjectNode(int index);
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
+    // The page header line, with the read-only mark while the theme cannot be written.
+    void showHeader(const QString& text);
     void runPageWriter();  // the dispatch of applyPage, after the checks
     bool applyShowingErrors();
     void notifyShell(int code);

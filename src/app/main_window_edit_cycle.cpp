@@ -149,10 +149,13 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
         state_.currentElement = load.element.empty() ? load.nodeText : load.element;
         header += QStringLiteral("   (this page is not available yet)");
     }
-    if (state_.themeReadOnly) header += kReadOnlyMark;
-    header_->setText(header);
+    showHeader(header);
     setDirty(false);
     canvasFollowPage();
+}
+
+void MainWindow::showHeader(const QString& text) {
+    header_->setText(state_.themeReadOnly ? text + kReadOnlyMark : text);
 }
 
 void MainWindow::loadObjectNode(int index) {
