@@ -111,6 +111,7 @@ private slots:
         help.setManual(KAE_SOURCE_DIR "/data/help/index.html");
         help.show();
         help.showSection("window");
+        QVERIFY2(kae::test::unnamedControls(&help).isEmpty(), qPrintable(kae::test::unnamedControls(&help).join(", ")));
         auto* contents = part<QTreeWidget>(&help, "tv_helpcontents");
         QTreeWidgetItem* hotKeys = contents->findItems("Hot Keys", Qt::MatchExactly | Qt::MatchRecursive).value(0);
         QVERIFY(hotKeys && hotKeys->parent());  // a page, under "The pages"
