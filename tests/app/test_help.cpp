@@ -2,6 +2,8 @@
 // page on show; the window's contents, links, search, Back and Forward.
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -103,6 +105,25 @@ private slots:
         QVERIFY(help.sections().contains("pages") && help.sections().contains("hotkeys"));
         help.showSection("no-such-section");
         QCOMPARE(help.shownSection(), QString("pages"));
+    }
+
+    // The contents are the headings with an id, on the heading or on an anchor in it, by level.
+    void theContentsAreTheHeadings() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("manual.html");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><h1>Title</h1><h2 id=\"one\">One</h2><p>a</p>"
+                   "<H3><a name=\"two\">Two &amp; <b>more</b></a></H3><h2>No id</h2><h2 id=\"three\">Three</h2></body></html>");
+        file.close();
+        HelpWindow help(nullptr);
+        help.setManual(path);
+        QCOMPARE(help.sections(), QStringList({"one", "two", "three"}));
+        auto* contents = part<QTreeWidget>(&help, "tv_helpcontents");
+        QCOMPARE(contents->topLevelItemCount(), 2);
+        QCOMPARE(contents->topLevelItem(0)->child(0)->text(0), QString("Two & more"));
+        help.showSection("two");
+        QCOMPARE(help.shownSection(), QString("two"));
     }
 
     // The contents lead to their sections, a link to its section, and Back and Forward retrace the way.

@@ -144,23 +144,30 @@ void HelpWindow::setManual(const QString& path) {
 void HelpWindow::fillContents(const QString& html) {
     contents_->clear();
     sections_.clear();
-    // Every heading with an id: the second level under the first, the third under the second.
-    static const QRegularExpression heading(QStringLiteral("<h([1-3])\\s[^>]*id=\"([^\"]+)\"[^>]*>(.*?)</h\\1>"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    // Every heading with an id (on the heading or on an anchor in it): the
+    // second level under the first, the third under the second.
+    static const QRegularExpression heading(QStringLiteral("<h([1-3])([^>]*)>(.*?)</h\\1>"),
+                                            QRegularExpression::DotMatchesEverythingOption |
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ownId(QStringLiteral("\\bid\\s*=\\s*\"([^\"]+)\""));
+    static const QRegularExpression anchorId(QStringLiteral("<a\\s[^>]*\\b(?:id|name)\\s*=\\s*\"([^\"]+)\""));
     QTreeWidgetItem* levels[4] = {};
     for (QRegularExpressionMatchIterator it = heading.globalMatch(html); it.hasNext();) {
         QRegularExpressionMatch m = it.next();
+        QString id = ownId.match(m.captured(2)).captured(1);
+        if (id.isEmpty()) id = anchorId.match(m.captured(3)).captured(1);
+        if (id.isEmpty()) continue;
         const int level = m.captured(1).toInt();
         auto* item = new QTreeWidgetItem({plainText(m.captured(3))});
         item->setToolTip(0, item->text(0));
-        item->setData(0, kSectionRole, m.captured(2));
+        item->setData(0, kSectionRole, id);
         QTreeWidgetItem* parent = nullptr;
         for (int up = level - 1; up >= 1 && !parent; --up) parent = levels[up];
         if (parent) parent->addChild(item);
         else contents_->addTopLevelItem(item);
         levels[level] = item;
         for (int below = level + 1; below <= 3; ++below) levels[below] = nullptr;
-        sections_ << m.captured(2);
+        sections_ << id;
     }
     contents_->expandAll();
 }
