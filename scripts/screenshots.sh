@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the editor on the sample theme under a
 # virtual X server, one picture per page, into docs/screenshots/, and the
-# check window on a copy of the sample with a few faults.
+# check window on a copy of the sample with a few faults, and the help window.
 # Needs xvfb-run, ImageMagick's import and xdotool
 # (apt-get install xvfb imagemagick xdotool).
 #   bash scripts/screenshots.sh            # every picture
@@ -111,4 +111,16 @@ VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" db
 echo "$out/check.png"
 fi
 
+name=help
+if wanted "$@"; then
+# The help window, opened by F1 over the Button page.
+VARNISK_REGISTRY=$scratch/registry.reg xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c "
+  '$build/src/app/kae' '$theme' 0 1001 0 &
+  sleep 3
+  xdotool search --name '^Properties\$' windowfocus --sync key F1
+  sleep 1
+  import -window root -crop 900x640+0+0 '$out/help.png'
+  kill %1" 2>/dev/null
+echo "$out/help.png"
+fi
 cp "$out/button.png" docs/screenshot.png

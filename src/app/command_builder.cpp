@@ -35,15 +35,18 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string bytes(const QString& s) { return s.toStdString(); }
 
-// The submenus' entries as the top level draws them: 170 by 22 pixels, a
-// separator 4 high.
+// The submenus' entries as the top level draws them: 22 pixels high (a
+// separator 4), 170 wide or as wide as the caption needs.
 class CommandMenuStyle : public QProxyStyle {
 public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         if (type == CT_MenuItem)
-            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-                return item->menuItemType == QStyleOptionMenuItem::Separator ? QSize(170, 4) : QSize(170, 22);
+            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(CommandMenuPopup::kEntryWidth, 4);
+                const bool submenu = item->menuItemType == QStyleOptionMenuItem::SubMenu;
+                return QSize(commandEntryWidth(item->fontMetrics, item->text, submenu), CommandMenuPopup::kEntryHeight);
+            }
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -67,7 +70,7 @@ CommandMenuStyle& commandMenuStyle() {
 }
 
 QMenu* newMenu(QWidget* parent, const QString& title = {}) {
-    auto* menu = new QMenu(title, parent);
+    auto* menu = new CommandSubmenu(title, parent);
     menu->setStyle(&commandMenuStyle());
     return menu;
 }

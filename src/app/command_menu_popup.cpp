@@ -149,6 +149,21 @@ void drawCommandEntry(QPainter& painter, const QRect& r, const QPalette& palette
     }
 }
 
+int commandEntryWidth(const QFontMetrics& metrics, const QString& caption, bool submenu) {
+    constexpr int kIconColumn = 24, kArrowRoom = 18, kEndMargin = 6;
+    const int text = metrics.horizontalAdvance(QString(caption).remove('&'));
+    return std::max(CommandMenuPopup::kEntryWidth, kIconColumn + text + (submenu ? kArrowRoom : 0) + kEndMargin);
+}
+
+void CommandSubmenu::showEvent(QShowEvent* event) {
+    QMenu::showEvent(event);
+    auto* opener = qobject_cast<QMenu*>(parentWidget());
+    CommandMenuPopup* top = nullptr;
+    for (QWidget* w = parentWidget(); w && !top; w = w->parentWidget()) top = qobject_cast<CommandMenuPopup*>(w);
+    if (!opener || !top || !top->isVisible() || !geometry().intersects(top->geometry())) return;
+    if (opener->geometry().right() < top->geometry().left()) move(opener->x() - width(), y());
+}
+
 CommandMenuPopup::CommandMenuPopup(QWidget* parent) : QWidget(parent, Qt::Popup) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(popupAccessibleFactory);
@@ -200,20 +215,39 @@ void CommandMenuPopup::addSeparator(bool newColumn) {
 
 void CommandMenuPopup::layoutEntries() {
     rects_.clear();
-    columns_ = 0;
+    columnOf_.clear();
+    std::vector<int> widths, tops, heights;
     int y = kFrame, tallest = 0;
     for (QAction* action : actions()) {
-        if (columns_ == 0 || (action->property(kColumnBreak).toBool() && y > kFrame)) {
-            ++columns_;
+        if (widths.empty() || (action->property(kColumnBreak).toBool() && y > kFrame)) {
+            widths.push_back(kEntryWidth);
             y = kFrame;
         }
         const int height = action->isSeparator() ? kSeparatorHeight : kEntryHeight;
-        rects_.emplace_back(kFrame + (columns_ - 1) * kEntryWidth, y, kEntryWidth, height);
+        if (!action->isSeparator())
+            widths.back() = std::max(widths.back(), commandEntryWidth(fontMetrics(), action->text(), action->menu()));
+        columnOf_.push_back(int(widths.size()) - 1);
+        tops.push_back(y);
+        heights.push_back(height);
         y += height;
         tallest = std::max(tallest, y);
     }
-    setFixedSize(std::max(columns_, 1) * kEntryWidth + 2 * kFrame, std::max(tallest, kFrame) + kFrame);
+    columns_ = int(widths.size());
+    std::vector<int> lefts;
+    int x = kFrame;
+    for (int width : widths) {
+        lefts.push_back(x);
+        x += width;
+    }
+    for (size_t i = 0; i < columnOf_.size(); ++i)
+        rects_.emplace_back(lefts[size_t(columnOf_[i])], tops[i], widths[size_t(columnOf_[i])], heights[i]);
+    setFixedSize(std::max(x, kFrame + kEntryWidth) + kFrame, std::max(tallest, kFrame) + kFrame);
     update();
+}
+
+int CommandMenuPopup::columnOf(const QAction* action) const {
+    qsizetype at = actions().indexOf(const_cast<QAction*>(action));
+    return at >= 0 && size_t(at) < columnOf_.size() ? columnOf_[size_t(at)] : -1;
 }
 
 QRect CommandMenuPopup::entryRect(const QAction* action) const {
@@ -277,8 +311,7 @@ void CommandMenuPopup::activate(QAction* action, bool byKey) {
         }
         closeSubmenu();
         openSubmenu_ = menu;
-        const QRect r = entryRect(action);
-        menu->popup(mapToGlobal(QPoint(r.right() + 1, r.top())));
+        menu->popup(submenuPlace(entryRect(action), menu));
         if (byKey) {
             for (QAction* first : menu->actions())
                 if (!first->isSeparator()) {
@@ -292,16 +325,35 @@ void CommandMenuPopup::activate(QAction* action, bool byKey) {
     action->trigger();  // which hides the popup
 }
 
+QPoint CommandMenuPopup::submenuPlace(const QRect& r, QMenu* menu) const {
+    const QPoint right = mapToGlobal(QPoint(width(), r.top()));
+    const int menuWidth = menu->sizeHint().width();
+    const QPoint left(mapToGlobal(QPoint(0, 0)).x() - menuWidth, right.y());
+    const QScreen* screen = QGuiApplication::screenAt(right);
+    if (!screen) screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.isNull()) return right;
+    const int roomRight = room.right() + 1 - right.x(), roomLeft = left.x() + menuWidth - room.left();
+    // The last column's submenus open to the right, the others' to the left:
+    // the pointer reaches them without crossing another column's entries.
+    // Where the screen has no room for that, the other side; with room on
+    // neither, the side with more.
+    const bool lastColumn = r.right() + 1 + kFrame >= width();
+    const bool preferRight = lastColumn ? roomRight >= menuWidth || roomRight >= roomLeft
+                                        : roomLeft < menuWidth && roomRight > roomLeft;
+    return preferRight ? right : left;
+}
+
 QAction* CommandMenuPopup::besideActive(int step) const {
     if (!active_ || columns_ < 2) return nullptr;
     const QRect from = entryRect(active_);
-    const int column = (from.left() - kFrame) / kEntryWidth + step;
+    const int column = columnOf(active_) + step;
     if (column < 0 || column >= columns_) return nullptr;
     QAction* best = nullptr;
     int distance = 0;
     for (QAction* action : selectable()) {
         QRect r = entryRect(action);
-        if ((r.left() - kFrame) / kEntryWidth != column) continue;
+        if (columnOf(action) != column) continue;
         int d = std::abs(r.top() - from.top());
         if (!best || d < distance) best = action, distance = d;
     }

@@ -1,17 +1,21 @@
 #pragma once
 // The top level of the command menu: a pop-up of owner-drawn entries laid
 // out in columns, a new column starting wherever the menu file breaks one.
-// Every entry is 170 by 22 pixels, a separator 4 high. Entries are the
-// widget's actions, in order; an entry with a submenu opens that QMenu
-// beside it. Arrow keys move within a column and across columns, Return
-// chooses, Escape closes; assistive tools see every entry as a menu item.
+// Entries are 22 pixels high, a separator 4; a column is 170 pixels wide, or
+// as wide as its longest caption needs. Entries are the widget's actions, in
+// order; an entry with a submenu opens that QMenu beside the whole menu (the
+// last column's to the right, the others' to the left where the screen has
+// room), never over a column. Arrow keys move within a column and across
+// columns, Return chooses, Escape closes; assistive tools see every entry as
+// a menu item.
 
 #include <QIcon>
+#include <QMenu>
 #include <QWidget>
 #include <vector>
 
 class QAction;
-class QMenu;
+class QFontMetrics;
 class QPainter;
 
 namespace kae::app {
@@ -26,6 +30,21 @@ struct CommandEntryLook {
 };
 void drawCommandEntry(QPainter& painter, const QRect& rect, const QPalette& palette, const CommandEntryLook& look,
                       const QWidget* widget);
+// The width an entry needs for its caption (at least the 170 of the menu
+// file's design): the icon column, the text and, for a submenu, its arrow.
+int commandEntryWidth(const QFontMetrics& metrics, const QString& caption, bool submenu);
+
+// A submenu of the command menu. Qt places a submenu of a submenu to the
+// right of its menu; one that would cover the command menu itself (its menu
+// having opened to the left) goes to the left of its menu instead.
+class CommandSubmenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit CommandSubmenu(const QString& title, QWidget* parent) : QMenu(title, parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
 
 class CommandMenuPopup : public QWidget {
     Q_OBJECT
@@ -69,9 +88,13 @@ private:
     std::vector<QAction*> selectable() const;
     // The entry of the column `step` away whose top is nearest the active one's.
     QAction* besideActive(int step) const;
+    int columnOf(const QAction* action) const;
     void closeSubmenu();
+    // Where the submenu of the entry `r` opens, in global coordinates.
+    QPoint submenuPlace(const QRect& r, QMenu* menu) const;
 
     std::vector<QRect> rects_;  // of actions(), in order
+    std::vector<int> columnOf_;  // the column of each of actions()
     int columns_ = 0;
     QAction* active_ = nullptr;
     QMenu* openSubmenu_ = nullptr;

@@ -29,10 +29,11 @@ QString qtFileFilter(const QString& stored) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1].trimmed().replace(';', ' ');
         if (patterns.isEmpty()) continue;
-        // A caption that shows its patterns "(*.bmp ,*.jpg)" shows Qt's list in their place.
+        // A caption that shows its patterns "(*.bmp ,*.jpg)" shows Qt's list in
+        // their place; a caption that is only its patterns shows them once.
         QString caption = parts[i].trimmed();
-        if (caption.endsWith(')') && caption.lastIndexOf('(') > 0) caption = caption.left(caption.lastIndexOf('(')).trimmed();
-        filters << caption + " (" + patterns + ")";
+        if (caption.endsWith(')') && caption.lastIndexOf('(') >= 0) caption = caption.left(caption.lastIndexOf('(')).trimmed();
+        filters << (caption.isEmpty() ? "(" + patterns + ")" : caption + " (" + patterns + ")");
     }
     return filters.join(";;");
 }

@@ -113,6 +113,7 @@ constexpr TextRow kRows[] = {
     label("labels", "grid", "Grid size:", "E_grid"),
     label("labels", "autoclose", "Close script:", "ea_form2"),
     hint("labels", "bcgcol", "Background color", "P_color_f"),
+    label("labels", "bcgcol", "Background color", "P_color_f"),
     caption("labels", "caching", "Caching", "cb_cash"),
     caption("labels", "aso", "Desktop Panel Options", "b_aso"),
     caption("labels", "closem", "Close method", "rg_form"),
@@ -191,6 +192,11 @@ constexpr TextRow kRows[] = {
     hint("menu", "down1", "Down", "menu_down"),
     caption("menu", "delete", "Delete", "menu_del"),
     caption("buttons", "save", "Save", "BitBtn5"),
+    tab("labels", "appearance", "Appearance", "ts_appearance"),
+    // The picture commands of the pages, as the picture preview window's.
+    caption("menu", "delete", "Delete", "b_del b_del_m b_del_tb BitBtn3"),
+    caption("menu", "menu13", "Copy", "b_copy b_copy_m b_copy_tb"),
+    caption("menu", "menu15", "Paste", "b_paste b_paste_m b_paste_tb"),
     // The special folders of the list source menu.
     caption("labels", "f52", "Folder ...", "f52"),
     caption("labels", "f1", "Control Panel", "f1"),
@@ -375,6 +381,8 @@ constexpr TextRow kRows[] = {
     label("labels", "clockf", "Clock Format:", "cb4"),
     label("labels", "tz", "Time Zone:", "cb_timezone"),
     caption("labels", "shwcl", "Show Clock", "cb_aclock"),
+    label("labels", "color", "Color:", "P_ea_color"),
+    label("labels", "font", "Font :", "b_font_ac"),
 
     // Picture Preview window.
     title("objects", "picture", "Picture", Window::PicturePreview).followedBy(" Preview"),

@@ -1,14 +1,13 @@
 #include "app/language_change.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/error.h"
 #include "core/i18n/language.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/registry.h"
+#include "core/theme/edit_cycle.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/program_settings.h"
 
@@ -27,24 +26,17 @@ void checkLanguageName(const std::string& name) {
 // Copies the language's main menu beside the editor, into the overlay; returns
 // the path written, or empty when there is nothing to copy.
 std::string copyLanguageMenu(const EditorState& state, const std::string& name) {
-    const std::string overlay = state.overlayPath.empty() ? state.programPath : state.overlayPath;
-    const theme::ProgramFolders folders{state.programPath, overlay};
+    const theme::ProgramFolders folders = theme::editorFolders(state);
     const std::string menuName = name + ".mnu";
     if (theme::findProgramFile(folders, menuName)) return {};
     std::optional<std::string> source = theme::findProgramFile(folders, "languages/" + menuName);
     if (!source) return {};
-    if (overlay.empty())
+    if (folders.overlay.empty())
         throw UserError("The main menu of the language \"" + name +
                         "\" cannot be copied: no folder for the editor's own files is known.");
-
-    std::error_code error;
-    std::filesystem::create_directories(overlay, error);
-    if (error)
-        throw FileError("The main menu of the language \"" + name + "\" cannot be copied: cannot create the folder " +
-                        overlay + ": " + error.message());
     std::optional<std::string> bytes = ini::readFileIfExists(*source);
     if (!bytes) return {};  // gone since it was found
-    const std::string target = overlay + menuName;
+    const std::string target = theme::writableProgramFile(folders, menuName);
     ini::replaceFileAtomically(target, *bytes);
     return target;
 }
@@ -55,6 +47,8 @@ LanguageChange changeLanguage(EditorState& state, const QString& name) {
     const std::string chosen = name.toStdString();
     checkLanguageName(chosen);
     ini::JournalStepScope step("choice of the language " + chosen);
+    // The shell rereads everything after a language change (reload level 2), and so after its undo.
+    ini::changeJournal().markNotification(theme::notify::FullReload);
 
     LanguageChange change;
     change.language = chosen;
@@ -63,9 +57,13 @@ LanguageChange changeLanguage(EditorState& state, const QString& name) {
     // language that works.
     change.copiedMenu = copyLanguageMenu(state, chosen);
 
+    // A language without a main menu of its own leaves the menu chosen as it
+    // was: naming a file that is not there would leave the shell without one.
+    if (!theme::findProgramFile(theme::editorFolders(state), change.mainMenuFile)) change.mainMenuFile.clear();
+
     ini::Registry registry(ini::defaultRegistryPath());
     theme::writeSetting(registry, theme::setting::Language, change.language);
-    theme::writeSetting(registry, theme::setting::MainMenu, change.mainMenuFile);
+    if (!change.mainMenuFile.empty()) theme::writeSetting(registry, theme::setting::MainMenu, change.mainMenuFile);
     registry.flush();
 
     state.language = i18n::languageName(chosen);

@@ -2,10 +2,10 @@
 
 #include "app/command_builder.h"
 #include "app/desktop_canvas.h"
+#include "app/windows/help_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QShortcut>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
@@ -47,7 +46,7 @@ constexpr int kTreePanelWidth = 183;
 constexpr int kRoleIndex = MainWindow::kNodeIndexRole;
 
 struct NewMenuItem {
-    int kind;          // kind value of the New menu; -1 for a separator
+    int kind;          // kind value of the New menu (20 custom menu, 21 script); -1 for a separator
     int objectName;    // object name of its caption; -1 for a fixed caption
     const char* fixedCaption;
     const char* key;   // control name
@@ -74,8 +73,8 @@ const NewMenuItem kNewMenu[] = {
     {-1, -1, nullptr, nullptr, 0, false},
     {27, 13, nullptr, "n_aclock", theme::image::AnalogClock, false},
     {29, -2, "timer", "n_timer", theme::image::Timer, false},
-    {-3, 20, nullptr, "n_menu", theme::image::MenuFile, false},
-    {-4, 21, nullptr, "n_script", theme::image::Script, false},
+    {20, 20, nullptr, "n_menu", theme::image::MenuFile, false},
+    {21, 21, nullptr, "n_script", theme::image::Script, false},
 };
 
 // A node of either tree. Its text, icon and node index come from the node
@@ -131,7 +130,6 @@ MainWindow::MainWindow(EditorState& state, Dialogs& dialogs, const theme::StartP
     setFullLayout(!plan_.compact);
     if (plan_.hideTreeSizeButton) treeSizeButton_->hide();
     if (plan_.readWindowSettings && theme::storedSettingText(theme::setting::EditorSize) == "small") setFullLayout(false);
-    if (plan_.createKind >= 0) buildTrees();  // creation modes build at once; creating comes with its page
     try {
         if (theme::storedSettingBool(theme::setting::CanvasShown)) setCanvasShown(true);
     } catch (const UserError&) {
@@ -288,15 +286,15 @@ void MainWindow::buildObjectMenu() {
         QAction* action = newMenu_->addAction(treeIcon(item.image), caption);
         action->setObjectName(item.key);
         action->setVisible(!item.hidden);
-        // Scripts have no page yet: their item makes nothing.
-        if (item.kind >= 0)
-            connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
-        else if (item.kind == -3)
-            connect(action, &QAction::triggered, this, [this] { createMenuFile(); });
+        connect(action, &QAction::triggered, this, [this, kind = item.kind] { createObject(kind); });
     }
     QMenu* plugins = newMenu_->addMenu(treeIcon(theme::image::Plugin), languageText(state_, "objects", "plugin", "Plugin"));
     plugins->setObjectName("n_plugin");
-    for (const QString& name : pluginNames(state_)) plugins->addAction(treeIcon(theme::image::Plugin), name);
+    for (const QString& name : pluginNames(state_)) {
+        QAction* action = plugins->addAction(treeIcon(theme::image::Plugin), name);
+        action->setObjectName("n_plugin_" + name);
+        connect(action, &QAction::triggered, this, [this, name] { createPlugin(name); });
+    }
 
     objectMenu_ = new QMenu(this);
     objectMenu_->setObjectName("objmenu");
@@ -527,6 +525,8 @@ bool MainWindow::changeLanguage(const QString& name) {
     for (int i = 0; i < themeTree_->topLevelItemCount() && i < int(texts.size()); ++i)
         themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
     for (size_t i = 0; i < trees_.themeWide.nodes.size() && i < texts.size(); ++i) trees_.themeWide.nodes[i].text = texts[i];
+    // The header of the theme-wide page on show (the program page) takes its new name now.
+    if (QTreeWidgetItem* shown = themeTree_->currentItem()) showHeader("   " + shown->text(0));
     return true;
 }
 
@@ -618,16 +618,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
 
-void MainWindow::openHelp() {
-    // The manual installed with the editor, shown by the desktop's handler of HTML.
-    std::optional<std::string> manual =
-        theme::findProgramFile({state_.programPath, state_.overlayPath.empty() ? state_.programPath : state_.overlayPath},
-                               "help/index.html");
+void MainWindow::openHelp(const QString& asked) {
+    // The manual installed with the editor, in the editor's own help window.
+    std::optional<std::string> manual = theme::findProgramFile(theme::editorFolders(state_), "help/index.html");
     if (!manual) {
         dialogs_.showError(this, qs("The manual is not installed: " + state_.programPath + "help/index.html is missing."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*manual)));
+    // At the section of what the user is at: the canvas, or the page on show.
+    QWidget* focus = QApplication::focusWidget();
+    const QString section = !asked.isEmpty()                                  ? asked
+                            : canvas_ && focus && canvas_->isAncestorOf(focus) ? QStringLiteral("canvas")
+                                                                               : manualSectionFor(activePage(), state_.currentElement);
+    if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+    helpWindow_->setManual(qs(*manual));
+    helpWindow_->showSection(section);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -635,21 +643,17 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     state_.themeWideChanged = false;
+    buildTrees();
     if (theme::buildsTreesWhenShown(state_.startMode)) {
-        buildTrees();
         if (isFullLayout()) objectTree_->setFocus();
         if (plan_.hideTrees) {
             objectTree_->hide();
             themeTree_->hide();
         }
-    } else {
-        // The creation modes built the trees at start; only the names change.
-        theme::ThemeWideTexts texts = theme::themeWideTexts([this](int n) { return objectName(n).toStdString(); });
-        for (int i = 0; i < 6 && i < themeTree_->topLevelItemCount(); ++i)
-            themeTree_->topLevelItem(i)->setText(0, qs(texts[size_t(i)]));
-        // The object of the start mode, now that its page is there.
-        if (plan_.createKind == 20) createMenuFile();
-        else if (plan_.createKind >= 0 && plan_.createKind != 21) createObject(plan_.createKind);
+    } else if (plan_.createKind >= 0) {
+        // The object of the creation mode, made now that the pages are there
+        // to load it (a page is never left showing what it did not load).
+        createObject(plan_.createKind);
     }
 }
 

@@ -36,6 +36,7 @@ class CheckWindow;
 class CommandBuilder;
 class DesktopCanvas;
 class Dialogs;
+class HelpWindow;
 class PropertyPage;
 class ReferencesWindow;
 class ThemeSearch;
@@ -105,8 +106,10 @@ public:
     void undoStep();
     // The about page's screenshot request (PageServices::takeScreenshot).
     ShellReply takeScreenshot(int timeoutMs);
-    // F1: the editor's manual.
-    void openHelp();
+    // F1: the editor's manual in its help window, at `section`, or else at the
+    // section of the canvas or the page on show.
+    void openHelp(const QString& section = {});
+    HelpWindow* helpWindow() const { return helpWindow_; }
     // "Check theme": the theme's problems in a list, found in the background.
     void checkTheme();
     CheckWindow* checkWindow() const { return checkWindow_; }
@@ -146,8 +149,10 @@ public:
     // A new object of a kind of the New menu: named, put into the tree,
     // loaded into its page and applied at once.
     void createObject(int kind);
-    // A new custom menu file, named by the user.
-    void createMenuFile();
+    // A new custom menu (".mnu") or script (".vscr") file, named by the user.
+    void createNamedFile(const std::string& extension);
+    // A new plug-in object of the kind `name` (a template of the editor's plugins folder).
+    void createPlugin(const QString& name);
 
 public slots:
     // Requests of the shell.
@@ -175,6 +180,8 @@ private:
     void loadObjectNode(int index);
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
+    // The page header line, with the read-only mark while the theme cannot be written.
+    void showHeader(const QString& text);
     void runPageWriter();  // the dispatch of applyPage, after the checks
     bool applyShowingErrors();
     void notifyShell(int code);
@@ -226,6 +233,7 @@ private:
     std::shared_ptr<ThemeSearch> search_;  // the theme held in memory for the filter and the references
     TreeFilter* filter_ = nullptr;
     ReferencesWindow* referencesWindow_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark

@@ -30,11 +30,14 @@ void MainWindow::buildCheckButton(QHBoxLayout* row) {
 }
 
 void MainWindow::checkTheme() {
-    if (!checkWindow_)
+    if (!checkWindow_) {
         checkWindow_ = new CheckWindow(
             this, [this] { return theme::iconSearchFolders(state_); },
             [this](const theme::Finding& finding) { showFinding(finding); },
             [this](const theme::Finding& finding) { findReferencesOfFinding(finding); });
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), checkWindow_);
+        connect(help, &QShortcut::activated, this, [this] { openHelp("check"); });
+    }
     checkWindow_->check();
     checkWindow_->show();
     checkWindow_->raise();

@@ -149,10 +149,13 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
         state_.currentElement = load.element.empty() ? load.nodeText : load.element;
         header += QStringLiteral("   (this page is not available yet)");
     }
-    if (state_.themeReadOnly) header += kReadOnlyMark;
-    header_->setText(header);
+    showHeader(header);
     setDirty(false);
     canvasFollowPage();
+}
+
+void MainWindow::showHeader(const QString& text) {
+    header_->setText(state_.themeReadOnly ? text + kReadOnlyMark : text);
 }
 
 void MainWindow::loadObjectNode(int index) {
@@ -291,6 +294,7 @@ bool MainWindow::applyShowingErrors() {
 bool MainWindow::applyIfDirty() { return !isDirty() || applyShowingErrors(); }
 
 void MainWindow::notifyShell(int code) {
+    ini::changeJournal().markNotification(code);  // an undo of the open step tells the same
     if (shell_) shell_->postNotification(code);
 }
 
@@ -340,8 +344,7 @@ void MainWindow::showByShell(qint64 desktop, qint64 selectorOrMode) {
     }
     buildTrees();
     // The creation modes make their object in the desktop or form of currentFile.
-    if (action.createKind == 20) createMenuFile();
-    else if (action.createKind >= 0 && action.createKind != 21) createObject(action.createKind);
+    if (action.createKind >= 0) createObject(action.createKind);
 }
 
 void MainWindow::openListRowByShell(qint64 row) {

@@ -236,6 +236,11 @@ void MainWindow::deleteObject() {
 }
 
 void MainWindow::createObject(int kind) {
+    // Custom menus and scripts are files the user names.
+    if (kind == 20 || kind == 21) {
+        createNamedFile(kind == 20 ? ".mnu" : ".vscr");
+        return;
+    }
     const theme::NewKind* made = theme::newKind(kind);
     std::vector<theme::TreeNode>& nodes = trees_.objects.nodes;
     if (!made || nodes.empty()) return;
@@ -250,9 +255,8 @@ void MainWindow::createObject(int kind) {
     ini::changeJournal().markObjectsChanged();
     if (kind == 27) {
         // Each new clock starts with its own copy of the editor's default face.
-        const theme::ProgramFolders folders{state_.programPath,
-                                            state_.overlayPath.empty() ? state_.programPath : state_.overlayPath};
-        if (std::optional<std::string> face = theme::findProgramFile(folders, "objects/clocks/default.vclock")) {
+        if (std::optional<std::string> face =
+                theme::findProgramFile(theme::editorFolders(state_), "objects/clocks/default.vclock")) {
             try {
                 formats::copyFileAtomically(*face, state_.themePath + name + ".vclock");
             } catch (const UserError& e) {
@@ -281,19 +285,45 @@ void MainWindow::createObject(int kind) {
             }
 }
 
-void MainWindow::createMenuFile() {
+void MainWindow::createNamedFile(const std::string& extension) {
     std::optional<QString> name =
         dialogs_.askText(this, qs(i18n::messageText(interfaceLanguageSource(state_), 7)), "", "");
     if (!name) return;
+    const std::string file = name->toStdString() + extension;
     try {
-        ini::JournalStepScope step("creation of " + name->toStdString() + ".mnu");
-        theme::createMenuFile(state_.themePath, name->toStdString());
+        ini::JournalStepScope step("creation of " + file);
+        if (extension == ".mnu") theme::createMenuFile(state_.themePath, name->toStdString());
+        else theme::createScriptFile(state_.themePath, name->toStdString());
     } catch (const UserError& e) {
         dialogs_.showError(this, qs(e.what()));
         return;
     }
-    const std::string file = name->toStdString() + ".mnu";
     rebuildAndSelect(file, file);
+}
+
+void MainWindow::createPlugin(const QString& name) {
+    const std::string plugin = name.toStdString();
+    std::optional<std::string> source =
+        theme::findProgramFile(theme::editorFolders(state_), "plugins/" + plugin + ".ini");
+    if (!source) {
+        dialogs_.showError(this, qs("The plug-in \"" + plugin + "\" cannot be made: its template plugins/" + plugin +
+                                    ".ini is not in the editor's folder any more."));
+        return;
+    }
+    try {
+        ini::JournalStepScope step("creation of the plug-in " + plugin);
+        if (theme::createPluginInstance(state_.themePath, plugin, *source) == theme::PluginCreation::AlreadyThere) {
+            const std::string label = i18n::labelText(interfaceLanguageSource(state_), 60);
+            dialogs_.showNotice(this, qs("Plugin " + plugin + (label.size() < 5 ? " already exists in this theme!" : label)));
+            return;
+        }
+        ini::changeJournal().markThemeWide();
+    } catch (const UserError& e) {
+        dialogs_.showError(this, qs(e.what()));
+        return;
+    }
+    state_.themeWideChanged = true;
+    rebuildAndSelect(plugin, plugin);
 }
 
 }  // namespace kae::app

@@ -10,7 +10,9 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "core/error.h"
+#include "core/i18n/language.h"
 #include "core/ini/change_journal.h"
+#include "core/theme/program_settings.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/theme_folder.h"
@@ -79,10 +81,21 @@ void MainWindow::stepJournal(bool undo) {
         return;
     }
     if (!done) return;
+    // A language choice put back or forward: the window speaks the language stored now.
+    try {
+        if (i18n::languageName(theme::storedSettingText(theme::setting::Language)) != state_.language) applyTexts();
+    } catch (const UserError&) {
+        // A settings file that cannot be read is named where it is read for the program page.
+    }
     buildTrees();
     reselect(ownerFile, section, element, themeWide);
     setDirty(false);
-    // The shell rereads what "Redraw" would make it reread.
+    // The shell is told what the step's apply told it (the hot keys' 7), or
+    // else rereads what "Redraw" would make it reread.
+    if (!done->notifications.empty() && !done->objectsChanged) {
+        for (int code : done->notifications) notifyShell(code);
+        return;
+    }
     notifyShell(done->objectsChanged ? theme::notify::FullReload
                                      : theme::redrawNotification(done->themeWide));
 }

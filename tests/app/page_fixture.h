@@ -61,6 +61,8 @@ private:
     }
     void start(ShellLink* shell) {
         state.programPath = KAE_SOURCE_DIR "/data/";
+        // What the editor writes beside itself lands in the test's folder, never in the source tree.
+        state.overlayPath = dir_.path().toStdString() + "/overlay/";
         theme::StartPlan plan =
             theme::planStart(theme::parseCommandLine({theme_, "0", "0", "0"}), "", "/", state);
         window = std::make_unique<app::MainWindow>(state, dialogs, plan, shell);

@@ -522,8 +522,7 @@ private slots:
         QVERIFY(!e->window->isDirty());
     }
 
-    // The page's texts come from the interface language; the German file
-    // names the style group and leaves the rest in English.
+    // The page's texts come from the interface language.
     void textsOfTheInterfaceLanguage() {
         auto e = editor("[calendar_1]\r\ntype=30\r\n");
         e->choose("calendar_1");
@@ -539,7 +538,7 @@ private slots:
         registry.flush();
         e->window->applyTexts();
         QCOMPARE(e->control<QGroupBox>("rg_calstyle")->title(), QString("Stil"));
-        QCOMPARE(e->control<QRadioButton>("rg_calstyle_2")->text(), QString("Vertical line"));
+        QCOMPARE(e->control<QRadioButton>("rg_calstyle_2")->text(), QString("Senkrechte Linie"));
         QVERIFY(e->control<QToolButton>("b_calsettings")->font().bold() == false);
     }
 

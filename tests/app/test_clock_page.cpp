@@ -21,6 +21,7 @@
 #include "core/graphics/empty_picture.h"
 #include "core/theme/digital_clock.h"
 #include "core/theme/theme_folder.h"
+#include "core/ini/registry.h"
 #include "page_fixture.h"
 #include "support/picture_builder.h"
 
@@ -107,8 +108,24 @@ private slots:
         // No full width, full height or Indents; the size is shown, not edited.
         for (const char* hidden : {"bf10000", "bf100000", "b_indents"}) QVERIFY(e.control<QWidget>(hidden)->isHidden());
         QVERIFY(!e.control("E_width")->isEnabled() && !e.control("E_height")->isEnabled());
+        // Without a picture the clock is drawn 120 x 24, and says so.
+        QCOMPARE(text(e, "E_width") + " x " + text(e, "E_height"), QString("120 x 24"));
         QVERIFY(!e.window->isDirty());
         QVERIFY(e.dialogs.asked.isEmpty());
+    }
+
+    // The preview stands on the preview colour of the settings, from the load and as it is chosen.
+    void thePreviewTakesThePreviewColour() {
+        PageEditor e("");
+        kae::ini::Registry registry(qEnvironmentVariable("VARNISK_REGISTRY").toStdString());
+        registry.writeInteger("preview_color", 0x00ff00);  // green, as 0x00BBGGRR
+        registry.flush();
+        chooseClock(e);
+        auto* area = e.control<QWidget>("P_clock");
+        auto background = [&] { return area->grab().toImage().pixelColor(area->width() - 6, area->height() / 2); };
+        QCOMPARE(background(), QColor(0, 255, 0));
+        clockPage(e)->showPreviewColour(0x0000ff);  // as the program page tells every page
+        QCOMPARE(background(), QColor(255, 0, 0));
     }
 
     // Every key in its order, the size fields not among them, unknown keys kept.
@@ -422,7 +439,7 @@ private slots:
             e.dialogs.yesNoAnswers.push_back(c.answer);
             e.control<QToolButton>("b_clocksave")->click();
             QCOMPARE(e.dialogs.proposedPaths, QStringList{QString::fromStdString(e.theme() + c.proposed)});
-            QCOMPARE(e.dialogs.asked.first(), QString("save: Export Clock | (*.bmp) (*.bmp)"));
+            QCOMPARE(e.dialogs.asked.first(), QString("save: Export Clock | (*.bmp)"));
             std::string file = std::string(c.chosen).ends_with(".bmp") ? c.chosen : std::string(c.chosen) + ".bmp";
             if (c.asked)
                 QCOMPARE(e.dialogs.asked.last(), QString::fromStdString("question: " + e.theme() + file + " " +

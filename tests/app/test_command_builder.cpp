@@ -137,6 +137,37 @@ private slots:
         QCOMPARE(menu->actions().size(), 12);
     }
 
+    // A caption wider than 170 pixels widens its column, or its submenu, to
+    // show it whole; a submenu opens beside the menu, over none of its columns.
+    void entriesAreAsWideAsTheirCaptions() {
+        PageEditor e("");
+        const QString longCaption = "Start the process monitor and its log";
+        std::filesystem::create_directories(e.state.overlayPath);
+        PageEditor::writeAt(e.state.overlayPath + "commenu.mnu",
+                            "[menu]\r\nShort=a\r\n" + longCaption.toStdString() + "=b\r\nColours=[colours]\r\n|=\r\n"
+                            "Windows=[windows]\r\n[colours]\r\nSelected items font colour now=m_mfc2\r\n"
+                            "[windows]\r\nShow form=showform\r\n");
+        kae::app::CommandMenuPopup* menu = openTimerCommandMenu(e);
+        const QFontMetrics metrics = menu->fontMetrics();
+        const QRect wide = menu->entryRect(entry(menu, {longCaption}));
+        QVERIFY2(wide.width() >= 24 + metrics.horizontalAdvance(longCaption), qPrintable(QString::number(wide.width())));
+        QCOMPARE(menu->entryRect(entry(menu, {"Short"})).width(), wide.width());  // one width a column
+        QCOMPARE(menu->entryRect(entry(menu, {"Windows"})).left(), wide.right() + 1);
+        QCOMPARE(menu->entryRect(entry(menu, {"Windows"})).width(), 170);
+
+        const QRect popup(menu->pos(), menu->size());
+        for (const char* opening : {"Colours", "Windows"}) {
+            QMenu* sub = entry(menu, {opening})->menu();
+            menu->activate(entry(menu, {opening}), true);
+            QVERIFY(sub->isVisible());
+            QVERIFY2(!QRect(sub->pos(), sub->size()).intersects(popup), opening);
+        }
+        QMenu* colours = entry(menu, {"Colours"})->menu();
+        QAction* longEntry = colours->actions().first();
+        QVERIFY(colours->actionGeometry(longEntry).width() >=
+                24 + colours->fontMetrics().horizontalAdvance(longEntry->text()));
+    }
+
     // Up and Down walk the entries, Left and Right go to the column beside,
     // Right opens a submenu with its first entry active, Return chooses.
     void theKeyboardWalksTheColumns() {

@@ -347,9 +347,9 @@ private slots:
         QCOMPARE(window.findChild<QPushButton*>("b_close")->text(), QString::fromUtf8("Schließen"));
         QCOMPARE(window.findChild<QPushButton*>("b_redraw")->text(), QString("Neu zeichnen"));
         QCOMPARE(action("om_rename"), QString("Umbenennen"));
-        QCOMPARE(action("om_up"), QString("Up"));
+        QCOMPARE(action("om_up"), QString("Nach oben"));
         QCOMPARE(action("n_picture"), QString("Bild"));
-        QCOMPARE(action("om_new"), QString("New object"));
+        QCOMPARE(action("om_new"), QString("Neues Objekt"));
         QCOMPARE(window.findChild<QMenu*>("n_plugin")->title(), QString("Plugin"));
     }
 };

@@ -8,9 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
 #include "app/language_change.h"
 #include "core/error.h"
 #include "core/ini/registry.h"
+#include "page_fixture.h"
 
 namespace {
 
@@ -59,6 +66,8 @@ private slots:
             const char* mainMenu;
             const char* stateLanguage;
         };
+        writeFile(installed_ + "languages/German.mnu", "[menu]\r\n");
+        writeFile(installed_ + "mainmenu.mnu", "[menu]\r\n");
         for (const Case& c : {Case{"German", "German.mnu", "German"},
                               Case{"English (default)", "mainmenu.mnu", "English"}}) {
             kae::app::LanguageChange change = kae::app::changeLanguage(state_, c.chosen);
@@ -92,10 +101,14 @@ private slots:
         QVERIFY(!QFile::exists(overlay_ + "German.mnu"));
     }
 
+    // A language without a main menu keeps the one chosen: the shell would have none.
     void languageWithoutMenu() {
+        writeFile(installed_ + "mainmenu.mnu", "[menu]\r\n");
+        kae::app::changeLanguage(state_, "English (default)");
         kae::app::LanguageChange change = kae::app::changeLanguage(state_, "Dansk");
-        QVERIFY(change.copiedMenu.empty());
-        QCOMPARE(registry().readString("mmenu"), std::string("Dansk.mnu"));
+        QVERIFY(change.copiedMenu.empty() && change.mainMenuFile.empty());
+        QCOMPARE(registry().readString("language"), std::string("Dansk"));
+        QCOMPARE(registry().readString("mmenu"), std::string("mainmenu.mnu"));
         QVERIFY(!QDir(overlay_).exists());
     }
 
@@ -114,6 +127,48 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(kae::UserError, kae::app::changeLanguage(state_, "German"));
         QVERIFY(!QFile::exists(registry_));
         QCOMPARE(state_.language, std::string("English"));
+    }
+
+    // Through the program page of the real window, on a fresh account: to
+    // German and back, a main menu that exists stays chosen, and the page
+    // header speaks the language chosen at once.
+    void thereAndBackKeepsTheMainMenuChosen() {
+        kae::test::PageEditor e("");
+        const std::string overlay = e.state.overlayPath;
+        auto mainMenu = [] { return kae::ini::Registry(qEnvironmentVariable("VARNISK_REGISTRY").toStdString()).readString("mmenu"); };
+        auto header = [&] { return e.control<QLabel>("l_header")->text(); };
+        auto showMainMenu = [&](const char* name) {
+            e.choose(name);
+            return e.control<QComboBox>("cb_menu2")->currentText();
+        };
+        e.control<QToolButton>("b_themetree")->click();
+        e.choose("Program Settings");
+        QCOMPARE(header(), QString("   Program Settings"));
+        auto* languages = e.control<QComboBox>("cb_lang");
+        QVERIFY(languages->findText("English (default)") >= 0);
+
+        languages->setCurrentText("German");
+        QCOMPARE(header(), QString("   Programmeinstellungen"));
+        e.window->applyPage();
+        QCOMPARE(mainMenu(), std::string("German.mnu"));
+        QVERIFY(QFile::exists(QString::fromStdString(overlay + "German.mnu")));
+        QCOMPARE(showMainMenu("Hauptmenü"), QString("German.mnu"));
+        QCOMPARE(e.control<QTableWidget>("menugrid")->item(0, 1)->text(), QString("Anwendungen"));
+
+        e.choose("Programmeinstellungen");
+        e.control<QComboBox>("cb_lang")->setCurrentText("English (default)");
+        QCOMPARE(header(), QString("   Program Settings"));
+        e.window->applyPage();
+        QCOMPARE(mainMenu(), std::string("mainmenu.mnu"));
+        QCOMPARE(showMainMenu("Main Menu"), QString("mainmenu.mnu"));
+        QCOMPARE(e.control<QTableWidget>("menugrid")->item(0, 1)->text(), QString("Applications"));
+
+        // Undo of the last choice puts German back, in the settings and on the window.
+        e.dialogs.yesNoAnswers = {true, true, true};
+        for (int i = 0; i < 3 && mainMenu() != "German.mnu"; ++i) e.control<QToolButton>("b_undo")->click();
+        QCOMPARE(mainMenu(), std::string("German.mnu"));
+        QCOMPARE(e.state.language, std::string("German"));
+        QCOMPARE(e.control<QPushButton>("b_close")->text().remove('&'), QString::fromUtf8("Schließen"));
     }
 };
 

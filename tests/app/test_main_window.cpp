@@ -169,7 +169,7 @@ private slots:
         QVERIFY(e->window->isDirty());
         QCOMPARE(child<QPushButton>(e->window.get(), "b_close")->text(), QString::fromUtf8("Schließen"));
         QCOMPARE(themeWide->topLevelItem(3)->text(0), QString("Taskleiste"));
-        QCOMPARE(themeWide->topLevelItem(0)->text(0), QString("not found"));  // object names have no English fallback
+        QCOMPARE(themeWide->topLevelItem(0)->text(0), QString("Programmeinstellungen"));
         kae::ini::Registry registry(registry_.toStdString());
         QCOMPARE(registry.readString("language"), std::string("German"));
         QCOMPARE(registry.readString("mmenu"), std::string("German.mnu"));

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -352,6 +353,67 @@ private slots:
         QCOMPARE(PageEditor::readAt(e.outside() + "mainmenu.mnu"), std::string("[menu]\r\nA=a\r\n"));
     }
 
+    // On a fresh account the user's folder of the editor does not exist yet: Ok makes it, saves and closes.
+    void aFreshAccountSavesTheDefaultMenuAndCloses() {
+        PageEditor e("");
+        const std::string overlay = e.outside() + "fresh/share/varnisk/";
+        e.state.overlayPath = overlay;
+        e.window->buildTrees();
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        e.type("e_menuheight", "30");
+        QVERIFY(e.window->isDirty());
+        e.window->pressClose();
+        QVERIFY2(!e.window->isVisible(), qPrintable(e.dialogs.asked.join('\n')));
+        QVERIFY(PageEditor::readAt(overlay + "mainmenu.mnu").starts_with("[menu]\r\nApplications=submenu programs\r\n"));
+        QCOMPARE(e.value("menusettings", "itemheight"), std::string("30"));
+    }
+
+    // A '%' typed into a command is said to read back as a double quote, until another menu is shown.
+    void aPercentSignTypedIsExplained() {
+        PageEditor e("");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a %cd%\r\n");
+        e.writeFile("places.mnu", "[menu]\r\nB=b\r\n");
+        e.window->buildTrees();
+        e.choose("tools.mnu");
+        auto* hint = e.control<QLabel>("l_percenthint");
+        QVERIFY(!hint->isVisible());  // a loaded command holds its quotes, not '%'
+        grid(e)->item(0, 2)->setText("echo 100");
+        QVERIFY(!hint->isVisible());
+        grid(e)->item(0, 2)->setText("echo 100%");
+        QVERIFY(hint->isVisible());
+        e.window->applyPage();
+        e.choose("tools.mnu");
+        QCOMPARE(grid(e)->item(0, 2)->text(), QString("echo 100\""));
+        QVERIFY(!hint->isVisible());
+    }
+
+    // A menu opens on its items whichever tab the menu before showed; the main-menu
+    // bar stays at the top of the page when "no menu" hides the tabs.
+    void eachMenuOpensOnItsItems() {
+        PageEditor e("[menu]\r\nlocalmenu=no menu\r\ntype=9999\r\n");
+        e.writeFile("tools.mnu", "[menu]\r\nA=a\r\n");
+        e.writeFile("places.mnu", "[menu]\r\nB=b\r\n");
+        e.window->buildTrees();
+        auto* tabs = e.control<QTabWidget>("pc_menu");
+        e.choose("tools.mnu");
+        tabs->setCurrentIndex(1);
+        e.choose("places.mnu");
+        QCOMPARE(tabs->currentIndex(), 0);
+        tabs->setCurrentIndex(1);
+        e.choose("places.mnu");  // the same menu loaded again keeps its tab
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        QTest::mouseClick(e.control<QWidget>("b_themetree"), Qt::LeftButton);
+        e.choose("Main Menu");
+        QVERIFY(!tabs->isVisible());
+        auto* bar = e.control<QWidget>("Panel_mm2");
+        QVERIFY(bar->isVisible());
+        bar->parentWidget()->layout()->activate();
+        const int boxTop = e.control<QWidget>("cb_menu2")->mapTo(bar->parentWidget(), QPoint(0, 0)).y();
+        QVERIFY2(boxTop < 20, qPrintable(QString::number(boxTop)));
+    }
+
     // "no menu" stores the choice and no appearance; a theme file keeps its settings block.
     void applyingNoMenuAndAThemeFile() {
         PageEditor e("");
@@ -427,6 +489,15 @@ private slots:
         QCOMPARE(height->text(), QString("20"));
         QVERIFY(e.window->isDirty());
         QVERIFY(!e.control<QLabel>("Image4")->pixmap().isNull());
+        // The 16-pixel sample icon stands in the icon column, left of the text, in both items.
+        const QImage preview = menuPage(e)->drawPreview();
+        for (int item = 0; item < 2; ++item) {
+            const int iconTop = (20 - 16) / 2 + 2 + item * 20;
+            QSet<QRgb> colours;
+            for (int y = iconTop; y < iconTop + 16; ++y)
+                for (int x = 6; x < 22; ++x) colours << preview.pixel(x, y);
+            QVERIFY2(colours.size() > 3, qPrintable(QString("item %1").arg(item)));
+        }
         QCOMPARE(e.control<QLabel>("Image4")->pixmap().size(), QSize(160, 260));
         // Delete of the top picture removes its file at once.
         e.control<QComboBox>("cb_mgraphic")->setCurrentIndex(0);

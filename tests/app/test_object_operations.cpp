@@ -9,6 +9,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QLabel>
+#include <QTableWidget>
+
+#include "app/pages/page_registry.h"
 #include "app/shell_messages.h"
 #include "page_fixture.h"
 
@@ -47,6 +51,36 @@ void runCommand(PageEditor& e, const char* owner, const char* node, const char* 
 QString selectedText(const PageEditor& e) {
     QTreeWidgetItem* item = e.control<QTreeWidget>("tv_objects")->currentItem();
     return item ? item->text(0) : QString();
+}
+
+QAction* newMenuItem(const PageEditor& e, const QString& name) {
+    auto* item = e.window->findChild<QMenu*>("newmenu")->findChild<QAction*>(name);
+    if (!item)
+        for (QMenu* sub : e.window->findChild<QMenu*>("newmenu")->findChildren<QMenu*>())
+            for (QAction* a : sub->actions())
+                if (a->objectName() == name) item = a;
+    if (!item) qFatal("no New menu item %s", qPrintable(name));
+    return item;
+}
+
+// The editor started again on the same theme in start mode `mode`.
+void restartInMode(PageEditor& e, const char* mode) {
+    e.window.reset();
+    kae::theme::StartPlan plan =
+        kae::theme::planStart(kae::theme::parseCommandLine({e.theme(), "0", "0", mode}), "", "/", e.state);
+    e.window = std::make_unique<kae::app::MainWindow>(e.state, e.dialogs, plan);
+    kae::app::registerPages(*e.window);
+    e.window->show();
+}
+
+// The node `node` is chosen and loaded into `page`, clean, as a click loads it.
+void expectLoaded(const PageEditor& e, const QString& node, const QString& page) {
+    QCOMPARE(selectedText(e), node);
+    QCOMPARE(e.window->activePage(), page);
+    QVERIFY(e.window->page(page)->isEnabled());
+    QVERIFY(!e.window->isDirty());
+    const QString header = e.control<QLabel>("l_header")->text();
+    QVERIFY2(header.contains(node) && !header.contains("not available"), qPrintable(header));
 }
 
 QStringList childrenOf(const PageEditor& e, const char* root) {
@@ -233,6 +267,60 @@ private slots:
         QCOMPARE(selectedText(e), QString("button_2"));
         QCOMPARE(e.value("button_2", "type"), std::string("1"));
         QCOMPARE(e.value("button_2", "type", "form1.ini"), std::string("<absent>"));
+    }
+
+    void scriptsAreMadeByEveryRoute() {
+        PageEditor e("[button_1]\r\ntype=1\r\n");
+        struct Route {
+            const char* name;
+            std::function<void()> create;
+        };
+        const Route routes[] = {
+            {"from the menu", [&] { newMenuItem(e, "n_script")->trigger(); }},
+            {"asked by the shell", [&] { e.window->showByShell(kae::shell::kShowStartMode, 21); }},
+            {"by the start mode", [&] { restartInMode(e, "21"); }},
+        };
+        int n = 0;
+        for (const Route& route : routes) {
+            const QString name = QString("daily%1").arg(++n);
+            e.dialogs.textAnswers = {name};
+            route.create();
+            QVERIFY2(QTest::qWaitFor([&] { return selectedText(e) == name + ".vscr"; }), route.name);
+            QCOMPARE(PageEditor::readAt(e.theme() + name.toStdString() + ".vscr"), std::string());
+            expectLoaded(e, name + ".vscr", "script");
+            QCOMPARE(e.state.currentElement, name.toStdString() + ".vscr");
+        }
+        // A cancelled name box in the start mode leaves the page it loaded, clean.
+        restartInMode(e, "21");
+        QCOMPARE(e.window->activePage(), QString("Form"));
+        QVERIFY(e.window->page("Form")->isEnabled());
+        QVERIFY(!e.window->isDirty());
+        QVERIFY(!e.control<QLabel>("l_header")->text().contains("not available"));
+        e.window->pressClose();
+        QVERIFY(!e.window->isVisible());
+        QVERIFY(!e.dialogs.asked.join('\n').contains("error"));
+    }
+
+    void pluginsAreCopiedFromTheirTemplatesOnce() {
+        PageEditor e("");
+        newMenuItem(e, "n_plugin_weather")->trigger();
+        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"),
+                 PageEditor::readAt(KAE_SOURCE_DIR "/data/plugins/weather.ini"));
+        expectLoaded(e, "weather", "plugin");
+        auto* grid = e.control<QTableWidget>("StringGrid1");
+        QCOMPARE(grid->item(0, 0)->text() + "=" + grid->item(0, 1)->text(), QString("city=Berlin"));
+        QVERIFY(e.state.themeWideChanged);
+        // Undo of the creation removes the copy, Redo makes it again.
+        e.control<QToolButton>("b_undo")->click();
+        QVERIFY(!std::filesystem::exists(e.theme() + "weather.ini"));
+        e.control<QToolButton>("b_redo")->click();
+        QVERIFY(std::filesystem::exists(e.theme() + "weather.ini"));
+
+        // A second one of the same kind is refused, and the theme's copy kept as edited.
+        e.writeFile("weather.ini", "[plugin]\r\ntype=25\r\ncity=Oslo\r\n");
+        newMenuItem(e, "n_plugin_weather")->trigger();
+        QCOMPARE(e.dialogs.asked.last(), QString("notice: Plugin weather already exists in this theme!"));
+        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"), std::string("[plugin]\r\ntype=25\r\ncity=Oslo\r\n"));
     }
 
     void newMenuFilesRefuseBadNames() {

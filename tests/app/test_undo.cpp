@@ -1,6 +1,8 @@
 // Undo and Redo through the real window: applied edits put back byte for
 // byte, with the questions that keep unapplied edits and others' changes.
 
+#include <QComboBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,6 +68,38 @@ private slots:
         QCOMPARE(bus.waitForShellLog(3),
                  QStringList({"PostMessage 3790 0 1", "PostMessage 3790 0 1", "PostMessage 3790 0 1"}));
         QCOMPARE(e.value("desktop0", "grid"), std::string("6"));
+    }
+
+    // The hot keys' apply tells the shell 7 and nothing more: so do its Undo and Redo.
+    void hotKeysAreUndoneWithTheirOwnNotification() {
+        kae::test::TestBus bus;
+        if (!bus.start()) QSKIP("no bus for the shell");
+        QVERIFY(bus.startShell());
+        kae::ShellLink link(bus.bus());
+        PageEditor e("", &link);
+        e.control<QToolButton>("b_themetree")->click();
+        e.choose("Hot Keys");
+        auto* grid = e.control<QTableWidget>("hkgrid");
+        grid->item(0, 1)->setText("run");
+        grid->item(0, 0)->setText("Ctrl+R");
+        e.window->applyPage();
+        const std::string registry = qEnvironmentVariable("VARNISK_REGISTRY").toStdString();
+        const std::string written = PageEditor::readAt(registry);
+        e.control<QToolButton>("b_undo")->click();
+        QVERIFY(PageEditor::readAt(registry) != written);
+        QCOMPARE(grid->item(0, 0)->text(), QString());
+        e.control<QToolButton>("b_redo")->click();
+        QCOMPARE(PageEditor::readAt(registry), written);
+        QCOMPARE(bus.waitForShellLog(3),
+                 QStringList({"PostMessage 3790 0 7", "PostMessage 3790 0 7", "PostMessage 3790 0 7"}));
+
+        // A language choice makes the shell reread everything, and so does its undo.
+        e.choose("Program Settings");
+        e.control<QComboBox>("cb_lang")->setCurrentText("German");
+        e.dialogs.yesNoAnswers = {true};
+        e.control<QToolButton>("b_undo")->click();
+        QCOMPARE(e.state.language, std::string("English"));
+        QCOMPARE(bus.waitForShellLog(4).last(), QString("PostMessage 3790 0 4"));
     }
 
     // A step that made a new form file (as creating a form does) is undone

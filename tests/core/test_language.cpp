@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/i18n/charset.h"
+#include "core/i18n/codepage.h"
 #include "core/i18n/language.h"
 #include "core/ini/ini_file.h"
+#include "core/theme/main_menu.h"
+#include "core/theme/menu_file.h"
+#include "core/theme/theme_folder.h"
 #include "support/temp_folder.h"
 
 using namespace kae::i18n;
@@ -204,18 +209,69 @@ TEST(Language, ShippedEnglishHasEveryKey) {
     }
 }
 
-TEST(Language, SwitchingToGermanAndFallingBack) {
+TEST(Language, SwitchingLanguagesAndFallingBack) {
     const LanguageSource english = shipped("English (default)");
     const LanguageSource german = shipped("German");
+    const LanguageSource russian = shipped("Russian");
     EXPECT_EQ(languageText(english, "buttons", "close", "Close"), "Close");
     EXPECT_EQ(languageText(german, "buttons", "close", "Close"), "Schließen");
-    EXPECT_EQ(languageText(german, "buttons", "save", "Save"), "Save");  // not translated: the default
+    EXPECT_EQ(languageText(russian, "buttons", "close", "Close"), "Закрыть");  // read in code page 1251
     EXPECT_EQ(labelText(english, 3), "Language:");
     EXPECT_EQ(labelText(german, 3), "Sprache:");
+    EXPECT_EQ(labelText(russian, 3), "Язык:");
     EXPECT_EQ(objectName(german, 0), "Arbeitsfläche");
     EXPECT_EQ(objectName(german, 26), "Tastenkürzel");
-    EXPECT_EQ(objectName(german, 27), "");         // no "about" button text in German.lng
+    EXPECT_EQ(objectName(russian, 27), "О теме");
     EXPECT_EQ(messageText(german, 1), messageText(german, 2));
-    EXPECT_EQ(messageText(german, 3), "not found");
     EXPECT_EQ(messageText(english, 9), " already exists. Do you want to replace it?");
+    EXPECT_EQ(messageText(russian, 9), " уже существует. Заменить его?");
+
+    // A translation that leaves keys out keeps the defaults for them.
+    TempFolder program;
+    writeLanguage(program, "Partial.lng", {"[buttons]", "close=Sluiten"});
+    const LanguageSource partial = source(program, "Partial");
+    EXPECT_EQ(languageText(partial, "buttons", "close", "Close"), "Sluiten");
+    EXPECT_EQ(languageText(partial, "buttons", "save", "Save"), "Save");
+    EXPECT_EQ(objectName(partial, 27), "");  // no "about" button text
+    EXPECT_EQ(messageText(partial, 3), "not found");
+}
+
+// Every language shipped beside English holds every key of English.lng, in
+// texts its own code page holds, and comes with its default main menu
+// (languages/NAME.mnu, the built-in menu's commands under its own captions).
+TEST(Language, EveryShippedLanguageIsComplete) {
+    const std::string folder = std::string(KAE_SOURCE_DIR) + "/data/languages/";
+    const kae::ini::IniFile english(folder + "English.lng");
+    const std::vector<std::string> languages = kae::theme::listFiles(folder, "", ".lng");
+    EXPECT_GE(languages.size(), 3u);
+    // The UTF-8 form of a kept byte (U+10FE00 to U+10FEFF): a byte the code page does not hold.
+    auto keepsBytes = [](const std::string& text) {
+        return text.find("\xF4\x8F\xB8") != std::string::npos || text.find("\xF4\x8F\xB9") != std::string::npos;
+    };
+    for (const std::string& fileName : languages) {
+        const std::string language = fileName.substr(0, fileName.size() - 4);
+        const kae::ini::IniFile file(folder + fileName);
+        const LanguageTexts texts(shipped(language));
+        for (const std::string& section : english.sections())
+            for (const std::string& key : english.keys(section)) {
+                EXPECT_TRUE(file.hasKey(section, key)) << language << ": [" << section << "] " << key;
+                EXPECT_FALSE(keepsBytes(texts.text(section, key, ""))) << language << ": " << key;
+            }
+
+        const std::optional<std::string> menu = kae::theme::resolveFile(folder, language + ".mnu");
+        ASSERT_TRUE(menu) << language << ".mnu";
+        const kae::theme::MenuFile parsed = kae::theme::parseMenuFile(kae::test::readFile(*menu));
+        const std::vector<kae::theme::MenuItem>& builtIn = kae::theme::defaultMainMenu();
+        ASSERT_EQ(parsed.lines.size(), builtIn.size() + 1) << language;
+        EXPECT_EQ(parsed.lines[0].text, "[menu]");
+        for (size_t row = 0; row < builtIn.size(); ++row) {
+            const kae::theme::MenuItem item = kae::theme::parseMenuLine(parsed.lines[row + 1].text);
+            EXPECT_EQ(item.command, builtIn[row].command) << language << " row " << row;
+            EXPECT_FALSE(item.caption.empty() || keepsBytes(decodeCodePage(item.caption, codePageForLanguage(language))))
+                << language << " row " << row;
+            // Separators and the captions of the submenus the commands name stay as they are.
+            if (builtIn[row].caption == "-" || builtIn[row].caption.starts_with("["))
+                EXPECT_EQ(item.caption, builtIn[row].caption) << language << " row " << row;
+        }
+    }
 }

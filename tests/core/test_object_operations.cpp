@@ -306,12 +306,39 @@ TEST(ObjectOperations, NewObjectNames) {
     EXPECT_EQ(newNodePosition(tree, 10, -1), tree.size());
 }
 
-TEST(ObjectOperations, NewMenuFilesAreRefusedClearly) {
-    TempFolder t;
-    t.write("old.mnu", "mine");
-    for (const char* name : {"", "   ", "a/b", "a\\b", "..", "x..y", "old"})
-        EXPECT_THROW(createMenuFile(t.folder(), name), UserError) << name;
-    EXPECT_EQ(t.read("old.mnu"), "mine");
-    createMenuFile(t.folder(), "mine");
-    EXPECT_EQ(t.read("mine.mnu"), "[menu]\r\n");
+TEST(ObjectOperations, NewMenuAndScriptFilesAreRefusedClearly) {
+    struct Case {
+        void (*create)(const std::string&, const std::string&);
+        const char* extension;
+        const char* bytes;
+    };
+    for (const Case& c : {Case{createMenuFile, ".mnu", "[menu]\r\n"}, Case{createScriptFile, ".vscr", ""}}) {
+        TempFolder t;
+        t.write(std::string("OLD") + c.extension, "mine");  // another case of the name is the same file
+        for (const char* name : {"", "   ", "a/b", "a\\b", "..", "x..y", "old"})
+            EXPECT_THROW(c.create(t.folder(), name), UserError) << name << c.extension;
+        EXPECT_EQ(t.read(std::string("OLD") + c.extension), "mine");
+        c.create(t.folder(), "mine");
+        EXPECT_EQ(t.read(std::string("mine") + c.extension), c.bytes);
+    }
 }
+
+TEST(ObjectOperations, APluginIsTheThemesCopyOfItsTemplateOnce) {
+    TempFolder t;
+    const std::string bytes = "[plugin]\r\ntype=25\r\nspeed=3\r\n";
+    const std::string source = t.write("template.ini", bytes);
+    const std::filesystem::path theme = t.path() / "theme";
+    std::filesystem::create_directories(theme);
+    const std::string folder = theme.string() + "/";
+    EXPECT_EQ(createPluginInstance(folder, "weather", source), PluginCreation::Created);
+    EXPECT_EQ(kae::test::readFile(theme / "weather.ini"), bytes);
+    // The theme's copy, edited, is never replaced by the template again.
+    std::filesystem::remove(theme / "weather.ini");
+    kae::test::writeFile(theme / "Weather.INI", "[plugin]\r\ntype=25\r\nspeed=9\r\n");
+    EXPECT_EQ(createPluginInstance(folder, "weather", source), PluginCreation::AlreadyThere);
+    EXPECT_EQ(kae::test::readFile(theme / "Weather.INI"), "[plugin]\r\ntype=25\r\nspeed=9\r\n");
+    EXPECT_THROW(createPluginInstance(folder, "../weather", source), UserError);
+    EXPECT_THROW(createPluginInstance(folder, "gone", t.file("missing.ini").string()), FileError);
+    EXPECT_FALSE(std::filesystem::exists(theme / "gone.ini"));
+}
+

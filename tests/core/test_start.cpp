@@ -110,7 +110,7 @@ TEST(ProgramFolders, OverlayFirstAndTheListsOfStart) {
     root.write("theme/own.mnu", "");
     root.write("theme/MainMenu.mnu", "");
     kae::theme::ProgramFolders folders{root.folder() + "installed/", root.folder() + "overlay/"};
-    EXPECT_EQ(kae::theme::languageChoices(folders), (std::vector<std::string>{"Dutch", "English", "german"}));
+    EXPECT_EQ(kae::theme::languageChoices(folders), (std::vector<std::string>{"Dutch", "English", "English (default)", "german"}));
     EXPECT_EQ(kae::theme::pluginChoices(folders), std::vector<std::string>{"Weather"});
     EXPECT_EQ(kae::theme::defaultMenuChoices(folders, root.folder() + "theme/"),
               (std::vector<std::string>{"standard.mnu", "themepath\\own.mnu"}));

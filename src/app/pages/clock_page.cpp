@@ -20,6 +20,7 @@
 
 #include "app/dialogs.h"
 #include "app/image_convert.h"
+#include "app/widgets/picture_preview.h"
 #include "app/interface_texts.h"
 #include "app/preview_tick.h"
 #include "app/widgets/colour_swatch.h"
@@ -184,6 +185,7 @@ QWidget* ClockPage::buildPreview() {
     area->setFrameShape(QFrame::StyledPanel);
     area->setMinimumWidth(240);
     area->setFixedHeight(64);
+    area->setAutoFillBackground(true);
     previewArea_ = area;
     picture_ = new QLabel(area);
     picture_->setObjectName("Image7");
@@ -345,9 +347,16 @@ std::vector<KeyBinding> ClockPage::keyTable() {
     };
 }
 
+void ClockPage::showPreviewColour(uint32_t colourRef) {
+    QPalette palette = previewArea_->palette();
+    palette.setColor(QPalette::Window, qColorFromRef(colourRef));
+    previewArea_->setPalette(palette);
+}
+
 void ClockPage::load(const PageLoad&) {
     state().currentSection = kSection;
     state().ownerFile = kOwnerFile;
+    showPreviewColour(settingsPreviewColour());
     std::vector<std::string> problems;
 
     ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
@@ -425,9 +434,10 @@ void ClockPage::setBackground(const Image& picture) {
     }
     previewArea_->setMinimumWidth(std::max(240, picture_->width() + 8));
     previewArea_->setFixedHeight(std::max(64, picture_->height() + 8));
-    // The size fields show the picture's size; they are not stored.
-    position_->field(2)->setText(empty ? QString() : QString::number(background_.width));
-    position_->field(3)->setText(empty ? QString() : QString::number(background_.height));
+    // The size fields show the size the clock is drawn at (the empty clock's
+    // without a picture); they are not stored.
+    position_->field(2)->setText(QString::number(empty ? kEmptyWidth : background_.width));
+    position_->field(3)->setText(QString::number(empty ? kEmptyHeight : background_.height));
     placeTimeLabel();
 }
 

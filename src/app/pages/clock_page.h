@@ -43,6 +43,8 @@ public:
     void deletePicture();
     void exportPicture();
     void chooseFont();
+    // The preview stands on the preview colour of the settings, as the other previews do.
+    void showPreviewColour(uint32_t colourRef) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -90,6 +90,8 @@ void MenuPage::buildLayout() {
     appearance_ = buildAppearance(tabs);
     tabs->addTab(appearance_, "Appearance");
     outer->addWidget(tabs, 1);
+    // With the tabs hidden ("no menu") the space below the main-menu bar stays empty.
+    outer->addStretch(0);
 
     auto* column = new QVBoxLayout(items_);
     column->setContentsMargins(4, 4, 4, 4);
@@ -125,10 +127,19 @@ void MenuPage::buildLayout() {
         if (filling_) return;
         markDirty();
         if (item->column() == 0 && item->row() == grid_->currentRow()) iconButton_->setToolTip(item->text());
+        // Menu files hold a command's double quotes as '%': a '%' typed reads back as '"'.
+        if (item->column() == 2 && item->text().contains('%')) percentHint_->show();
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { placeIconPanel(); });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { iconPanel_->hide(); });
     column->addWidget(grid_, 1, Qt::AlignLeft);
+    percentHint_ = new QLabel(QStringLiteral("A % in a command is stored as the file's sign for a double quote: "
+                                             "the shell, and this grid next time, read it as \"."),
+                              items_);
+    percentHint_->setObjectName("l_percenthint");
+    percentHint_->setWordWrap(true);
+    percentHint_->hide();
+    column->addWidget(percentHint_);
 
     // The icon button over the selected cell of the icon column.
     iconPanel_ = new QWidget(grid_->viewport());
@@ -167,6 +178,10 @@ void MenuPage::buildLayout() {
 
 void MenuPage::load(const PageLoad& node) {
     leaveListMode();
+    // Another menu opens on its items, whichever tab the last one showed.
+    const std::string shown = node.image == theme::image::MainMenu ? std::string() : node.nodeText;
+    if (shown != tabsShownFor_) tabs_->setCurrentIndex(0);
+    tabsShownFor_ = shown;
     if (node.image == theme::image::MainMenu) {
         state().currentSection = node.nodeText;
         state().ownerFile = node.ownerFile;
@@ -219,6 +234,7 @@ void MenuPage::readFile(const std::string& path) {
 void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
     filling_ = true;
     iconPanel_->hide();
+    percentHint_->hide();
     grid_->clearContents();
     grid_->setRowCount(int(std::max<size_t>(rows.size(), 1)));
     stored_.assign(size_t(grid_->rowCount()), std::nullopt);

@@ -110,6 +110,7 @@ private:
     bool filling_ = false;
 
     QToolButton* backButton_ = nullptr;  // b_listback
+    QLabel* percentHint_ = nullptr;      // said when a '%' is typed into a command
     QTableWidget* grid_ = nullptr;       // menugrid
     QWidget* iconPanel_ = nullptr;       // picon
     QToolButton* iconButton_ = nullptr;  // bicon
@@ -127,6 +128,7 @@ private:
     QLabel* fontSummary_ = nullptr;
     QComboBox* pictureChoice_ = nullptr;  // cb_mgraphic
     QLabel* preview_ = nullptr;           // Image4
+    std::optional<std::string> tabsShownFor_;  // the menu file the tabs were last shown for ("" the main menu)
     PageFont font_;
     // Sidebar pictures 1 to 5 and whether each changed since the load.
     Image pictures_[5];

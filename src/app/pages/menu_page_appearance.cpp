@@ -38,6 +38,10 @@
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 
+// The editor's own pictures are compiled into the app library; a static
+// library's resources must be asked for by name before their first use.
+static void initEditorResources() { Q_INIT_RESOURCE(kae); }
+
 namespace kae::app {
 
 namespace {
@@ -247,7 +251,7 @@ void MenuPage::writeMainMenu() {
         std::vector<theme::MenuItem> items;
         for (const theme::MenuRow& row : rows) items.push_back(row.item);
         const std::string bytes = theme::menuItemText(items);
-        const std::string path = programFolders(s).overlay + choice.fileName;
+        const std::string path = theme::writableProgramFile(programFolders(s), choice.fileName);
         if (ini::readFileIfExists(path) != bytes) ini::replaceFileAtomically(path, bytes);
         if (theme::storedSettingText(theme::setting::MainMenu) != choice.fileName)
             theme::storeSetting(theme::setting::MainMenu, choice.fileName);
@@ -403,7 +407,10 @@ QImage MenuPage::drawPreview() const {
     p.fillRect(QRect(QPoint(layout.textLeft, layout.bandTop), QPoint(159, layout.bandBottom)),
                qColorFromRef(colours_[1]->colour()));
     if (layout.iconSize > 0) {
-        QImage icon(layout.iconSize == 32 ? ":/kae/kae.png" : ":/kae/kae16.png");
+        // A sample icon in the icon column, at the chosen size.
+        static const bool resources = (initEditorResources(), true);
+        (void)resources;
+        QImage icon(layout.iconSize <= 16 ? ":/kae/kae16.png" : ":/kae/kae.png");
         QRect target0(layout.iconX, layout.iconY[0], layout.iconSize, layout.iconSize);
         p.drawImage(target0, icon);
         p.drawImage(target0.translated(0, h), icon);

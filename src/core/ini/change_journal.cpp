@@ -1,5 +1,6 @@
 #include "core/ini/change_journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -40,6 +41,12 @@ void ChangeJournal::markThemeWide() {
 
 void ChangeJournal::markObjectsChanged() {
     if (open_) open_->objectsChanged = true;
+}
+
+void ChangeJournal::markNotification(int code) {
+    if (!open_) return;
+    std::vector<int>& told = open_->notifications;
+    if (std::find(told.begin(), told.end(), code) == told.end()) told.push_back(code);
 }
 
 void ChangeJournal::recordChange(const std::string& path, const std::optional<std::string>& before,

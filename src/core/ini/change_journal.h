@@ -33,6 +33,7 @@ struct JournalStep {
     std::vector<FileChange> changes;  // in the order they were first made
     bool themeWide = false;        // the step changed theme-wide data
     bool objectsChanged = false;   // it created or removed objects
+    std::vector<int> notifications;  // what the shell was told while it was open, in order, each once
     size_t keptBytes() const;
 };
 
@@ -50,6 +51,9 @@ public:
     // Marks of the open step, for what the shell must be told after an undo.
     void markThemeWide();
     void markObjectsChanged();
+    // The open step told the shell `code` (the hot-key page's 7), or the step
+    // needs it told (a language choice, 4): Undo and Redo of the step tell it the same.
+    void markNotification(int code);
 
     // Called by the doors after a successful change of `path`.
     void recordChange(const std::string& path, const std::optional<std::string>& before,

@@ -213,7 +213,9 @@ RenameOutcome renameObject(const std::string& themePath, const std::string& owne
     return RenameOutcome::Renamed;
 }
 
-std::string themeFileNameProblem(const std::string& themePath, const std::string& name) {
+namespace {
+// Why `name` cannot be a file of the theme folder, whether or not it exists.
+std::string plainFileNameProblem(const std::string& name) {
     if (name.empty() || ini::trimBlanks(name).empty()) return "Please enter a name.";
     if (name.find_first_of("/\\") != std::string::npos)
         return "The name \"" + name + "\" holds a folder separator (/ or \\): files are made in the theme folder only.";
@@ -221,6 +223,12 @@ std::string themeFileNameProblem(const std::string& themePath, const std::string
         return "The name \"" + name + "\" holds \"..\": files are made in the theme folder only.";
     if (name.find('\0') != std::string::npos || !ini::sectionNameProblem(name).empty())
         return "The name \"" + name + "\" holds a line break or a NUL character.";
+    return {};
+}
+}  // namespace
+
+std::string themeFileNameProblem(const std::string& themePath, const std::string& name) {
+    if (std::string problem = plainFileNameProblem(name); !problem.empty()) return problem;
     if (themeFile(themePath, name)) return "A file named \"" + name + "\" already exists in the theme folder.";
     return {};
 }
@@ -329,11 +337,30 @@ size_t newNodePosition(const std::vector<TreeNode>& nodes, int kind, int parent)
     return at;
 }
 
-void createMenuFile(const std::string& themePath, const std::string& name) {
+namespace {
+// The file name + extension of the theme folder, which must not exist yet.
+std::string newThemeFileName(const std::string& themePath, const std::string& name, const std::string& extension) {
     if (std::string problem = themeFileNameProblem(themePath, name); !problem.empty()) throw UserError(problem);
-    const std::string file = name + ".mnu";
+    const std::string file = name + extension;
     if (std::string problem = themeFileNameProblem(themePath, file); !problem.empty()) throw UserError(problem);
-    ini::replaceFileAtomically(themePath + file, "[menu]\r\n");
+    return file;
+}
+}  // namespace
+
+void createMenuFile(const std::string& themePath, const std::string& name) {
+    ini::replaceFileAtomically(themePath + newThemeFileName(themePath, name, ".mnu"), "[menu]\r\n");
+}
+
+void createScriptFile(const std::string& themePath, const std::string& name) {
+    ini::replaceFileAtomically(themePath + newThemeFileName(themePath, name, ".vscr"), "");
+}
+
+PluginCreation createPluginInstance(const std::string& themePath, const std::string& name,
+                                    const std::string& templatePath) {
+    if (std::string problem = plainFileNameProblem(name + ".ini"); !problem.empty()) throw UserError(problem);
+    if (themeFile(themePath, name + ".ini")) return PluginCreation::AlreadyThere;
+    formats::copyFileAtomically(templatePath, themePath + name + ".ini");
+    return PluginCreation::Created;
 }
 
 }  // namespace kae::theme

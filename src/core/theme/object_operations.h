@@ -122,5 +122,16 @@ size_t newNodePosition(const std::vector<TreeNode>& nodes, int kind, int parent)
 // "[menu]". Throws UserError when the name is refused, FileError when it
 // cannot be written.
 void createMenuFile(const std::string& themePath, const std::string& name);
+// Writes a new, empty script file name + ".vscr"; refuses as createMenuFile.
+void createScriptFile(const std::string& themePath, const std::string& name);
+
+// A new plug-in object: the theme's copy of the template `templatePath`
+// (plugins/name.ini of the editor's folder) as name + ".ini". A theme holds
+// at most one plug-in of each kind, so an existing file of that name (any
+// case) is left alone and AlreadyThere returned. Throws UserError for a
+// name that is no plain file name, FileError when the copy fails.
+enum class PluginCreation { Created, AlreadyThere };
+PluginCreation createPluginInstance(const std::string& themePath, const std::string& name,
+                                    const std::string& templatePath);
 
 }  // namespace kae::theme

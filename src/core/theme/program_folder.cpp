@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/error.h"
 #include "core/theme/theme_folder.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +21,10 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 }  // namespace
+
+ProgramFolders editorFolders(const EditorState& state) {
+    return {state.programPath, state.overlayPath.empty() ? state.programPath : state.overlayPath};
+}
 
 std::optional<std::string> processEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -50,6 +55,18 @@ ProgramFolders findProgramFolders(const std::string& executableDir, const Enviro
 std::optional<std::string> findProgramFile(const ProgramFolders& folders, const std::string& relativeName) {
     if (auto found = resolveFile(folders.overlay, relativeName)) return found;
     return resolveFile(folders.installed, relativeName);
+}
+
+std::string writableProgramFile(const ProgramFolders& folders, const std::string& relativeName) {
+    std::string name = relativeName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const fs::path path = fs::path(folders.overlay) / name;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error || !isDirectory(path.parent_path().string()))
+        throw FileError("cannot create the folder " + path.parent_path().string() + " for " + path.string() + ": " +
+                        (error ? error.message() : "a file of that name is in the way"));
+    return path.string();
 }
 
 std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const std::string& subFolder,
@@ -90,7 +107,13 @@ std::vector<std::string> pluginChoices(const ProgramFolders& folders) {
 }
 
 std::vector<std::string> languageChoices(const ProgramFolders& folders) {
-    return withoutLast(listProgramFiles(folders, "languages", ".lng"), 4);
+    std::vector<std::string> names = withoutLast(listProgramFiles(folders, "languages", ".lng"), 4);
+    // The English texts with the editor's own main menu, mainmenu.mnu.
+    const std::string englishDefault = "English (default)";
+    auto at = std::find_if(names.begin(), names.end(),
+                           [&](const std::string& name) { return !lessIgnoringCase(name, englishDefault); });
+    if (at == names.end() || !equalsIgnoringCase(*at, englishDefault)) names.insert(at, englishDefault);
+    return names;
 }
 
 WindowsFolders findWindowsFolders(const Environment& env) {

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "core/theme/editor_state.h"
+
 namespace kae::theme {
 
 struct ProgramFolders {
     std::string installed;  // ending in '/'
     std::string overlay;    // ending in '/'; the same as installed when overridden
 };
+
+// The folders of a running editor (its overlay is its installed folder when
+// none is known).
+ProgramFolders editorFolders(const EditorState& state);
 
 using Environment = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> processEnvironment(const char* name);
@@ -28,6 +34,12 @@ ProgramFolders findProgramFolders(const std::string& executableDir, const Enviro
 // the overlay's copy when there is one, else the installed one.
 std::optional<std::string> findProgramFile(const ProgramFolders& folders, const std::string& relativeName);
 
+// Where a shared file of the editor's folder is written: the overlay's
+// copy, with the overlay and every folder of `relativeName` made first (on a
+// fresh account none of them exists yet). Throws FileError naming the
+// folder when one cannot be made.
+std::string writableProgramFile(const ProgramFolders& folders, const std::string& relativeName);
+
 // The files of a sub-folder of both folders whose lower-cased names contain
 // `part`, overlay first, each name once (names compared without case),
 // sorted without case.
@@ -40,7 +52,8 @@ std::vector<std::string> listProgramFiles(const ProgramFolders& folders, const s
 std::vector<std::string> defaultMenuChoices(const ProgramFolders& folders, const std::string& themePath);
 // the plug-ins for the New menus: plugins/*.ini less ".ini";
 std::vector<std::string> pluginChoices(const ProgramFolders& folders);
-// the interface languages: languages/*.lng less ".lng".
+// the interface languages: languages/*.lng less ".lng", and "English (default)"
+// (the English texts with the shared main menu mainmenu.mnu), sorted.
 std::vector<std::string> languageChoices(const ProgramFolders& folders);
 
 // Wine's Windows and System folders, used to find icons that themes made on
