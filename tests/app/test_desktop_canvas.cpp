@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/desktop_canvas.h"
+#include "app/pages/button_preview.h"
 #include "core/theme/program_settings.h"
 #include "page_fixture.h"
 
@@ -74,14 +75,17 @@ private slots:
         QVERIFY(drawn("Gr\xfc\xdf\x80") != utf8);
     }
 
-    // A button label turned by its text flags is drawn on the canvas as the
-    // Button page's preview draws it: the flat text and its shadow turned
-    // together about the label's box, +90 reading upwards, -90 downwards.
+    // A button label turned by its text flags is drawn on the canvas and in
+    // the Button page's preview as the platform turns it: the escapement
+    // turns counter-clockwise, so textflags 2 (90 degrees) reads upwards and
+    // textflags 1 (270 degrees) downwards, the shadow turned with the text.
+    // Only the button's picture clips the label, not its own corner.
     void turnedLabelsAsThePreviewTurnsThem() {
         struct Case {
             const char* flags;
-            int rotation;  // as the preview turns its painter
-        } const cases[] = {{"1", -90}, {"2", 90}, {"0", 0}};
+            int escapement;  // as the page hands it to the preview
+            int rotation;    // the painter's turn, clockwise on the screen
+        } const cases[] = {{"1", 270, 90}, {"2", 90, -90}, {"0", 0, 0}};
         for (const Case& c : cases) {
             PageEditor e(std::string("[button_1]\r\ntype=1\r\nx=20\r\ny=30\r\nwidth=70\r\nheight=90\r\ntext=Turn\r\n"
                                      "x label=6\r\ny label=4\r\nfontsize=12\r\nfontcolor1=65280\r\nshadow=255\r\n"
@@ -113,15 +117,26 @@ private slots:
             };
             paint(QColor(255, 0, 0), 1);
             paint(QColor(0, 255, 0), 0);
+
+            // The preview with the same label at the same offsets.
+            kae::app::ButtonPreview preview;
+            preview.setBackground(Qt::transparent);
+            preview.setLabel("Turn", font, QColor(0, 255, 0), QColor(255, 0, 0), c.escapement);
+            preview.moveLabel(QPoint(6, 4));
+            QImage previewed(preview.size(), QImage::Format_RGBA8888);
+            previewed.fill(Qt::transparent);
+            preview.render(&previewed, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background
+
             bool inked = false;
             for (int y = 0; y < 90; ++y)
                 for (int x = 0; x < 70; ++x) {
                     const QColor want = expected.pixelColor(x, y);
                     const kae::Rgba got = drawn.at(x, y);
                     inked = inked || got.a != 0;
+                    const QString where = QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y);
+                    QVERIFY2(previewed.pixelColor(x, y) == want, qPrintable("preview " + where));
                     if (got.a == 0 && want.alpha() == 0) continue;  // clear either way
-                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want,
-                             qPrintable(QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y)));
+                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want, qPrintable("canvas " + where));
                 }
             QVERIFY(inked);
         }

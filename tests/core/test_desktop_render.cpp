@@ -607,8 +607,8 @@ TEST(DesktopRender, TurnedLabelsTurnWithTheirShadow) {
         const char* flags;
         theme::CanvasRect text, shadow;  // in the button
     } const cases[] = {
-        {"1", {2, 1, 3, 4}, {3, 0, 3, 4}},
-        {"2", {2, 1, 3, 4}, {1, 2, 3, 4}},
+        {"1", {2, 1, 3, 4}, {1, 2, 3, 4}},  // 270 degrees: downwards
+        {"2", {2, 1, 3, 4}, {3, 0, 3, 4}},  // 90 degrees: upwards
         {"0", {2, 1, 4, 3}, {3, 2, 4, 3}},
         {"3", {2, 1, 4, 3}, {3, 2, 4, 3}},
     };

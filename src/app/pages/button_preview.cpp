@@ -78,13 +78,14 @@ void ButtonPreview::paintEvent(QPaintEvent*) {
         p.save();
         p.setFont(font_);
         QFontMetrics metrics(font_);
-        // Draw the text flat and turn it around the label's box: +90 degrees
-        // reads bottom to top, -90 top to bottom.
+        // Draw the text flat and turn it around the label's box. The
+        // escapement turns counter-clockwise: 90 degrees reads bottom to
+        // top, 270 top to bottom.
         p.translate(labelRect_.topLeft());
-        if (rotation_ == 270) {
+        if (rotation_ == 90) {
             p.translate(0, labelRect_.height());
             p.rotate(-90);
-        } else if (rotation_ == 90) {
+        } else if (rotation_ == 270) {
             p.translate(labelRect_.width(), 0);
             p.rotate(90);
         }

@@ -73,16 +73,18 @@ void drawShadowedText(TextPainter& painter, Image& out, const theme::CanvasRect&
     painter.drawText(out, box, lines, style, align);
 }
 
-// A label turned by +90 degrees (reading upwards) or -90 (downwards) in the
-// box its turned text takes from (x, y), as the Button page's preview turns
-// it; its shadow lies one pixel right and down of the text before the turn,
-// so it turns with it.
-void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
+// A button's label with its top-left corner at (x, y), flat (turn 0) or
+// turned by +90 degrees (reading upwards) or -90 (downwards) in the box its
+// turned text takes from there, as the Button page's preview draws it: only
+// the button's picture clips it. Its shadow lies one pixel right and down of
+// the text before the turn, so it turns with it.
+void drawButtonLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
                      const TextStyle& style, uint32_t shadow, int turn) {
     const TextExtent flat = painter.measure(style, text);
     // The corner of the text's first letter, and one pixel along and one across from it.
-    const int64_t cx = turn == 90 ? x : x + flat.height, cy = turn == 90 ? y + flat.width : y;
-    const int along = turn == 90 ? 1 : -1;
+    int64_t cx = x, cy = y, alongX = 1, alongY = 1;
+    if (turn == 90) cy = y + flat.width, alongY = -1;
+    else if (turn == -90) cx = x + flat.height, alongX = -1;
     auto at = [&](int64_t px, int64_t py, const TextStyle& s) {
         constexpr int64_t kFar = int64_t(1) << 30;
         painter.drawTextAt(out, int(std::clamp(px, -kFar, kFar)), int(std::clamp(py, -kFar, kFar)), text, s, turn);
@@ -90,7 +92,7 @@ void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, con
     if (shadow != kKeyColorRef) {
         TextStyle under = style;
         under.colour = shadow;
-        at(cx + along, cy - along, under);
+        at(cx + alongX, cy + alongY, under);
     }
     at(cx, cy, style);
 }
@@ -152,13 +154,10 @@ void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& fi
     if (!c.painter || label.empty()) return;
     const TextStyle style = objectTextStyle(file, section, "fontcolor1");
     const uint32_t shadow = colourKey(file, section, "shadow", kKeyColorRef);
+    // Escapement 90 degrees (textflags 2) turns the text counter-clockwise, so
+    // it reads upwards; 270 degrees (textflags 1) reads downwards.
     const int64_t flags = file.readInteger(section, "textflags", 0);
-    if (flags != 1 && flags != 2) {
-        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label}, style, shadow,
-                         TextAlign::Left);
-        return;
-    }
-    drawTurnedLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 1 ? 90 : -90);
+    drawButtonLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 2 ? 90 : flags == 1 ? -90 : 0);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
