@@ -17,6 +17,7 @@
 #include "app/preview_tick.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -159,7 +160,15 @@ private:
     void editFromCanvas(const QString& section, const theme::PositionEdit& edit);
     void showObjectTree();
     void showThemeWideTree();
-    void chooseNode(QTreeWidget* tree);
+    // Applies the page and loads the current node of `tree`; false when the
+    // page could not be written (the page stays as it was).
+    bool chooseNode(QTreeWidget* tree);
+    // The one way a node becomes current (mouse, every key, type-ahead,
+    // assistive tools, the canvas, the check window): the tree's current item
+    // changed. A refused change puts the highlight back.
+    void currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTreeWidgetItem* before);
+    // Makes `item` current as the user would; an item already current is chosen again.
+    void makeCurrent(QTreeWidget* tree, QTreeWidgetItem* item);
     void loadObjectNode(int index);
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
@@ -179,7 +188,13 @@ private:
     void reselect(const std::string& ownerFile, const std::string& section, const std::string& element,
                   bool themeWide);
     void popUpObjectMenuForSelection();
+    // The keys of the context menu's items (shown in them): Ctrl+C, Ctrl+V,
+    // F2, Delete, Ctrl+N (the New menu at the node) and Shift+F10 (the menu).
+    void setObjectMenuShortcuts();
+    // Runs the item of a key of the object tree when the menu offers it for the current node.
+    bool runObjectShortcut(const QKeyEvent& key);
     void fillObjectTree();
+    // Makes the node current without choosing it (the caller loads it).
     void selectObjectNode(int index);
     // The object node the operations work on, or -1.
     int operatedNode() const;
@@ -206,6 +221,18 @@ private:
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
+    int quietTrees_ = 0;  // above 0 while the window itself sets the trees' current items
+    QTreeWidgetItem* pressedCurrent_ = nullptr;  // the current item the last press in a tree was on
+    class QuietTrees {
+    public:
+        explicit QuietTrees(MainWindow& window) : window_(window) { ++window_.quietTrees_; }
+        ~QuietTrees() { --window_.quietTrees_; }
+        QuietTrees(const QuietTrees&) = delete;
+        QuietTrees& operator=(const QuietTrees&) = delete;
+
+    private:
+        MainWindow& window_;
+    };
     bool editedSinceApply_ = false;
     bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 

@@ -105,8 +105,7 @@ void MainWindow::chooseFromCanvas(const QString& section) {
             if (index >= 0 && index < int(trees_.themeWide.nodes.size()) &&
                 trees_.themeWide.nodes[size_t(index)].image == image) {
                 showThemeWideTree();
-                themeTree_->setCurrentItem(*it);
-                chooseNode(themeTree_);
+                makeCurrent(themeTree_, *it);
                 return;
             }
         }
@@ -115,8 +114,8 @@ void MainWindow::chooseFromCanvas(const QString& section) {
     const auto& nodes = trees_.objects.nodes;
     auto choose = [&](int i) {
         showObjectTree();
-        selectObjectNode(i);
-        chooseNode(objectTree_);
+        for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
+            if ((*it)->data(0, kNodeIndexRole).toInt() == i) return makeCurrent(objectTree_, *it);
     };
     for (int i = 0; i < int(nodes.size()); ++i) {
         if (nodes[size_t(i)].depth != 1 || nodes[size_t(i)].text != wanted) continue;

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <filesystem>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
@@ -186,16 +188,40 @@ void MainWindow::loadThemeWideNode(int index) {
     loadNode(load, qs(node.text));
 }
 
-void MainWindow::chooseNode(QTreeWidget* tree) {
+bool MainWindow::chooseNode(QTreeWidget* tree) {
     QTreeWidgetItem* item = tree->currentItem();
-    if (!item) return;
-    if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
-    else themeTree_->setCurrentItem(nullptr);
-    if (!applyIfDirty()) return;
+    if (!item) return true;
+    if (!applyIfDirty()) return false;
+    {
+        QuietTrees quiet(*this);
+        if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
+        else themeTree_->setCurrentItem(nullptr);
+    }
     for (PropertyPage* p : pages_) p->clearSubEditorMarks();
     int index = item->data(0, kRoleIndex).toInt();
     if (tree == themeTree_) loadThemeWideNode(index);
     else loadObjectNode(index);
+    return true;
+}
+
+void MainWindow::currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTreeWidgetItem* before) {
+    if (quietTrees_ > 0 || !now) return;
+    if (chooseNode(tree)) return;
+    // The page kept its edits: the highlight goes back to the node on the page
+    // once the view has finished the click or key that moved it (a press
+    // selects after it makes current).
+    QTimer::singleShot(0, this, [this, tree, before] {
+        QTreeWidgetItem* back = nullptr;  // `before` is only used while it is still in the tree
+        for (QTreeWidgetItemIterator it(tree); *it && !back; ++it)
+            if (*it == before) back = *it;
+        QuietTrees quiet(*this);
+        tree->setCurrentItem(back);
+    });
+}
+
+void MainWindow::makeCurrent(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (tree->currentItem() == item) chooseNode(tree);
+    else tree->setCurrentItem(item);
 }
 
 void MainWindow::applyPage() {
