@@ -142,6 +142,26 @@ private slots:
         }
     }
 
+    // Where objects overlap, the first section stands in front: it shows
+    // and it takes the click.
+    void theFirstSectionIsInFront() {
+        PageEditor e("[shape_1]\r\ntype=16\r\nx=0\r\ny=0\r\nwidth=30\r\nheight=30\r\ncolor=255\r\n"
+                     "[shape_2]\r\ntype=16\r\nx=20\r\ny=20\r\nwidth=30\r\nheight=30\r\ncolor=65280\r\n");
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        const struct {
+            QPoint at;
+            const char* section;
+            QColor colour;
+        } clicks[] = {{{25, 25}, "shape_1", Qt::red}, {{45, 45}, "shape_2", Qt::green}, {{5, 5}, "shape_1", Qt::red}};
+        for (const auto& c : clicks) {
+            QCOMPARE(canvas->composed().pixelColor(c.at), c.colour);
+            drag(canvas, c.at, c.at);
+            QCOMPARE(canvas->selected(), std::string(c.section));
+            QCOMPARE(e.state.currentSection, std::string(c.section));
+        }
+    }
+
     void toggleAndRemember() {
         PageEditor e(kObjects);
         e.window->buildTrees();
@@ -247,7 +267,7 @@ private slots:
         drag(canvas, {100, 570}, {110, 551});  // desktop1's grid of 1
         QCOMPARE(e.value("taskbar", "x"), std::string("10"));
         QCOMPARE(e.value("taskbar", "y"), std::string("541"));
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
     }
 
     // A list keeps its place in the f keys: its page writes them.
@@ -289,7 +309,7 @@ private slots:
             e->window->buildTrees();
         }
         auto* canvas = shownCanvas(dragged);
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{200, 0, 120, 24}));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{200, 0, 120, 24}));
         drag(canvas, {250, 10}, {250, 10});
         QCOMPARE(dragged.window->activePage(), QString("clock"));
         QCOMPARE(canvas->selected(), std::string("clock"));
@@ -297,7 +317,7 @@ private slots:
         drag(canvas, {250, 10}, {262, 33});  // the grid of 5 takes the corner to 210, 25
         QCOMPARE(dragged.value("clock", "x"), std::string("210"));
         QCOMPARE(dragged.value("clock", "y"), std::string("25"));
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{210, 25, 120, 24}));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{210, 25, 120, 24}));
 
         typed.control<QToolButton>("b_themetree")->click();
         typed.choose("Clock");
@@ -312,7 +332,7 @@ private slots:
             dragged.window->previewTick().setClock([at] { return QDateTime(QDate(2026, 12, 21), at, Qt::UTC); },
                                                    [offset] { return offset; });
             canvas->redraw();
-            return canvas->drawing().pictures.back()->pixels;
+            return canvas->drawing().pictures.front()->pixels;
         };
         const auto ten = clockAt(QTime(10, 0, 0), 60);
         QVERIFY(ten == clockAt(QTime(10, 0, 30), 60));

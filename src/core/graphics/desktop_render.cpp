@@ -549,7 +549,8 @@ Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& wanted
                                                       back->height == drawing.size.height)
         for (int y = 0; y < out.height; ++y)
             std::copy_n(&back->at(int(area.left), int(area.top) + y), out.width, &out.at(0, y));
-    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i) {
+    // The front-most object is drawn last.
+    for (size_t i = std::min(drawing.objects.size(), drawing.pictures.size()); i-- > 0;) {
         const theme::CanvasRect& r = drawing.objects[i].rect;
         if (!drawing.pictures[i] || r.right() <= area.left || r.left >= area.right() || r.bottom() <= area.top ||
             r.top >= area.bottom())
@@ -561,7 +562,8 @@ Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& wanted
 
 Image composeDesktop(const DesktopDrawing& drawing) {
     Image out = drawing.background ? *drawing.background : Image(drawing.size.width, drawing.size.height);
-    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i)
+    // The front-most object is drawn last.
+    for (size_t i = std::min(drawing.objects.size(), drawing.pictures.size()); i-- > 0;)
         if (drawing.pictures[i]) blendOnto(out, *drawing.pictures[i], drawing.objects[i].rect.left,
                                            drawing.objects[i].rect.top);
     return out;
@@ -628,12 +630,14 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         return orEmpty(size);
     };
     d.objects = theme::placeObjects(file, d.size, false, naturalSize);
+    // The taskbar, the tray and the clock stand in front of the desktop's objects.
+    std::vector<theme::PlacedObject> inFront;
     // The taskbar and tray sections that exist, shown.
     auto addTaskbars = [&](const ini::IniFile& source) {
         for (const char* s : {"taskbar", "tray"}) {
             if (!source.hasSection(s)) continue;
             std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(source, s, true);
-            if (g && g->look == CanvasLook::Taskbar && g->visible) d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+            if (g && g->look == CanvasLook::Taskbar && g->visible) inFront.push_back({*g, theme::placeObject(*g, d.size)});
         }
     };
     // The digital clock stands on desktop 0 only.
@@ -641,7 +645,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         if (!file.hasSection("clock")) return;
         std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(file, "clock", true);
         if (g && g->look == CanvasLook::DigitalClock && g->visible)
-            d.objects.push_back({*g, theme::placeObject(*g, d.size, naturalSize(*g))});
+            inFront.push_back({*g, theme::placeObject(*g, d.size, naturalSize(*g))});
     };
     // The desktop panel is a window of its own: the taskbar and tray are not on it.
     if (isDesktop && d.size != screen) isDesktop = false;
@@ -656,6 +660,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         addTaskbars(file);
         addClock();
     }
+    d.objects.insert(d.objects.begin(), inFront.begin(), inFront.end());
 
     std::optional<ini::IniFile> desktop0;
     const ObjectContext context = objectContext(fileBase);
