@@ -373,7 +373,8 @@ void MainWindow::setFullLayout(bool full) {
         closeButton_->setText("Ok");
         restoreButton_->setText(buttonText("cancel", "Cancel"));
     }
-    int width = (full ? kFullWidth : kCompactWidth) + (canvas_ && !canvas_->isHidden() ? kCanvasWidth : 0);
+    int width = full ? kFullWidth : kCompactWidth;
+    if (canvas_ && !canvas_->isHidden()) width += canvasRoom(width);
     setMinimumWidth(width);
     setMaximumWidth(width);
     resize(width, height());

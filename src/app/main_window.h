@@ -47,7 +47,7 @@ public:
     static constexpr int kFullWidth = 792;
     static constexpr int kCompactWidth = 606;
     static constexpr int kLayoutThreshold = 750;
-    static constexpr int kCanvasWidth = 520;  // added to the window while the canvas is shown
+    static constexpr int kCanvasWidth = 520;  // added to the window while the canvas is shown and the screen has room
     // Tree items hold the absolute index of their node under this role.
     static constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
@@ -156,6 +156,9 @@ private:
     void buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons);
     // The canvas shows the file of the node on the page and outlines it.
     void canvasFollowPage();
+    // The width the shown canvas adds to a window `without` wide: kCanvasWidth,
+    // or what the screen's available width leaves (the window never grows past it).
+    int canvasRoom(int without);
     void chooseFromCanvas(const QString& section);
     void editFromCanvas(const QString& section, const theme::PositionEdit& edit);
     void showObjectTree();

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/desktop_canvas.h"
@@ -29,7 +30,6 @@ namespace kae::app {
 
 void MainWindow::buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons) {
     canvas_ = new DesktopCanvas(this);
-    canvas_->setMinimumWidth(kCanvasWidth - 6);
     canvas_->hide();
     canvas_->setClockSource(&previewTick_);
     outer->addWidget(canvas_, 2);
@@ -49,6 +49,16 @@ void MainWindow::buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons) {
     buttons->insertWidget(1, canvasButton_);
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(f4, &QShortcut::activated, this, [this] { setCanvasShown(!canvasShown()); });
+}
+
+int MainWindow::canvasRoom(int without) {
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    int available = shownOn ? shownOn->availableGeometry().width() : without + kCanvasWidth;
+    // The window's frame stands on the screen too.
+    if (isWindow() && isVisible()) available -= frameGeometry().width() - geometry().width();
+    const int room = std::clamp(available - without, 0, kCanvasWidth);
+    canvas_->setMinimumWidth(std::max(0, room - 6));  // the layout's spacing
+    return room;
 }
 
 bool MainWindow::canvasShown() const { return canvasButton_->isChecked(); }

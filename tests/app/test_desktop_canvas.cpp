@@ -6,6 +6,7 @@
 #include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -171,6 +172,10 @@ private slots:
         toggle->click();
         QVERIFY(e.window->canvas()->isVisible());
         QVERIFY(e.window->width() > narrow);
+        // The window grows by the canvas's width as far as the screen has room, never past it.
+        const int frame = e.window->frameGeometry().width() - e.window->width();
+        const int available = e.window->screen()->availableGeometry().width();
+        QCOMPARE(e.window->width(), std::min(narrow + kae::app::MainWindow::kCanvasWidth, available - frame));
         QVERIFY(kae::theme::storedSettingBool(kae::theme::setting::CanvasShown));
         QTest::keyClick(e.window.get(), Qt::Key_F4);
         QVERIFY(!e.window->canvas()->isVisible());
