@@ -208,6 +208,7 @@ void MainWindow::buildLayout() {
         // the keys make it current first): such a selection makes it current.
         connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
             const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+            if (quietTrees_ == 0 && tree == objectTree_) chosenFromTree();
             if (quietTrees_ > 0 || selected.size() != 1 || selected.front() == tree->currentItem()) return;
             tree->setCurrentItem(selected.front());
         });

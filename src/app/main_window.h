@@ -35,6 +35,7 @@ namespace kae::app {
 class CheckWindow;
 class CommandBuilder;
 class DesktopCanvas;
+struct CanvasEdit;
 class Dialogs;
 class PropertyPage;
 enum class ShellReply;
@@ -161,6 +162,16 @@ private:
     int canvasRoom(int without);
     void chooseFromCanvas(const QString& section);
     void editFromCanvas(const QString& section, const theme::PositionEdit& edit);
+    // Several objects' position edits, each typed into its page and applied, as one undo step.
+    void editsFromCanvas(const std::vector<CanvasEdit>& edits);
+    // Types an edit into the position fields of the page on show; false when none took it.
+    bool typePosition(const theme::PositionEdit& edit);
+    // The object node of a section of the canvas's file, or -1.
+    int canvasNode(const std::string& section) const;
+    // The objects chosen on the canvas: selected in the object tree, counted in the header.
+    void showChosen(const QStringList& sections);
+    // The objects selected in the object tree, chosen on the canvas with the one on the page.
+    void chosenFromTree();
     void showObjectTree();
     void showThemeWideTree();
     // Applies the page and loads the current node of `tree`; false when the
@@ -258,6 +269,7 @@ private:
     QMenu* newMenu_ = nullptr;
     DesktopCanvas* canvas_ = nullptr;
     QToolButton* canvasButton_ = nullptr;
+    bool arranging_ = false;  // several objects are written one after another: the canvas waits
 };
 
 }  // namespace kae::app

@@ -5,7 +5,10 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTreeWidgetItemIterator>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
@@ -20,6 +23,7 @@
 #include "core/error.h"
 #include "core/i18n/charset.h"
 #include "core/i18n/language.h"
+#include "core/ini/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
@@ -38,6 +42,11 @@ void MainWindow::buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons) {
     connect(canvas_, &DesktopCanvas::objectChosen, this, [this](const QString& s) { chooseFromCanvas(s); });
     connect(canvas_, &DesktopCanvas::editRequested, this,
             [this](const QString& s, const theme::PositionEdit& edit) { editFromCanvas(s, edit); });
+    connect(canvas_, &DesktopCanvas::editsRequested, this,
+            [this](const std::vector<CanvasEdit>& edits) { editsFromCanvas(edits); });
+    connect(canvas_, &DesktopCanvas::chosenChanged, this, [this](const QStringList& s) { showChosen(s); });
+    // Several objects are chosen in the object tree as on the canvas.
+    objectTree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     canvasButton_ = new QToolButton(this);
     canvasButton_->setObjectName("b_canvas");
@@ -80,7 +89,7 @@ void MainWindow::setCanvasShown(bool shown) {
 }
 
 void MainWindow::canvasFollowPage() {
-    if (!canvas_) return;
+    if (!canvas_ || arranging_) return;
     canvas_->setThemePath(state_.themePath);
     canvas_->setIconFolders(theme::iconSearchFolders(state_));
     canvas_->setCodePage(i18n::codePageForLanguage(i18n::languageName(state_.language)));
@@ -102,6 +111,45 @@ void MainWindow::canvasFollowPage() {
     canvas_->showFile(file, state_.currentSection == file ? std::string() : state_.currentSection);
 }
 
+int MainWindow::canvasNode(const std::string& section) const {
+    const auto& nodes = trees_.objects.nodes;
+    const std::string& file = canvas_->fileBase();
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[size_t(i)].depth == 1 && nodes[size_t(i)].text == section && theme::ownerOfNode(nodes, i) == file)
+            return i;
+    // Analog clocks are listed apart from the objects of desktop0.ini.
+    if (file == "desktop0")
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (nodes[size_t(i)].image == theme::image::AnalogClock && nodes[size_t(i)].text == section) return i;
+    return -1;
+}
+
+void MainWindow::showChosen(const QStringList& sections) {
+    static const QRegularExpression kCount(QStringLiteral("   \\(\\d+ objects chosen\\)$"));
+    QString header = header_->text().remove(kCount);
+    if (sections.size() > 1) header += QString("   (%1 objects chosen)").arg(sections.size());
+    header_->setText(header);
+    QuietTrees quiet(*this);
+    objectTree_->clearSelection();
+    for (const QString& s : sections) {
+        const int index = canvasNode(s.toStdString());
+        for (QTreeWidgetItemIterator it(objectTree_); *it && index >= 0; ++it)
+            if ((*it)->data(0, kNodeIndexRole).toInt() == index) (*it)->setSelected(true);
+    }
+}
+
+void MainWindow::chosenFromTree() {
+    if (!canvas_ || state_.currentSection.empty()) return;
+    std::vector<std::string> sections{state_.currentSection};
+    const auto& nodes = trees_.objects.nodes;
+    for (QTreeWidgetItem* item : objectTree_->selectedItems()) {
+        const int i = item->data(0, kNodeIndexRole).toInt();
+        if (i < 0 || i >= int(nodes.size())) continue;
+        if (canvasNode(nodes[size_t(i)].text) == i) sections.push_back(nodes[size_t(i)].text);
+    }
+    canvas_->setChosen(sections);
+}
+
 void MainWindow::chooseFromCanvas(const QString& section) {
     const std::string wanted = section.toStdString();
     const std::string file = canvas_->fileBase();
@@ -121,27 +169,22 @@ void MainWindow::chooseFromCanvas(const QString& section) {
         }
         return;
     }
-    const auto& nodes = trees_.objects.nodes;
-    auto choose = [&](int i) {
-        showObjectTree();
-        for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
-            if ((*it)->data(0, kNodeIndexRole).toInt() == i) return makeCurrent(objectTree_, *it);
-    };
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        if (nodes[size_t(i)].depth != 1 || nodes[size_t(i)].text != wanted) continue;
-        if (theme::ownerOfNode(nodes, i) == file) return choose(i);
-    }
-    // Analog clocks are listed apart from the objects of desktop0.ini.
-    if (file != "desktop0") return;
-    for (int i = 0; i < int(nodes.size()); ++i)
-        if (nodes[size_t(i)].image == theme::image::AnalogClock && nodes[size_t(i)].text == wanted) return choose(i);
+    const int index = canvasNode(wanted);
+    if (index < 0) return;
+    showObjectTree();
+    for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
+        if ((*it)->data(0, kNodeIndexRole).toInt() == index) return makeCurrent(objectTree_, *it);
 }
 
 void MainWindow::editFromCanvas(const QString& section, const theme::PositionEdit& edit) {
     if (section.toStdString() != state_.currentSection) return;  // only the object on the page is edited
     if (!applyIfDirty()) return;                                 // its own edits first, as a step of their own
+    if (typePosition(edit)) applyShowingErrors();                // the apply redraws the canvas
+}
+
+bool MainWindow::typePosition(const theme::PositionEdit& edit) {
     QWidget* shown = page(activePage());
-    if (!shown) return;
+    if (!shown) return false;
     const std::pair<const char*, const std::optional<std::string>*> fields[] = {
         {"E_left", &edit.x}, {"E_top", &edit.y}, {"E_width", &edit.width}, {"E_height", &edit.height}};
     bool set = false;
@@ -152,7 +195,37 @@ void MainWindow::editFromCanvas(const QString& section, const theme::PositionEdi
         field->setText(QString::fromStdString(**value));
         set = true;
     }
-    if (set) applyShowingErrors();  // the apply redraws the canvas
+    return set;
+}
+
+void MainWindow::editsFromCanvas(const std::vector<CanvasEdit>& edits) {
+    if (edits.empty() || !applyIfDirty()) return;  // the page's own edits first, as a step of their own
+    const std::string onPage = state_.currentSection;
+    const std::vector<std::string> chosen = canvas_->chosen();
+    {
+        // Each object is loaded into its page, its new place typed in and the
+        // page applied: what typing the same places would write, as one step.
+        ini::JournalStepScope step("arrangement of " + std::to_string(edits.size()) + " objects in " +
+                                   canvas_->fileBase() + ".ini");
+        arranging_ = true;
+        try {
+            for (const CanvasEdit& e : edits) {
+                const int index = canvasNode(e.section);
+                if (index < 0) continue;
+                loadObjectNode(index);
+                if (typePosition(e.edit)) applyPage();
+            }
+        } catch (const UserError& e) {
+            dialogs_.showError(this, QString::fromStdString(e.what()));
+        }
+        arranging_ = false;
+    }
+    // Back to the object on the page, the others still chosen with it.
+    if (const int index = canvasNode(onPage); index >= 0) loadObjectNode(index);
+    canvas_->setChosen(chosen);
+    QStringList names;
+    for (const std::string& s : canvas_->chosen()) names << QString::fromStdString(s);
+    showChosen(names);
 }
 
 }  // namespace kae::app

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <QStackedWidget>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -206,6 +207,13 @@ bool MainWindow::chooseNode(QTreeWidget* tree) {
 
 void MainWindow::currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTreeWidgetItem* before) {
     if (quietTrees_ > 0 || !now) return;
+    // Ctrl or Shift with a click or a key chooses one more object with the one
+    // on the page: the page and the current node stay.
+    if (tree == objectTree_ && before && (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        QuietTrees quiet(*this);
+        tree->selectionModel()->setCurrentIndex(tree->indexFromItem(before), QItemSelectionModel::NoUpdate);
+        return;
+    }
     if (chooseNode(tree)) return;
     // The page kept its edits: the highlight goes back to the node on the page
     // once the view has finished the click or key that moved it (a press

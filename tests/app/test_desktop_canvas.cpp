@@ -296,9 +296,9 @@ private slots:
         drag(canvas, {650, 450}, {650, 450});
         QCOMPARE(e.window->activePage(), QString("aclock"));
         QCOMPARE(canvas->selected(), std::string("aclock_1"));
-        drag(canvas, {650, 450}, {661, 444});  // the grid of 5 takes the corner to 610, 395
+        drag(canvas, {650, 450}, {661, 464});  // no guide near: the grid of 5 takes the corner to 610, 415
         QCOMPARE(e.value("aclock_1", "x"), std::string("610"));
-        QCOMPARE(e.value("aclock_1", "y"), std::string("395"));
+        QCOMPARE(e.value("aclock_1", "y"), std::string("415"));
     }
 
     // The digital clock stands on desktop 0 at its page's empty size with no
@@ -319,15 +319,15 @@ private slots:
         QCOMPARE(dragged.window->activePage(), QString("clock"));
         QCOMPARE(canvas->selected(), std::string("clock"));
         QCOMPARE(canvas->fileBase(), std::string("desktop0"));
-        drag(canvas, {250, 10}, {262, 33});  // the grid of 5 takes the corner to 210, 25
+        drag(canvas, {250, 10}, {262, 73});  // no guide near: the grid of 5 takes the corner to 210, 65
         QCOMPARE(dragged.value("clock", "x"), std::string("210"));
-        QCOMPARE(dragged.value("clock", "y"), std::string("25"));
-        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{210, 25, 120, 24}));
+        QCOMPARE(dragged.value("clock", "y"), std::string("65"));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{210, 65, 120, 24}));
 
         typed.control<QToolButton>("b_themetree")->click();
         typed.choose("Clock");
         typed.type("E_left", "210");
-        typed.type("E_top", "25");
+        typed.type("E_top", "65");
         QVERIFY(typed.window->applyIfDirty());
         QCOMPARE(dragged.keyLines("clock"), typed.keyLines("clock"));
         QCOMPARE(PageEditor::readAt(dragged.theme() + "t_clock1.bmp"), PageEditor::readAt(typed.theme() + "t_clock1.bmp"));
