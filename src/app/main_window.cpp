@@ -588,6 +588,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (tree == objectTree_ && runObjectShortcut(*key)) return true;
     }
+    // Ctrl or Shift on the object tree's own click or key chooses more objects (see currentNodeChanged).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        extendingTreeSelection_ = int(static_cast<QInputEvent*>(event)->modifiers());
+    else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+        extendingTreeSelection_ = 0;
     if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Whether the click that follows is on the node already current.
         QTreeWidgetItem* current = tree->currentItem();

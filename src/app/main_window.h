@@ -237,6 +237,7 @@ private:
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
     int quietTrees_ = 0;  // above 0 while the window itself sets the trees' current items
     QTreeWidgetItem* pressedCurrent_ = nullptr;  // the current item the last press in a tree was on
+    int extendingTreeSelection_ = 0;  // the modifiers of the click or key the object tree is handling
     class QuietTrees {
     public:
         explicit QuietTrees(MainWindow& window) : window_(window) { ++window_.quietTrees_; }

@@ -139,11 +139,13 @@ void MainWindow::showChosen(const QStringList& sections) {
 }
 
 void MainWindow::chosenFromTree() {
-    if (!canvas_ || state_.currentSection.empty()) return;
+    // Only Ctrl or Shift in the tree chooses more; a plain click or key makes another node current.
+    if (!canvas_ || state_.currentSection.empty() || !(extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier)))
+        return;
     std::vector<std::string> sections{state_.currentSection};
     const auto& nodes = trees_.objects.nodes;
-    for (QTreeWidgetItem* item : objectTree_->selectedItems()) {
-        const int i = item->data(0, kNodeIndexRole).toInt();
+    for (QTreeWidgetItemIterator it(objectTree_, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        const int i = (*it)->data(0, kNodeIndexRole).toInt();
         if (i < 0 || i >= int(nodes.size())) continue;
         if (canvasNode(nodes[size_t(i)].text) == i) sections.push_back(nodes[size_t(i)].text);
     }

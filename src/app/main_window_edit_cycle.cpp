@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <filesystem>
 #include <QStackedWidget>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -209,7 +208,7 @@ void MainWindow::currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTr
     if (quietTrees_ > 0 || !now) return;
     // Ctrl or Shift with a click or a key chooses one more object with the one
     // on the page: the page and the current node stay.
-    if (tree == objectTree_ && before && (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if (tree == objectTree_ && before && (extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier))) {
         QuietTrees quiet(*this);
         tree->selectionModel()->setCurrentIndex(tree->indexFromItem(before), QItemSelectionModel::NoUpdate);
         return;
