@@ -491,6 +491,24 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
         if (QWidget* button = arrangeBar_->widgetForAction(shown)) button->setAccessibleName(t.caption);
     }
     arrangeMenu_->addSeparator();
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        void (DesktopCanvas::*signal)();
+    } copies[] = {{"a_canvas_copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &DesktopCanvas::copyRequested},
+                  {"a_canvas_paste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), &DesktopCanvas::pasteRequested},
+                  {"a_canvas_duplicate", "Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+                   &DesktopCanvas::duplicateRequested}};
+    for (const auto& c : copies) {
+        QAction* a = arrangeMenu_->addAction(c.caption);
+        a->setObjectName(c.name);
+        a->setShortcut(c.keys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, c.signal);
+    }
+    arrangeMenu_->addSeparator();
     auto* all = arrangeMenu_->addAction("Select All");
     all->setObjectName("a_select_all");
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));

@@ -120,6 +120,11 @@ signals:
     // Several objects' edits, to be made as one step.
     void editsRequested(const std::vector<kae::app::CanvasEdit>& edits);
     void chosenChanged(const QStringList& sections);
+    // Ctrl+C, Ctrl+V and Ctrl+D on the canvas: the chosen objects copied,
+    // the copies pasted, or both at once with the copies moved by the grid.
+    void copyRequested();
+    void pasteRequested();
+    void duplicateRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -172,6 +172,9 @@ private:
     void showChosen(const QStringList& sections);
     // The objects selected in the object tree, chosen on the canvas with the one on the page.
     void chosenFromTree();
+    // Copy, paste and duplicate of the objects chosen on the canvas, by the tree's copy rules.
+    void copyFromCanvas();
+    void pasteFromCanvas(bool offsetByGrid);
     void showObjectTree();
     void showThemeWideTree();
     // Applies the page and loads the current node of `tree`; false when the
@@ -271,6 +274,7 @@ private:
     DesktopCanvas* canvas_ = nullptr;
     QToolButton* canvasButton_ = nullptr;
     bool arranging_ = false;  // several objects are written one after another: the canvas waits
+    std::vector<theme::ObjectClipboard> canvasClipboard_;  // the objects copied on the canvas
 };
 
 }  // namespace kae::app

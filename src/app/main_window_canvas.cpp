@@ -45,6 +45,12 @@ void MainWindow::buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons) {
     connect(canvas_, &DesktopCanvas::editsRequested, this,
             [this](const std::vector<CanvasEdit>& edits) { editsFromCanvas(edits); });
     connect(canvas_, &DesktopCanvas::chosenChanged, this, [this](const QStringList& s) { showChosen(s); });
+    connect(canvas_, &DesktopCanvas::copyRequested, this, [this] { copyFromCanvas(); });
+    connect(canvas_, &DesktopCanvas::pasteRequested, this, [this] { pasteFromCanvas(false); });
+    connect(canvas_, &DesktopCanvas::duplicateRequested, this, [this] {
+        copyFromCanvas();
+        pasteFromCanvas(true);
+    });
     // Several objects are chosen in the object tree as on the canvas.
     objectTree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
@@ -150,6 +156,48 @@ void MainWindow::chosenFromTree() {
         if (canvasNode(nodes[size_t(i)].text) == i) sections.push_back(nodes[size_t(i)].text);
     }
     canvas_->setChosen(sections);
+}
+
+void MainWindow::copyFromCanvas() {
+    canvasClipboard_.clear();
+    for (const std::string& section : canvas_->chosen())
+        if (const int index = canvasNode(section); index >= 0)
+            canvasClipboard_.push_back(theme::copyNode(trees_.objects.nodes, index));
+}
+
+void MainWindow::pasteFromCanvas(bool offsetByGrid) {
+    const int target = operatedNode();
+    if (canvasClipboard_.empty() || target < 0 || !applyIfDirty()) return;
+    const std::vector<theme::TreeNode> nodes = trees_.objects.nodes;
+    std::vector<theme::PastedNode> pasted;
+    // One step: the copies, and for a duplicate their moves by the grid.
+    ini::JournalStepScope step("paste of " + std::to_string(canvasClipboard_.size()) + " objects");
+    try {
+        // Each copy goes just before the object on the page, as a paste in the tree does.
+        for (const theme::ObjectClipboard& copied : canvasClipboard_)
+            if (std::optional<theme::PastedNode> p = theme::pasteNode(state_.themePath, nodes, target, copied))
+                pasted.push_back(*p);
+        if (!pasted.empty()) ini::changeJournal().markObjectsChanged();
+    } catch (const UserError& e) {
+        dialogs_.showError(this, QString::fromStdString(e.what()));
+    }
+    if (pasted.empty()) return;
+    if (state_.reloadLevel == 0) state_.reloadLevel = 1;
+    if (pasted.front().owner != pasted.front().section) state_.currentFile = pasted.front().owner + ".ini";
+    rebuildAndSelect(pasted.front().owner, pasted.front().section);
+    std::vector<std::string> copies;
+    for (const theme::PastedNode& p : pasted) copies.push_back(p.section);
+    canvas_->setChosen(copies);
+    if (!offsetByGrid) return;
+    const int grid = std::max(1, canvas_->drawing().grid);
+    std::vector<CanvasEdit> moves;
+    for (const std::string& section : canvas_->chosen())
+        for (const theme::PlacedObject& o : canvas_->drawing().objects)
+            if (o.geometry.section == section) {
+                theme::PositionEdit edit = theme::moveEdit(o, grid, grid, 1, false);
+                if (!edit.empty()) moves.push_back({section, edit});
+            }
+    editsFromCanvas(moves);
 }
 
 void MainWindow::chooseFromCanvas(const QString& section) {

@@ -223,6 +223,35 @@ private slots:
         QVERIFY(canvas->guides().empty());
     }
 
+    // Copy, paste and duplicate take the whole selection by the tree's copy
+    // rules; a duplicate stands one grid step off; each is one undo step.
+    void copyPasteAndDuplicate() {
+        PageEditor e(std::string(kRow).replace(0, 8, "grid=10\r\n"));
+        auto* canvas = shownCanvas(e);
+        const std::string before = PageEditor::readAt(e.theme() + "desktop0.ini");
+        drag(canvas, {110, 110}, {110, 110});
+        drag(canvas, {215, 135}, {215, 135}, Qt::ControlModifier);
+        canvas->view()->setFocus();
+        QTest::keyClick(canvas->view(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(chosen(canvas), (std::vector<std::string>{"shape_1_1", "shape_2_1"}));
+        QCOMPARE(e.value("shape_1_1", "x"), std::string("110"));
+        QCOMPARE(e.value("shape_1_1", "y"), std::string("110"));
+        QCOMPARE(e.value("shape_2_1", "x"), std::string("220"));
+        QCOMPARE(e.value("shape_2_1", "y"), std::string("140"));
+        QCOMPARE(e.value("shape_1", "x"), std::string("100"));
+        e.window->undoStep();
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), before);
+
+        drag(canvas, {110, 110}, {110, 110});
+        drag(canvas, {215, 135}, {215, 135}, Qt::ControlModifier);
+        canvas->view()->setFocus();
+        QTest::keyClick(canvas->view(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(canvas->view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.value("shape_1_1", "x"), std::string("100"));
+        QCOMPARE(e.value("shape_2_1", "x"), std::string("210"));
+        QCOMPARE(e.keyLines("shape_2_1"), e.keyLines("shape_2"));
+    }
+
     // Ctrl+wheel zooms about the cursor through the listed steps; Ctrl+0 is 100 %.
     void zoom() {
         PageEditor e(kRow);
