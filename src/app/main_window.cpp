@@ -206,11 +206,15 @@ void MainWindow::buildLayout() {
                 [this, tree](QTreeWidgetItem* now, QTreeWidgetItem* before) { currentNodeChanged(tree, now, before); });
         // Assistive tools select an item without making it current (a click and
         // the keys make it current first): such a selection makes it current.
+        // Ctrl or Shift in the object tree chooses more objects instead.
         connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
-            const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-            if (quietTrees_ == 0 && tree == objectTree_) chosenFromTree();
-            if (quietTrees_ > 0 || selected.size() != 1 || selected.front() == tree->currentItem()) return;
-            tree->setCurrentItem(selected.front());
+            if (quietTrees_ > 0) return;
+            if (tree == objectTree_ && (extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier)))
+                return chosenFromTree();
+            QTreeWidgetItem* picked = nullptr;
+            for (QTreeWidgetItem* item : tree->selectedItems())
+                if (item != tree->currentItem()) picked = item;
+            if (picked) tree->setCurrentItem(picked);
         });
         treeLayout->addWidget(tree, 1);
         return tree;

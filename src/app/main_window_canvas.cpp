@@ -145,9 +145,7 @@ void MainWindow::showChosen(const QStringList& sections) {
 }
 
 void MainWindow::chosenFromTree() {
-    // Only Ctrl or Shift in the tree chooses more; a plain click or key makes another node current.
-    if (!canvas_ || state_.currentSection.empty() || !(extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier)))
-        return;
+    if (!canvas_ || state_.currentSection.empty()) return;
     std::vector<std::string> sections{state_.currentSection};
     const auto& nodes = trees_.objects.nodes;
     for (QTreeWidgetItemIterator it(objectTree_, QTreeWidgetItemIterator::Selected); *it; ++it) {
