@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,6 +37,26 @@ QFont qfont(const graphics::TextStyle& style) {
     font.setBold(style.bold);
     font.setItalic(style.italic);
     return font;
+}
+
+// A tool's 16 x 16 icon: the guide line (when there is one) in the outline
+// colour and the objects as grey boxes, each "x y w h" in a text.
+QIcon toolIcon(const char* boxes, QLine guide) {
+    QPixmap icon(16, 16);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    QStringList numbers = QString(boxes).split(' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 3 < numbers.size(); i += 4) {
+        const QRect box(numbers[i].toInt(), numbers[i + 1].toInt(), numbers[i + 2].toInt(), numbers[i + 3].toInt());
+        p.fillRect(box, QColor(110, 110, 110));
+        p.setPen(QColor(40, 40, 40));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    if (!guide.isNull()) {
+        p.setPen(QPen(qcolour(graphics::kSelectionOutline), 1));
+        p.drawLine(guide);
+    }
+    return QIcon(icon);
 }
 
 // Texts are measured as they are drawn: on a picture of the canvas's kind.
@@ -174,6 +196,7 @@ DesktopCanvas::DesktopCanvas(QWidget* parent) : QWidget(parent) {
     buildArrangeTools(bar);
     row->addStretch(1);
     column->addWidget(bar);
+    column->addWidget(arrangeBar_);  // a row of its own: it fits a narrow canvas
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("sa_canvas");
     scroll_->setWidgetResizable(false);
@@ -435,7 +458,7 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
     arrangeBar_->setObjectName("tb_canvas_arrange");
     arrangeBar_->setAccessibleName("Arrange");
     arrangeBar_->setIconSize(QSize(16, 16));
-    arrangeBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    arrangeBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     arrangeMenu_ = new QMenu("Arrange", this);
     arrangeMenu_->setObjectName("m_canvas_arrange");
     auto* menuButton = new QToolButton(bar);
@@ -448,7 +471,8 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
     struct Tool {
         const char* name;
         const char* caption;
-        const char* glyph;  // the toolbar's short form
+        const char* boxes;  // the toolbar icon's boxes and guide line
+        QLine guide;
         QKeySequence keys;
         std::function<std::vector<theme::PositionEdit>(const std::vector<theme::PlacedObject>&)> edits;
     };
@@ -456,27 +480,33 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
         return [this, how](const std::vector<theme::PlacedObject>& o) { return theme::alignEdits(o, how, drawing_.size); };
     };
     const Tool tools[] = {
-        {"a_align_left", "Align Left", "|<", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), align(Alignment::Left)},
-        {"a_align_right", "Align Right", ">|", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), align(Alignment::Right)},
-        {"a_align_top", "Align Top", "T", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), align(Alignment::Top)},
-        {"a_align_bottom", "Align Bottom", "_", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), align(Alignment::Bottom)},
-        {"a_align_hcentre", "Align Horizontal Centers", "|", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
-         align(Alignment::HorizontalCentres)},
-        {"a_align_vcentre", "Align Vertical Centers", "-", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
-         align(Alignment::VerticalCentres)},
-        {"a_distribute_h", "Distribute Horizontally", "<->", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H),
+        {"a_align_left", "Align Left", "2 2 10 5 2 9 6 5", QLine(1, 0, 1, 15),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), align(Alignment::Left)},
+        {"a_align_right", "Align Right", "4 2 10 5 8 9 6 5", QLine(14, 0, 14, 15),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), align(Alignment::Right)},
+        {"a_align_top", "Align Top", "2 2 5 10 9 2 5 6", QLine(0, 1, 15, 1), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
+         align(Alignment::Top)},
+        {"a_align_bottom", "Align Bottom", "2 4 5 10 9 8 5 6", QLine(0, 14, 15, 14),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), align(Alignment::Bottom)},
+        {"a_align_hcentre", "Align Horizontal Centers", "3 2 10 5 5 9 6 5", QLine(8, 0, 8, 15),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), align(Alignment::HorizontalCentres)},
+        {"a_align_vcentre", "Align Vertical Centers", "2 3 5 10 9 5 5 6", QLine(0, 8, 15, 8),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), align(Alignment::VerticalCentres)},
+        {"a_distribute_h", "Distribute Horizontally", "0 4 4 8 6 4 4 8 12 4 4 8", QLine(),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H),
          [](const std::vector<theme::PlacedObject>& o) { return theme::distributeEdits(o, true); }},
-        {"a_distribute_v", "Distribute Vertically", "<|>", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V),
+        {"a_distribute_v", "Distribute Vertically", "4 0 8 4 4 6 8 4 4 12 8 4", QLine(),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V),
          [](const std::vector<theme::PlacedObject>& o) { return theme::distributeEdits(o, false); }},
-        {"a_same_width", "Same Width", "W", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W),
+        {"a_same_width", "Same Width", "2 1 12 5 2 9 12 6", QLine(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W),
          [](const std::vector<theme::PlacedObject>& o) { return theme::sameSizeEdits(o, true, false); }},
-        {"a_same_height", "Same Height", "H", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T),
+        {"a_same_height", "Same Height", "1 2 5 12 9 2 6 12", QLine(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T),
          [](const std::vector<theme::PlacedObject>& o) { return theme::sameSizeEdits(o, false, true); }},
-        {"a_same_size", "Same Size", "WH", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+        {"a_same_size", "Same Size", "1 1 6 6 9 9 6 6", QLine(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
          [](const std::vector<theme::PlacedObject>& o) { return theme::sameSizeEdits(o, true, true); }},
     };
     for (const Tool& t : tools) {
-        auto* action = new QAction(t.caption, this);
+        auto* action = new QAction(toolIcon(t.boxes, t.guide), t.caption, this);
         action->setObjectName(t.name);
         action->setShortcut(t.keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -484,11 +514,8 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
         connect(action, &QAction::triggered, this, [this, edits = t.edits] { requestEdits(edits(chosenObjects())); });
         addAction(action);  // the shortcut works anywhere on the canvas
         arrangeMenu_->addAction(action);
-        QAction* shown = arrangeBar_->addAction(t.glyph);
-        shown->setObjectName(QString(t.name) + "_tool");
-        shown->setToolTip(action->toolTip());
-        connect(shown, &QAction::triggered, action, &QAction::trigger);
-        if (QWidget* button = arrangeBar_->widgetForAction(shown)) button->setAccessibleName(t.caption);
+        arrangeBar_->addAction(action);
+        if (QWidget* button = arrangeBar_->widgetForAction(action)) button->setAccessibleName(t.caption);
     }
     arrangeMenu_->addSeparator();
     const struct {
@@ -526,7 +553,6 @@ void DesktopCanvas::buildArrangeTools(QWidget* bar) {
     actual->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(actual);
     connect(actual, &QAction::triggered, this, [this] { setZoom(1.0); });
-    bar->layout()->addWidget(arrangeBar_);
 }
 
 void DesktopCanvas::requestEdits(const std::vector<theme::PositionEdit>& edits) {
