@@ -560,7 +560,8 @@ void DesktopCanvas::requestEdits(const std::vector<theme::PositionEdit>& edits) 
     for (size_t i = 0; i < edits.size() && i < chosen_.size(); ++i)
         if (!edits[i].empty()) made.push_back({chosen_[i], edits[i]});
     if (made.empty()) return;
-    if (made.size() == 1 && made[0].section == selected_)
+    // With others chosen the move is theirs too (an edit of the page alone would reach them all).
+    if (chosen_.size() == 1 && made[0].section == selected_)
         emit editRequested(QString::fromStdString(made[0].section), made[0].edit);
     else
         emit editsRequested(made);

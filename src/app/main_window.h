@@ -172,6 +172,13 @@ private:
     void showChosen(const QStringList& sections);
     // The objects selected in the object tree, chosen on the canvas with the one on the page.
     void chosenFromTree();
+    // With several objects of one kind chosen on the canvas, an apply of the
+    // page writes the keys it changed in the section on the page into the
+    // other chosen sections of that kind too (in the same undo step). The keys
+    // of the section on the page before the apply (empty when nothing else is chosen):
+    using SectionKeys = std::vector<std::pair<std::string, std::string>>;
+    SectionKeys chosenKeysOnPage() const;
+    void writeChangedKeysIntoChosen(const SectionKeys& before);
     // Copy, paste and duplicate of the objects chosen on the canvas, by the tree's copy rules.
     void copyFromCanvas();
     void pasteFromCanvas(bool offsetByGrid);

@@ -24,6 +24,7 @@
 #include "core/i18n/charset.h"
 #include "core/i18n/language.h"
 #include "core/ini/change_journal.h"
+#include "core/ini/ini_file.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
@@ -154,6 +155,38 @@ void MainWindow::chosenFromTree() {
         if (canvasNode(nodes[size_t(i)].text) == i) sections.push_back(nodes[size_t(i)].text);
     }
     canvas_->setChosen(sections);
+}
+
+MainWindow::SectionKeys MainWindow::chosenKeysOnPage() const {
+    if (!canvas_ || arranging_ || canvas_->chosen().size() < 2 || canvas_->selected() != state_.currentSection ||
+        canvas_->fileBase() != state_.ownerFile)
+        return {};
+    const ini::IniFile file(theme::objectFilePath(state_.themePath, state_.ownerFile));
+    SectionKeys keys;
+    for (const std::string& key : file.keys(state_.currentSection))
+        keys.emplace_back(key, file.value(state_.currentSection, key).value_or(""));
+    return keys;
+}
+
+void MainWindow::writeChangedKeysIntoChosen(const SectionKeys& before) {
+    if (before.empty()) return;
+    const std::string path = theme::objectFilePath(state_.themePath, state_.ownerFile);
+    ini::IniFile file(path);
+    const std::string& section = state_.currentSection;
+    // The keys the apply changed, and only those. A key the section did not
+    // hold before cannot be told from a default the page filled in: it stays.
+    SectionKeys changed;
+    for (const auto& [key, was] : before)
+        if (std::optional<std::string> now = file.value(section, key); now && *now != was)
+            changed.emplace_back(key, *now);
+    if (changed.empty()) return;
+    const std::string type = file.readString(section, "type");
+    ini::update(path, [&](ini::IniFile& f) {
+        for (const std::string& other : canvas_->chosen()) {
+            if (other == section || f.readString(other, "type") != type) continue;  // the same kind only
+            for (const auto& [key, value] : changed) f.writeString(other, key, value);
+        }
+    });
 }
 
 void MainWindow::copyFromCanvas() {

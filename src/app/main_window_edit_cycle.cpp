@@ -251,8 +251,10 @@ void MainWindow::applyPage() {
     if (!state_.themeReadOnly) theme::stampThemeVersion(state_.themePath);
     // A writer that fails after writing other files says which they were.
     ini::ReplacedFiles written;
+    const SectionKeys before = objectOnPage ? chosenKeysOnPage() : SectionKeys{};
     try {
         runPageWriter();
+        if (objectOnPage) writeChangedKeysIntoChosen(before);
     } catch (const FileError& e) {
         throw FileError(e.what() + writtenBefore(written.paths(), state_.themePath));
     }

@@ -252,6 +252,27 @@ private slots:
         QCOMPARE(e.keyLines("shape_2_1"), e.keyLines("shape_2"));
     }
 
+    // With several objects of one kind chosen, a property edited on the page
+    // reaches every chosen section of that kind, that key alone, in one step.
+    void aPropertyEditReachesEveryChosenObject() {
+        PageEditor e(kRow);
+        auto* canvas = shownCanvas(e);
+        drag(canvas, {90, 80}, {400, 170});  // shape_1, shape_2 and text_1
+        QCOMPARE(chosen(canvas).size(), size_t(3));
+        const QStringList shape2 = e.keyLines("shape_2"), text1 = e.keyLines("text_1"), shape3 = e.keyLines("shape_3");
+        const std::string before = PageEditor::readAt(e.theme() + "desktop0.ini");
+        e.control<QAbstractButton>("cb_lock")->click();  // Locked
+        QVERIFY(e.window->applyIfDirty());
+        QCOMPARE(e.value("shape_1", "locked"), std::string("1"));
+        QStringList locked = shape2;
+        locked.replaceInStrings("locked=0", "locked=1");
+        QCOMPARE(e.keyLines("shape_2"), locked);
+        QCOMPARE(e.keyLines("text_1"), text1);    // another kind
+        QCOMPARE(e.keyLines("shape_3"), shape3);  // not chosen
+        e.window->undoStep();
+        QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), before);
+    }
+
     // Ctrl+wheel zooms about the cursor through the listed steps; Ctrl+0 is 100 %.
     void zoom() {
         PageEditor e(kRow);
