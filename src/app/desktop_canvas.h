@@ -1,11 +1,15 @@
 #pragma once
 // The desktop canvas beside the notebook: the desktop or form of the object
-// on the page drawn whole, at the size it fits or at 100 %. A click chooses
-// an object, the chosen one is outlined; dragging it, its handles or the
-// arrow keys ask for a position edit, which the window makes through the
-// object's page.
+// on the page drawn whole, fitted to the canvas or zoomed (25 % to 400 %).
+// A click chooses an object; Ctrl or Shift and a click, a rubber band (with
+// Alt: what it touches) or Ctrl+A choose several, the one on the page first.
+// Dragging the chosen objects (snapping to the guides of other objects and
+// the desktop's centre, Alt for a free drag), their handles, the arrow keys
+// and the arrange tools (align, distribute, same size) ask for position
+// edits, which the window makes through each object's page.
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -13,15 +17,26 @@
 
 #include "core/graphics/desktop_render.h"
 #include "core/theme/canvas_geometry.h"
+#include "core/theme/canvas_layout.h"
 
+class QAction;
+class QComboBox;
+class QMenu;
 class QScrollArea;
 class QTimer;
+class QToolBar;
 class QToolButton;
 
 namespace kae::app {
 
 class CanvasView;
 class PreviewTick;
+
+// One object's position edit of an arrangement.
+struct CanvasEdit {
+    std::string section;
+    theme::PositionEdit edit;
+};
 
 // Texts on the canvas pictures drawn with QPainter.
 class QtTextPainter : public graphics::TextPainter {
@@ -44,6 +59,7 @@ class DesktopCanvas : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHandleSize = 7;  // screen pixels
+    static constexpr double kMinZoom = 0.25, kMaxZoom = 4.0;
 
     explicit DesktopCanvas(QWidget* parent = nullptr);
     ~DesktopCanvas() override;
@@ -71,11 +87,26 @@ public:
 
     const std::string& fileBase() const { return fileBase_; }
     const std::string& selected() const { return selected_; }
+    // The chosen objects, the one on the page first.
+    const std::vector<std::string>& chosen() const { return chosen_; }
+    // Chooses the sections of the drawing among `sections` (the first is the
+    // one on the page); says so through chosenChanged.
+    void setChosen(const std::vector<std::string>& sections);
+    // The guides the drag in progress snapped to.
+    const std::vector<theme::SnapGuide>& guides() const { return guides_; }
+    // The arrange tools and the menu that holds them with their shortcuts.
+    QToolBar* arrangeBar() const { return arrangeBar_; }
+    QMenu* arrangeMenu() const { return arrangeMenu_; }
     const graphics::DesktopDrawing& drawing() const { return drawing_; }
     const QImage& composed() const { return composed_; }
 
     bool fitsWindow() const;
+    // Off: the zoom (100 % unless chosen).
     void setFitsWindow(bool fit);
+    // Screen pixels per desktop pixel when not fitted, kMinZoom to kMaxZoom;
+    // `about` (a view point) stays over the same desktop point.
+    void setZoom(double zoom, std::optional<QPoint> about = {});
+    double zoom() const { return zoom_; }
     // Screen pixels per desktop pixel.
     double scale() const;
     // The place on the view of a desktop point, and back.
@@ -86,6 +117,14 @@ public:
 signals:
     void objectChosen(const QString& section);
     void editRequested(const QString& section, const kae::theme::PositionEdit& edit);
+    // Several objects' edits, to be made as one step.
+    void editsRequested(const std::vector<kae::app::CanvasEdit>& edits);
+    void chosenChanged(const QStringList& sections);
+    // Ctrl+C, Ctrl+V and Ctrl+D on the canvas: the chosen objects copied,
+    // the copies pasted, or both at once with the copies moved by the grid.
+    void copyRequested();
+    void pasteRequested();
+    void duplicateRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,13 +142,21 @@ private:
     void remakeShown(QSize size);
     void layOutView();
     const theme::PlacedObject* selectedObject() const;
+    const theme::PlacedObject* objectOf(const std::string& section) const;
+    // The chosen objects of the drawing, the one on the page first.
+    std::vector<theme::PlacedObject> chosenObjects() const;
+    bool isChosen(const std::string& section) const;
+    void buildArrangeTools(QWidget* bar);
+    // Edits of the chosen objects: several as one step, one as before.
+    void requestEdits(const std::vector<theme::PositionEdit>& edits);
     // The view's mouse and keys.
-    void press(const QPoint& at);
-    void move(const QPoint& at);
+    void press(const QPoint& at, Qt::KeyboardModifiers modifiers);
+    void move(const QPoint& at, Qt::KeyboardModifiers modifiers);
     // The cursor over the view when no button is held: a resize cursor on a handle.
     void hover(const QPoint& at);
     void release();
-    bool key(int key, bool shift);
+    bool key(int key, Qt::KeyboardModifiers modifiers);
+    bool wheel(const QPoint& at, int delta, Qt::KeyboardModifiers modifiers);
     void paintView(QWidget* view, const QRect& exposed);
 
     QtTextPainter painter_;
@@ -118,21 +165,31 @@ private:
     const PreviewTick* clock_ = nullptr;
     theme::CanvasSize screen_ = theme::kDefaultScreen;
     std::string fileBase_, selected_;
+    std::vector<std::string> chosen_;  // selected_ first while it is set
+    std::vector<theme::SnapGuide> guides_;
+    double zoom_ = 1.0;
     bool stale_ = true;
     graphics::DesktopDrawing drawing_;
     QImage composed_;
     QImage shown_;  // composed_ at the view's size, made once per size so a drag only outlines
 
     struct Drag {
+        enum class Kind { Move, Resize, Band } kind = Kind::Move;
         std::string section;
-        int edges = 0;  // 0: a move
-        QPointF start;
-        theme::PositionEdit edit;
+        int edges = 0;  // the resized edges
+        QPointF start, now;
+        theme::PositionEdit edit;            // a resize
+        std::vector<theme::PositionEdit> edits;  // a move: one for each chosen object
+        bool touching = false;               // a band with Alt: what it touches
+        bool adding = false;                 // a band with Ctrl or Shift: added to the chosen
     };
     std::optional<Drag> drag_;
 
     QTimer* clockTick_ = nullptr;
     QToolButton* fitButton_ = nullptr;
+    QComboBox* zoomList_ = nullptr;
+    QToolBar* arrangeBar_ = nullptr;
+    QMenu* arrangeMenu_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     CanvasView* view_ = nullptr;
 };

@@ -197,14 +197,23 @@ void MainWindow::buildLayout() {
         tree->installEventFilter(this);
         tree->viewport()->installEventFilter(this);
         tree->setDragDropMode(QAbstractItemView::NoDragDrop);
-        connect(tree, &QTreeWidget::itemClicked, this, [this, tree] { chooseNode(tree); });
+        // A click on the node already current chooses it again (applies and reloads it).
+        connect(tree, &QTreeWidget::itemClicked, this, [this, tree](QTreeWidgetItem* item) {
+            if (item == pressedCurrent_) chooseNode(tree);
+        });
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [this, tree](QTreeWidgetItem* now, QTreeWidgetItem* before) { currentNodeChanged(tree, now, before); });
         // Assistive tools select an item without making it current (a click and
-        // the arrow keys make it current first): such a selection chooses the node.
+        // the keys make it current first): such a selection makes it current.
+        // Ctrl or Shift in the object tree chooses more objects instead.
         connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
-            const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-            if (selected.size() != 1 || selected.front() == tree->currentItem()) return;
-            tree->setCurrentItem(selected.front());
-            chooseNode(tree);
+            if (quietTrees_ > 0) return;
+            if (tree == objectTree_ && (extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier)))
+                return chosenFromTree();
+            QTreeWidgetItem* picked = nullptr;
+            for (QTreeWidgetItem* item : tree->selectedItems())
+                if (item != tree->currentItem()) picked = item;
+            if (picked) tree->setCurrentItem(picked);
         });
         treeLayout->addWidget(tree, 1);
         return tree;
@@ -333,6 +342,7 @@ void MainWindow::buildObjectMenu() {
     on("om_copy", [this] { copyObject(); });
     on("om_paste", [this] { pasteObject(); });
     buildReferencesMenu();
+    setObjectMenuShortcuts();
 }
 
 QString MainWindow::objectName(int n) const { return objectNameText(state_, n); }
@@ -369,7 +379,8 @@ void MainWindow::setFullLayout(bool full) {
         closeButton_->setText("Ok");
         restoreButton_->setText(buttonText("cancel", "Cancel"));
     }
-    int width = (full ? kFullWidth : kCompactWidth) + (canvas_ && !canvas_->isHidden() ? kCanvasWidth : 0);
+    int width = full ? kFullWidth : kCompactWidth;
+    if (canvas_ && !canvas_->isHidden()) width += canvasRoom(width);
     setMinimumWidth(width);
     setMaximumWidth(width);
     resize(width, height());
@@ -406,6 +417,7 @@ void MainWindow::newObjectPressed() {
 }
 
 void MainWindow::buildTrees() {
+    QuietTrees quiet(*this);  // the build loads what it selects itself
     checkThemeWritable();
     // Temporary files of writers killed before their rename go when a theme is opened.
     ini::removeStaleTemporaryFiles(state_.themePath);
@@ -480,6 +492,7 @@ void MainWindow::fillObjectTree() {
 }
 
 void MainWindow::selectObjectNode(int index) {
+    QuietTrees quiet(*this);
     for (QTreeWidgetItemIterator it(objectTree_); *it; ++it)
         if ((*it)->data(0, kRoleIndex).toInt() == index) {
             objectTree_->setCurrentItem(*it);
@@ -562,7 +575,6 @@ void MainWindow::prepareObjectMenu(int index) {
 void MainWindow::popUpObjectMenuForSelection() {
     QTreeWidgetItem* item = objectTree_->currentItem();
     if (!item) return;
-    chooseNode(objectTree_);
     prepareObjectMenu(item->data(0, kRoleIndex).toInt());
     // 45 pixels right of the tree's left edge, 20 pixels a row below the top row.
     int row = 0;
@@ -585,18 +597,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             chooseNode(tree);
             return true;
         }
-        if (tree == objectTree_ && key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            popUpObjectMenuForSelection();
-            return true;
-        }
-        if (tree == objectTree_ && key->key() == Qt::Key_Delete) {
-            deleteObject();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat()) chooseNode(tree);
-    } else if (tree == objectTree_ && watched == tree->viewport() && handleTreeDrag(event)) {
+        if (tree == objectTree_ && runObjectShortcut(*key)) return true;
+    }
+    // Ctrl or Shift on the object tree's own click or key chooses more objects (see currentNodeChanged).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        extendingTreeSelection_ = int(static_cast<QInputEvent*>(event)->modifiers());
+    else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+        extendingTreeSelection_ = 0;
+    if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Whether the click that follows is on the node already current.
+        QTreeWidgetItem* current = tree->currentItem();
+        pressedCurrent_ = current && tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == current
+                              ? current
+                              : nullptr;
+    }
+    if (tree == objectTree_ && watched == tree->viewport() && handleTreeDrag(event)) {
         return true;
     } else if (tree == objectTree_ && watched == tree->viewport() &&
                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
@@ -604,9 +619,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::RightButton) {
             QTreeWidgetItem* item = tree->itemAt(mouse->position().toPoint());
             if (!item) return true;
-            tree->setCurrentItem(item);  // a right click selects first
-            if (event->type() == QEvent::MouseButtonRelease) {
-                chooseNode(tree);
+            tree->setCurrentItem(item);  // a right click chooses first
+            if (event->type() == QEvent::MouseButtonRelease && tree->currentItem() == item) {
                 prepareObjectMenu(item->data(0, kRoleIndex).toInt());
                 objectMenu_->popup(mouse->globalPosition().toPoint());
             }

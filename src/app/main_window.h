@@ -17,6 +17,7 @@
 #include "app/preview_tick.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
 class QMenu;
@@ -35,6 +36,7 @@ namespace kae::app {
 class CheckWindow;
 class CommandBuilder;
 class DesktopCanvas;
+struct CanvasEdit;
 class Dialogs;
 class HelpWindow;
 class PropertyPage;
@@ -51,7 +53,7 @@ public:
     static constexpr int kFullWidth = 792;
     static constexpr int kCompactWidth = 606;
     static constexpr int kLayoutThreshold = 750;
-    static constexpr int kCanvasWidth = 520;  // added to the window while the canvas is shown
+    static constexpr int kCanvasWidth = 520;  // added to the window while the canvas is shown and the screen has room
     // Tree items hold the absolute index of their node under this role.
     static constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
@@ -172,11 +174,42 @@ private:
     void buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons);
     // The canvas shows the file of the node on the page and outlines it.
     void canvasFollowPage();
+    // The width the shown canvas adds to a window `without` wide: kCanvasWidth,
+    // or what the screen's available width leaves (the window never grows past it).
+    int canvasRoom(int without);
     void chooseFromCanvas(const QString& section);
     void editFromCanvas(const QString& section, const theme::PositionEdit& edit);
+    // Several objects' position edits, each typed into its page and applied, as one undo step.
+    void editsFromCanvas(const std::vector<CanvasEdit>& edits);
+    // Types an edit into the position fields of the page on show; false when none took it.
+    bool typePosition(const theme::PositionEdit& edit);
+    // The object node of a section of the canvas's file, or -1.
+    int canvasNode(const std::string& section) const;
+    // The objects chosen on the canvas: selected in the object tree, counted in the header.
+    void showChosen(const QStringList& sections);
+    // The objects selected in the object tree, chosen on the canvas with the one on the page.
+    void chosenFromTree();
+    // With several objects of one kind chosen on the canvas, an apply of the
+    // page writes the keys it changed in the section on the page into the
+    // other chosen sections of that kind too (in the same undo step). The keys
+    // of the section on the page before the apply (empty when nothing else is chosen):
+    using SectionKeys = std::vector<std::pair<std::string, std::string>>;
+    SectionKeys chosenKeysOnPage() const;
+    void writeChangedKeysIntoChosen(const SectionKeys& before);
+    // Copy, paste and duplicate of the objects chosen on the canvas, by the tree's copy rules.
+    void copyFromCanvas();
+    void pasteFromCanvas(bool offsetByGrid);
     void showObjectTree();
     void showThemeWideTree();
-    void chooseNode(QTreeWidget* tree);
+    // Applies the page and loads the current node of `tree`; false when the
+    // page could not be written (the page stays as it was).
+    bool chooseNode(QTreeWidget* tree);
+    // The one way a node becomes current (mouse, every key, type-ahead,
+    // assistive tools, the canvas, the check window): the tree's current item
+    // changed. A refused change puts the highlight back.
+    void currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTreeWidgetItem* before);
+    // Makes `item` current as the user would; an item already current is chosen again.
+    void makeCurrent(QTreeWidget* tree, QTreeWidgetItem* item);
     void loadObjectNode(int index);
     void loadThemeWideNode(int index);
     void loadNode(const PageLoad& load, const QString& caption);
@@ -205,7 +238,13 @@ private:
     void reselect(const std::string& ownerFile, const std::string& section, const std::string& element,
                   bool themeWide);
     void popUpObjectMenuForSelection();
+    // The keys of the context menu's items (shown in them): Ctrl+C, Ctrl+V,
+    // F2, Delete, Ctrl+N (the New menu at the node) and Shift+F10 (the menu).
+    void setObjectMenuShortcuts();
+    // Runs the item of a key of the object tree when the menu offers it for the current node.
+    bool runObjectShortcut(const QKeyEvent& key);
     void fillObjectTree();
+    // Makes the node current without choosing it (the caller loads it).
     void selectObjectNode(int index);
     // The object node the operations work on, or -1.
     int operatedNode() const;
@@ -237,6 +276,19 @@ private:
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
+    int quietTrees_ = 0;  // above 0 while the window itself sets the trees' current items
+    QTreeWidgetItem* pressedCurrent_ = nullptr;  // the current item the last press in a tree was on
+    int extendingTreeSelection_ = 0;  // the modifiers of the click or key the object tree is handling
+    class QuietTrees {
+    public:
+        explicit QuietTrees(MainWindow& window) : window_(window) { ++window_.quietTrees_; }
+        ~QuietTrees() { --window_.quietTrees_; }
+        QuietTrees(const QuietTrees&) = delete;
+        QuietTrees& operator=(const QuietTrees&) = delete;
+
+    private:
+        MainWindow& window_;
+    };
     bool editedSinceApply_ = false;
     bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 
@@ -259,6 +311,8 @@ private:
     QMenu* newMenu_ = nullptr;
     DesktopCanvas* canvas_ = nullptr;
     QToolButton* canvasButton_ = nullptr;
+    bool arranging_ = false;  // several objects are written one after another: the canvas waits
+    std::vector<theme::ObjectClipboard> canvasClipboard_;  // the objects copied on the canvas
 };
 
 }  // namespace kae::app

@@ -61,9 +61,8 @@ void MainWindow::showFinding(const theme::Finding& finding) {
                 if (tree == objectTree_) showObjectTree();
                 else showThemeWideTree();
             }
-            tree->setCurrentItem(*it);
             tree->scrollToItem(*it);
-            chooseNode(tree);
+            makeCurrent(tree, *it);
             return;
         }
 }

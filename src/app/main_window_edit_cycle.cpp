@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <filesystem>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
@@ -189,16 +191,47 @@ void MainWindow::loadThemeWideNode(int index) {
     loadNode(load, qs(node.text));
 }
 
-void MainWindow::chooseNode(QTreeWidget* tree) {
+bool MainWindow::chooseNode(QTreeWidget* tree) {
     QTreeWidgetItem* item = tree->currentItem();
-    if (!item) return;
-    if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
-    else themeTree_->setCurrentItem(nullptr);
-    if (!applyIfDirty()) return;
+    if (!item) return true;
+    if (!applyIfDirty()) return false;
+    {
+        QuietTrees quiet(*this);
+        if (tree == themeTree_) objectTree_->setCurrentItem(nullptr);
+        else themeTree_->setCurrentItem(nullptr);
+    }
     for (PropertyPage* p : pages_) p->clearSubEditorMarks();
     int index = item->data(0, kRoleIndex).toInt();
     if (tree == themeTree_) loadThemeWideNode(index);
     else loadObjectNode(index);
+    return true;
+}
+
+void MainWindow::currentNodeChanged(QTreeWidget* tree, QTreeWidgetItem* now, QTreeWidgetItem* before) {
+    if (quietTrees_ > 0 || !now) return;
+    // Ctrl or Shift with a click or a key chooses one more object with the one
+    // on the page: the page and the current node stay.
+    if (tree == objectTree_ && before && (extendingTreeSelection_ & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        QuietTrees quiet(*this);
+        tree->selectionModel()->setCurrentIndex(tree->indexFromItem(before), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (chooseNode(tree)) return;
+    // The page kept its edits: the highlight goes back to the node on the page
+    // once the view has finished the click or key that moved it (a press
+    // selects after it makes current).
+    QTimer::singleShot(0, this, [this, tree, before] {
+        QTreeWidgetItem* back = nullptr;  // `before` is only used while it is still in the tree
+        for (QTreeWidgetItemIterator it(tree); *it && !back; ++it)
+            if (*it == before) back = *it;
+        QuietTrees quiet(*this);
+        tree->setCurrentItem(back);
+    });
+}
+
+void MainWindow::makeCurrent(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (tree->currentItem() == item) chooseNode(tree);
+    else tree->setCurrentItem(item);
 }
 
 void MainWindow::applyPage() {
@@ -221,8 +254,10 @@ void MainWindow::applyPage() {
     if (!state_.themeReadOnly) theme::stampThemeVersion(state_.themePath);
     // A writer that fails after writing other files says which they were.
     ini::ReplacedFiles written;
+    const SectionKeys before = objectOnPage ? chosenKeysOnPage() : SectionKeys{};
     try {
         runPageWriter();
+        if (objectOnPage) writeChangedKeysIntoChosen(before);
     } catch (const FileError& e) {
         throw FileError(e.what() + writtenBefore(written.paths(), state_.themePath));
     }

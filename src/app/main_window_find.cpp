@@ -131,9 +131,8 @@ void MainWindow::chooseTreeNode(bool themeWide, int index) {
                 if (themeWide) showThemeWideTree();
                 else showObjectTree();
             }
-            tree->setCurrentItem(*it);
             tree->scrollToItem(*it);
-            chooseNode(tree);
+            makeCurrent(tree, *it);
             return;
         }
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -35,6 +36,53 @@ int MainWindow::operatedNode() const {
     if (!item) return -1;
     int index = item->data(0, kNodeIndexRole).toInt();
     return index >= 0 && index < int(trees_.objects.nodes.size()) ? index : -1;
+}
+
+namespace {
+struct ObjectShortcut {
+    const char* item;
+    QKeyCombination keys;
+};
+constexpr ObjectShortcut kObjectShortcuts[] = {
+    {"om_copy", Qt::CTRL | Qt::Key_C}, {"om_paste", Qt::CTRL | Qt::Key_V}, {"om_rename", QKeyCombination(Qt::Key_F2)},
+    {"om_delete", QKeyCombination(Qt::Key_Delete)}, {"om_new", Qt::CTRL | Qt::Key_N},
+};
+}  // namespace
+
+void MainWindow::setObjectMenuShortcuts() {
+    // The items only show the keys: the tree's key handling runs them, for the current node.
+    for (QAction* a : objectMenu_->actions())
+        for (const ObjectShortcut& s : kObjectShortcuts)
+            if (a->objectName() == s.item) {
+                a->setShortcut(QKeySequence(s.keys));
+                a->setShortcutContext(Qt::WidgetShortcut);
+            }
+}
+
+bool MainWindow::runObjectShortcut(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) {
+        popUpObjectMenuForSelection();
+        return true;
+    }
+    const int index = operatedNode();
+    for (const ObjectShortcut& s : kObjectShortcuts) {
+        if (key.keyCombination() != s.keys) continue;
+        if (index < 0) return true;
+        prepareObjectMenu(index);
+        for (QAction* a : objectMenu_->actions()) {
+            if (a->objectName() != s.item || !a->isVisible() || !a->isEnabled()) continue;
+            if (a->menu()) {
+                // The New menu opens under the node, as the context menu does.
+                QTreeWidgetItem* item = objectTree_->currentItem();
+                QRect row = item ? objectTree_->visualItemRect(item) : QRect();
+                a->menu()->popup(objectTree_->viewport()->mapToGlobal(row.bottomLeft() + QPoint(45, 0)));
+            } else {
+                a->trigger();
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::rebuildAndSelect(const std::string& owner, const std::string& section) {

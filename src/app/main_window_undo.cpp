@@ -109,6 +109,7 @@ void MainWindow::reselect(const std::string& ownerFile, const std::string& secti
                                : theme::equalsIgnoringCase(nodes[size_t(i)].text, section) &&
                                      theme::equalsIgnoringCase(theme::ownerOfNode(nodes, i), ownerFile);
         if (!found) continue;
+        QuietTrees quiet(*this);  // loaded just below
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if ((*it)->data(0, kNodeIndexRole).toInt() == i) tree->setCurrentItem(*it);
         if (themeWide) loadThemeWideNode(i);

@@ -78,7 +78,6 @@ public:
         for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 if ((*it)->text(0) == text) {
-                    tree->setCurrentItem(*it);
                     tree->scrollToItem(*it);
                     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
                     return;
@@ -93,7 +92,7 @@ public:
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             int index = (*it)->data(0, app::MainWindow::kNodeIndexRole).toInt();
             if (window->trees().themeWide.nodes[size_t(index)].image != image) continue;
-            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
             return;
         }

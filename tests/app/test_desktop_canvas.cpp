@@ -6,11 +6,13 @@
 #include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/desktop_canvas.h"
+#include "app/pages/button_preview.h"
 #include "core/theme/program_settings.h"
 #include "page_fixture.h"
 
@@ -74,14 +76,17 @@ private slots:
         QVERIFY(drawn("Gr\xfc\xdf\x80") != utf8);
     }
 
-    // A button label turned by its text flags is drawn on the canvas as the
-    // Button page's preview draws it: the flat text and its shadow turned
-    // together about the label's box, +90 reading upwards, -90 downwards.
+    // A button label turned by its text flags is drawn on the canvas and in
+    // the Button page's preview as the platform turns it: the escapement
+    // turns counter-clockwise, so textflags 2 (90 degrees) reads upwards and
+    // textflags 1 (270 degrees) downwards, the shadow turned with the text.
+    // Only the button's picture clips the label, not its own corner.
     void turnedLabelsAsThePreviewTurnsThem() {
         struct Case {
             const char* flags;
-            int rotation;  // as the preview turns its painter
-        } const cases[] = {{"1", -90}, {"2", 90}, {"0", 0}};
+            int escapement;  // as the page hands it to the preview
+            int rotation;    // the painter's turn, clockwise on the screen
+        } const cases[] = {{"1", 270, 90}, {"2", 90, -90}, {"0", 0, 0}};
         for (const Case& c : cases) {
             PageEditor e(std::string("[button_1]\r\ntype=1\r\nx=20\r\ny=30\r\nwidth=70\r\nheight=90\r\ntext=Turn\r\n"
                                      "x label=6\r\ny label=4\r\nfontsize=12\r\nfontcolor1=65280\r\nshadow=255\r\n"
@@ -113,17 +118,48 @@ private slots:
             };
             paint(QColor(255, 0, 0), 1);
             paint(QColor(0, 255, 0), 0);
+
+            // The preview with the same label at the same offsets.
+            kae::app::ButtonPreview preview;
+            preview.setBackground(Qt::transparent);
+            preview.setLabel("Turn", font, QColor(0, 255, 0), QColor(255, 0, 0), c.escapement);
+            preview.moveLabel(QPoint(6, 4));
+            QImage previewed(preview.size(), QImage::Format_RGBA8888);
+            previewed.fill(Qt::transparent);
+            preview.render(&previewed, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background
+
             bool inked = false;
             for (int y = 0; y < 90; ++y)
                 for (int x = 0; x < 70; ++x) {
                     const QColor want = expected.pixelColor(x, y);
                     const kae::Rgba got = drawn.at(x, y);
                     inked = inked || got.a != 0;
+                    const QString where = QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y);
+                    QVERIFY2(previewed.pixelColor(x, y) == want, qPrintable("preview " + where));
                     if (got.a == 0 && want.alpha() == 0) continue;  // clear either way
-                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want,
-                             qPrintable(QString("textflags=%1 at %2,%3").arg(c.flags).arg(x).arg(y)));
+                    QVERIFY2(QColor(got.r, got.g, got.b, got.a) == want, qPrintable("canvas " + where));
                 }
             QVERIFY(inked);
+        }
+    }
+
+    // Where objects overlap, the first section stands in front: it shows
+    // and it takes the click.
+    void theFirstSectionIsInFront() {
+        PageEditor e("[shape_1]\r\ntype=16\r\nx=0\r\ny=0\r\nwidth=30\r\nheight=30\r\ncolor=255\r\n"
+                     "[shape_2]\r\ntype=16\r\nx=20\r\ny=20\r\nwidth=30\r\nheight=30\r\ncolor=65280\r\n");
+        e.window->buildTrees();
+        auto* canvas = shownCanvas(e);
+        const struct {
+            QPoint at;
+            const char* section;
+            QColor colour;
+        } clicks[] = {{{25, 25}, "shape_1", Qt::red}, {{45, 45}, "shape_2", Qt::green}, {{5, 5}, "shape_1", Qt::red}};
+        for (const auto& c : clicks) {
+            QCOMPARE(canvas->composed().pixelColor(c.at), c.colour);
+            drag(canvas, c.at, c.at);
+            QCOMPARE(canvas->selected(), std::string(c.section));
+            QCOMPARE(e.state.currentSection, std::string(c.section));
         }
     }
 
@@ -136,6 +172,10 @@ private slots:
         toggle->click();
         QVERIFY(e.window->canvas()->isVisible());
         QVERIFY(e.window->width() > narrow);
+        // The window grows by the canvas's width as far as the screen has room, never past it.
+        const int frame = e.window->frameGeometry().width() - e.window->width();
+        const int available = e.window->screen()->availableGeometry().width();
+        QCOMPARE(e.window->width(), std::min(narrow + kae::app::MainWindow::kCanvasWidth, available - frame));
         QVERIFY(kae::theme::storedSettingBool(kae::theme::setting::CanvasShown));
         QTest::keyClick(e.window.get(), Qt::Key_F4);
         QVERIFY(!e.window->canvas()->isVisible());
@@ -232,7 +272,7 @@ private slots:
         drag(canvas, {100, 570}, {110, 551});  // desktop1's grid of 1
         QCOMPARE(e.value("taskbar", "x"), std::string("10"));
         QCOMPARE(e.value("taskbar", "y"), std::string("541"));
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{10, 541, 300, 24}));
     }
 
     // A list keeps its place in the f keys: its page writes them.
@@ -256,9 +296,9 @@ private slots:
         drag(canvas, {650, 450}, {650, 450});
         QCOMPARE(e.window->activePage(), QString("aclock"));
         QCOMPARE(canvas->selected(), std::string("aclock_1"));
-        drag(canvas, {650, 450}, {661, 444});  // the grid of 5 takes the corner to 610, 395
+        drag(canvas, {650, 450}, {661, 464});  // no guide near: the grid of 5 takes the corner to 610, 415
         QCOMPARE(e.value("aclock_1", "x"), std::string("610"));
-        QCOMPARE(e.value("aclock_1", "y"), std::string("395"));
+        QCOMPARE(e.value("aclock_1", "y"), std::string("415"));
     }
 
     // The digital clock stands on desktop 0 at its page's empty size with no
@@ -274,20 +314,20 @@ private slots:
             e->window->buildTrees();
         }
         auto* canvas = shownCanvas(dragged);
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{200, 0, 120, 24}));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{200, 0, 120, 24}));
         drag(canvas, {250, 10}, {250, 10});
         QCOMPARE(dragged.window->activePage(), QString("clock"));
         QCOMPARE(canvas->selected(), std::string("clock"));
         QCOMPARE(canvas->fileBase(), std::string("desktop0"));
-        drag(canvas, {250, 10}, {262, 33});  // the grid of 5 takes the corner to 210, 25
+        drag(canvas, {250, 10}, {262, 73});  // no guide near: the grid of 5 takes the corner to 210, 65
         QCOMPARE(dragged.value("clock", "x"), std::string("210"));
-        QCOMPARE(dragged.value("clock", "y"), std::string("25"));
-        QCOMPARE(canvas->drawing().objects.back().rect, (kae::theme::CanvasRect{210, 25, 120, 24}));
+        QCOMPARE(dragged.value("clock", "y"), std::string("65"));
+        QCOMPARE(canvas->drawing().objects.front().rect, (kae::theme::CanvasRect{210, 65, 120, 24}));
 
         typed.control<QToolButton>("b_themetree")->click();
         typed.choose("Clock");
         typed.type("E_left", "210");
-        typed.type("E_top", "25");
+        typed.type("E_top", "65");
         QVERIFY(typed.window->applyIfDirty());
         QCOMPARE(dragged.keyLines("clock"), typed.keyLines("clock"));
         QCOMPARE(PageEditor::readAt(dragged.theme() + "t_clock1.bmp"), PageEditor::readAt(typed.theme() + "t_clock1.bmp"));
@@ -297,7 +337,7 @@ private slots:
             dragged.window->previewTick().setClock([at] { return QDateTime(QDate(2026, 12, 21), at, Qt::UTC); },
                                                    [offset] { return offset; });
             canvas->redraw();
-            return canvas->drawing().pictures.back()->pixels;
+            return canvas->drawing().pictures.front()->pixels;
         };
         const auto ten = clockAt(QTime(10, 0, 0), 60);
         QVERIFY(ten == clockAt(QTime(10, 0, 30), 60));

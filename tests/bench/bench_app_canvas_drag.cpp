@@ -1,12 +1,14 @@
 // One step of a drag on the desktop canvas of the real window: the mouse
 // moves over the view with the button held, and the view repaints (the
-// desktop as composed, the moved outline). Against the frame budget of a
-// 60 Hz screen: a step must fit in one frame. Medians over the steps, for the
-// sample theme and for a desktop of 300 objects, the canvas fitted to a
-// large window; the drag is dropped where it started, so nothing is written
-// until the last step, which checks that the drag moved the object.
+// desktop as composed, the moved outlines, the snap guides). Against the
+// frame budget of a 60 Hz screen: a step must fit in one frame. Medians over
+// the steps, for the sample theme and for a desktop of 300 objects, and
+// for 100 chosen objects of a desktop of 1,000 (within half a frame), the
+// canvas fitted to a large window; the drag is dropped where it started, so
+// nothing is written until the last step, which checks that the drag moved
+// the object.
 //
-//   bench_app_canvas_drag [--small]    (--small: 10 steps instead of 200, 60 objects)
+//   bench_app_canvas_drag [--small]    (--small: 10 steps instead of 200, 60 and 200 objects, 20 chosen)
 
 #include <QMouseEvent>
 #include <QTest>
@@ -26,6 +28,7 @@ namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kGoal = 1.0;
+constexpr double kManyChosenGoal = 0.5;  // a drag of many chosen objects leaves half a frame to the rest
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -83,7 +86,7 @@ void mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons
 
 // The median time of one drag step on the theme's desktop 0, in seconds; a
 // message and nullopt when the drag could not be made.
-std::optional<double> dragStep(const std::string& themeFolder, int steps, QSize* viewSize) {
+std::optional<double> dragStep(const std::string& themeFolder, int steps, int chosenCount, QSize* viewSize) {
     kae::bench::Editor editor(themeFolder);
     editor.window->resize(1900, 1000);
     editor.window->setCanvasShown(true);
@@ -116,6 +119,20 @@ std::optional<double> dragStep(const std::string& themeFolder, int steps, QSize*
         std::fprintf(stderr, "bench_app_canvas_drag: a click on %s chose \"%s\"\n", section.c_str(),
                      canvas->selected().c_str());
         return std::nullopt;
+    }
+    // More objects chosen with it: the free ones, the dragged one first.
+    if (chosenCount > 1) {
+        std::vector<std::string> more{section};
+        for (const kae::theme::PlacedObject& o : objects)
+            if (int(more.size()) < chosenCount && o.geometry.section != section && !o.geometry.locked &&
+                o.geometry.keys != kae::theme::PositionKeys::ThemeWide)
+                more.push_back(o.geometry.section);
+        canvas->setChosen(more);
+        if (int(canvas->chosen().size()) != chosenCount) {
+            std::fprintf(stderr, "bench_app_canvas_drag: %zu objects chosen, not %d\n", canvas->chosen().size(),
+                         chosenCount);
+            return std::nullopt;
+        }
     }
     *viewSize = view->size();
     PaintCounter counter;
@@ -153,26 +170,41 @@ int main(int argc, char** argv) {
     const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
     const int steps = small ? 10 : 200;
     const int objects = small ? 60 : 300;
+    const int many = small ? 200 : 1000, chosen = small ? 20 : 100;
     kae::bench::Scratch scratch("kae-bench-canvas-drag");
     fs::copy(KAE_SOURCE_DIR "/examples/sample", scratch.folder() / "sample", fs::copy_options::recursive);
     writeCrowdedTheme(scratch.folder() / "crowded", objects);
+    writeCrowdedTheme(scratch.folder() / "many", many);
 
+    // The offscreen platform's own screen is 800 pixels wide, which leaves the
+    // canvas almost no room beside the notebook: a screen of a desktop's size.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") && !platform.contains("configfile")) {
+        const fs::path screen = scratch.folder() / "screen.json";
+        std::ofstream(screen) << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray::fromStdString(screen.string()));
+    }
     int qtArgc = 1;
     char qtName[] = "bench_app_canvas_drag";
     char* qtArgv[] = {qtName, nullptr};
     QApplication app(qtArgc, qtArgv);
     struct Run {
         std::string name, folder;
+        int chosen;
+        double goal;
     } const runs[] = {
-        {"sample theme", (scratch.folder() / "sample").string() + "/"},
-        {std::to_string(objects) + " objects", (scratch.folder() / "crowded").string() + "/"},
+        {"sample theme", (scratch.folder() / "sample").string() + "/", 1, kGoal},
+        {std::to_string(objects) + " objects", (scratch.folder() / "crowded").string() + "/", 1, kGoal},
+        {std::to_string(chosen) + " of " + std::to_string(many) + " objects chosen",
+         (scratch.folder() / "many").string() + "/", chosen, kManyChosenGoal},
     };
     for (const Run& run : runs) {
         QSize view;
-        std::optional<double> step = dragStep(run.folder, steps, &view);
+        std::optional<double> step = dragStep(run.folder, steps, run.chosen, &view);
         if (!step) return 1;
         std::printf("canvas drag step, %s (view %d by %d): %.3f ms  %.3fx frame budget of 16.7 ms (goal <= %.1fx)\n",
-                    run.name.c_str(), view.width(), view.height(), *step * 1e3, *step * 1e3 / kFrameBudgetMs, kGoal);
+                    run.name.c_str(), view.width(), view.height(), *step * 1e3, *step * 1e3 / kFrameBudgetMs, run.goal);
     }
     return 0;
 }

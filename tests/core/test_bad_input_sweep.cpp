@@ -599,7 +599,7 @@ Reader canvasReader() {
                     const theme::PlacedObject& o = objects[i];
                     if (o.rect.width < 1 || o.rect.height < 1) throw std::logic_error("an empty rectangle");
                     std::optional<size_t> hit = theme::objectAt(objects, o.rect.left, o.rect.top);
-                    if (!hit || *hit < i) throw std::logic_error("a click on a corner misses");
+                    if (!hit || *hit > i) throw std::logic_error("a click on a corner misses");
                     theme::CanvasRect moved = theme::editedRect(o, theme::moveEdit(o, 3, 3, 4, true));
                     if (moved.width != o.rect.width) throw std::logic_error("a move changes the size");
                     result += o.geometry.section + ":" + std::to_string(moved.left) + "," + std::to_string(moved.top) + ";";

@@ -110,7 +110,8 @@ TEST(CanvasGeometry, ContainersAreTheScreenOrTheirOwnSize) {
               (CanvasSize{1, 300}));
 }
 
-TEST(CanvasGeometry, ObjectsComeInFileOrderAndTheLastOnTopIsHit) {
+// The first object section stands in front: where two overlap, it takes the click.
+TEST(CanvasGeometry, ObjectsComeInFileOrderAndTheFirstInFrontIsHit) {
     ini::IniFile file = iniText("[desktop0]\ntype=0\n"
                             "[button_1]\ntype=1\nx=0\ny=0\nwidth=50\nheight=50\n"
                             "[menu]\ntype=9999\n"
@@ -128,7 +129,7 @@ TEST(CanvasGeometry, ObjectsComeInFileOrderAndTheLastOnTopIsHit) {
     struct Hit {
         int x, y;
         std::optional<size_t> object;
-    } const hits[] = {{10, 10, 0}, {30, 30, 1}, {49, 49, 1}, {74, 74, 1}, {75, 75, std::nullopt},
+    } const hits[] = {{10, 10, 0}, {30, 30, 0}, {49, 49, 0}, {50, 50, 1}, {74, 74, 1}, {75, 75, std::nullopt},
                       {0, 60, std::nullopt}, {200, 100, 2}, {200, 99, std::nullopt}, {-1, 0, std::nullopt}};
     for (const Hit& h : hits) EXPECT_EQ(objectAt(objects, h.x, h.y), h.object) << h.x << "," << h.y;
 }

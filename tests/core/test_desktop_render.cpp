@@ -213,6 +213,34 @@ TEST(DesktopRender, TheComposedDesktopMatchesAPlainComposition) {
     EXPECT_EQ(painter.calls[1], (std::vector<std::string>{"html_1", "HTML view (placeholder)"}));
 }
 
+// The first object section of a file is the front-most object: where
+// objects overlap it shows, and the taskbar stands in front of them all.
+TEST(DesktopRender, TheFirstSectionStandsInFront) {
+    test::TempFolder theme;
+    theme.write("desktop0.ini", "[desktop0]\ntype=0\ncolor=0\n"
+                                "[shape_1]\ntype=16\nx=2\ny=2\nwidth=6\nheight=6\ncolor=255\n"
+                                "[shape_2]\ntype=16\nx=4\ny=4\nwidth=6\nheight=6\ncolor=65280\n"
+                                "[shape_3]\ntype=16\nx=0\ny=0\nwidth=12\nheight=12\ncolor=16711680\n"
+                                "[taskbar]\ntype=11\ny=9\nwidth=12\nheight=3\n");
+    DesktopRenderer renderer(theme.folder());
+    DesktopDrawing d = renderer.draw("desktop0", {12, 12});
+    ASSERT_EQ(d.objects.size(), 4u);
+    const Image composed = composeDesktop(d);
+    for (int y = 0; y < 9; ++y)  // above the taskbar, which takes the clicks below
+        for (int x = 0; x < 12; ++x) {
+            Rgba want = x >= 2 && x < 8 && y >= 2 && y < 8 ? Rgba{255, 0, 0, 255}
+                        : x >= 4 && x < 10 && y >= 4         ? Rgba{0, 255, 0, 255}
+                                                           : Rgba{0, 0, 255, 255};
+            EXPECT_EQ(composed.at(x, y), want) << x << "," << y;
+        }
+    const std::pair<int, const char*> hits[] = {{5, "shape_1"}, {8, "shape_2"}, {1, "shape_3"}, {10, "taskbar"}};
+    for (const auto& [at, section] : hits) {
+        std::optional<size_t> hit = theme::objectAt(d.objects, at, at);
+        ASSERT_TRUE(hit) << at;
+        EXPECT_EQ(d.objects[*hit].geometry.section, section) << at;
+    }
+}
+
 TEST(DesktopRender, ARedrawDrawsOnlyWhatChanged) {
     test::TempFolder theme;
     theme.write("p.bmp", [&] { auto b = formats::encodeBmp(numbered(2, 2)); return std::string(b.begin(), b.end()); }());
@@ -263,8 +291,8 @@ TEST(DesktopRender, TheTaskbarOfDesktopZeroStandsOnEveryDesktop) {
     for (const char* file : {"desktop0", "desktop1"}) {
         DesktopDrawing d = renderer.draw(file, {64, 48});
         ASSERT_FALSE(d.objects.empty());
-        EXPECT_EQ(d.objects.back().geometry.section, "taskbar") << file;
-        EXPECT_EQ(d.objects.back().rect, (theme::CanvasRect{0, 40, 64, 8}));
+        EXPECT_EQ(d.objects.front().geometry.section, "taskbar") << file << ": in front of the objects";
+        EXPECT_EQ(d.objects.front().rect, (theme::CanvasRect{0, 40, 64, 8}));
     }
     EXPECT_TRUE(renderer.draw("form1", {64, 48}).objects.empty());
     // The desktop panel is a window of its own, without them.
@@ -607,8 +635,8 @@ TEST(DesktopRender, TurnedLabelsTurnWithTheirShadow) {
         const char* flags;
         theme::CanvasRect text, shadow;  // in the button
     } const cases[] = {
-        {"1", {2, 1, 3, 4}, {3, 0, 3, 4}},
-        {"2", {2, 1, 3, 4}, {1, 2, 3, 4}},
+        {"1", {2, 1, 3, 4}, {1, 2, 3, 4}},  // 270 degrees: downwards
+        {"2", {2, 1, 3, 4}, {3, 0, 3, 4}},  // 90 degrees: upwards
         {"0", {2, 1, 4, 3}, {3, 2, 4, 3}},
         {"3", {2, 1, 4, 3}, {3, 2, 4, 3}},
     };
@@ -647,22 +675,22 @@ TEST(DesktopRender, ClocksAloneAreDrawnAgainAtTheNextSecond) {
     renderer.setTime(when);
     DesktopDrawing d = renderer.draw("desktop0", {130, 130});
     ASSERT_EQ(d.objects.size(), 4u);
-    ASSERT_EQ(d.objects[1].geometry.section, "aclock_1");
+    ASSERT_EQ(d.objects[2].geometry.section, "aclock_1");  // behind the digital clock and shape_1
     const std::vector<std::shared_ptr<const Image>> before = d.pictures;
     const size_t kept = renderer.keptPictures();
     Image composed = composeDesktop(d);
 
     EXPECT_TRUE(renderer.redrawClocks(d).empty()) << "the same second";
     renderer.setTime(when + seconds{1});
-    EXPECT_EQ(renderer.redrawClocks(d), std::vector<size_t>{1});
-    EXPECT_NE(d.pictures[1], before[1]);
-    EXPECT_NE(d.pictures[1]->pixels, before[1]->pixels);
-    for (size_t i : {0u, 2u}) EXPECT_EQ(d.pictures[i], before[i]) << i;
+    EXPECT_EQ(renderer.redrawClocks(d), std::vector<size_t>{2});
+    EXPECT_NE(d.pictures[2], before[2]);
+    EXPECT_NE(d.pictures[2]->pixels, before[2]->pixels);
+    for (size_t i : {1u, 3u}) EXPECT_EQ(d.pictures[i], before[i]) << i;
     EXPECT_EQ(renderer.keptPictures(), kept) << "the second before is not kept";
     EXPECT_TRUE(d.problems.empty());
 
-    const Image part = composeArea(d, d.objects[1].rect);
-    const theme::CanvasRect area = onDesktop(d, d.objects[1].rect);
+    const Image part = composeArea(d, d.objects[2].rect);
+    const theme::CanvasRect area = onDesktop(d, d.objects[2].rect);
     EXPECT_EQ(area, (theme::CanvasRect{10, 0, 100, 97}));
     for (int y = 0; y < part.height; ++y)
         for (int x = 0; x < part.width; ++x) composed.at(int(area.left) + x, int(area.top) + y) = part.at(x, y);

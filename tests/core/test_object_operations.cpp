@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/ini/file_calls.h"
+#include "core/ini/ini_file.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_operations.h"
 #include "core/theme/section_move.h"
@@ -233,6 +234,48 @@ TEST(ObjectOperations, RenameKeepsEveryKeyAndChecksFirst) {
     EXPECT_FALSE(exists(t, "desktop0.list_1.vlst"));
     EXPECT_EQ(t.read("desktop0.list_9.vlst"), "items");
     EXPECT_EQ(renameObject(t.folder(), "desktop0", "gone", "x", image::Button), RenameOutcome::NotFound);
+}
+
+// A list's file field that names its item file follows the file when the
+// list is renamed or copied, in the form it was written; one that names
+// another file stays as it is.
+TEST(ObjectOperations, AListsFileFieldFollowsItsItemFile) {
+    struct Case {
+        const char* listpath;
+        const char* renamed;  // after renaming list_1 to list_9
+        const char* pasted;   // the copy list_1_1, pasted in front of list_1
+    } const cases[] = {
+        {"desktop0.list_1.vlst", "desktop0.list_9.vlst", "desktop0.list_1_1.vlst"},
+        {"DESKTOP0.LIST_1.VLST", "desktop0.list_9.vlst", "desktop0.list_1_1.vlst"},
+        {"sub/../desktop0.list_1.vlst", "sub/../desktop0.list_1.vlst", "sub/../desktop0.list_1.vlst"},
+        {"other.vlst", "other.vlst", "other.vlst"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool rename : {true, false}) {
+            TempFolder t;
+            t.write("desktop0.ini", std::string("[desktop0]\r\n[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=") +
+                                        c.listpath + "\r\n");
+            t.write("desktop0.list_1.vlst", "items");
+            t.write("other.vlst", "other");
+            if (rename) {
+                ASSERT_EQ(renameObject(t.folder(), "desktop0", "list_1", "list_9", image::List), RenameOutcome::Renamed);
+                EXPECT_EQ(ini::IniFile(t.folder() + "desktop0.ini").readString("list_9", "listpath", "<absent>"),
+                          c.renamed)
+                    << c.listpath;
+                EXPECT_EQ(t.read("desktop0.list_9.vlst"), "items");
+            } else {
+                const std::vector<TreeNode> nodes = {{0, 0, "desktop0"}, {1, image::List, "list_1"}};
+                ASSERT_TRUE(pasteNode(t.folder(), nodes, 1, copyNode(nodes, 1)));
+                ini::IniFile pasted(t.folder() + "desktop0.ini");
+                EXPECT_EQ(pasted.readString("list_1_1", "listpath", "<absent>"), c.pasted) << c.listpath;
+                EXPECT_EQ(pasted.readString("list_1", "listpath", "<absent>"), c.listpath);
+                EXPECT_EQ(t.read("desktop0.list_1_1.vlst"), "items");
+                EXPECT_EQ(t.read("desktop0.list_1.vlst"), "items");
+            }
+            EXPECT_EQ(t.read("other.vlst"), "other");
+        }
+    }
 }
 
 TEST(ObjectOperations, RenameFilesRefusesWhatIsThere) {

@@ -76,6 +76,8 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
                 "[button_1]\r\ntype=1\r\npicture=nobutton.vbtn\r\n"
                 "[button_2]\r\ntype=1\r\nicon=noicon.ico\r\n"
                 "[text_1]\r\ntype=18\r\nfilename=notes.txt\r\n"
+                "[flash_1]\r\ntype=28\r\nfilename=banner.swf\r\n"
+                "[html_1]\r\ntype=17\r\nfilename=http://example.com/banner.swf\r\n"
                 "[list_1]\r\ntype=26\r\nlistfrom=1\r\nlistpath=\r\n"
                 "[list_2]\r\ntype=26\r\nlistfrom=1\r\nlistpath=mine.vlst\r\n"
                 "[menu]\r\ntype=9999\r\nlocalmenu=gone.mnu\r\n"
@@ -110,6 +112,7 @@ TEST(ThemeCheck, FindsEachFaultOnceWhereItIs) {
         {E, "desktop0.ini", "button_1", "picture", "file 'nobutton.vbtn' not found"},
         {E, "desktop0.ini", "button_2", "icon", "icon file 'noicon.ico' not found"},
         {E, "desktop0.ini", "text_1", "filename", "file 'notes.txt' not found"},
+        {E, "desktop0.ini", "flash_1", "filename", "file 'banner.swf' not found"},
         {E, "desktop0.ini", "list_1", "listpath", "list file 'desktop0.list_1.vlst' not found"},
         {E, "desktop0.ini", "list_2", "listpath", "list file 'mine.vlst' not found, nor 'desktop0.list_2.vlst'"},
         {E, "desktop0.ini", "menu", "localmenu", "file 'gone.mnu' not found"},
@@ -163,6 +166,8 @@ TEST(ThemeCheck, AcceptsWhatTheShellReads) {
         {"menu choices that are no files", "[menu]\r\ntype=9999\r\nlocalmenu=no menu\r\n"},
         {"a list from a folder", "[list_1]\r\ntype=26\r\nlistfrom=0\r\nlistpath=c:\\windows\r\n"},
         {"a system module's icon when no system folder is known", "[button_1]\r\ntype=1\r\nicon=shell32.dll,4\r\n"},
+        {"web addresses in web views", "[html_1]\r\ntype=17\r\nfilename=https://example.com/\r\n"
+                                       "[flash_1]\r\ntype=28\r\nfilename=about:blank\r\n"},
         {"a calendar without its file", "[calendar_1]\r\ntype=30\r\nshowd=1\r\n"},
         {"theme-wide sections", "[taskbar]\r\ntype=11\r\ntversion=3003\r\nx=0\r\n[theme]\r\ntype=15\r\nname=Mine\r\n"
                                 "[clock]\r\ntype=13\r\nformat=hh:mm\r\n[aclock_1]\r\ntype=27\r\nwidth1=2\r\n"},

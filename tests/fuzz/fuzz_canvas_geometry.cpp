@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const PlacedObject& o = objects[i];
         if (o.rect.width < 1 || o.rect.height < 1) std::abort();
         std::optional<size_t> hit = objectAt(objects, o.rect.left, o.rect.top);
-        if (!hit || *hit < i) std::abort();
+        if (!hit || *hit > i) std::abort();  // only an object in front of it may take the click
         for (int grid : {1, 7})
             for (bool snap : {false, true}) {
                 PositionEdit move = moveEdit(o, 13, -9, grid, snap);

@@ -8,9 +8,18 @@ namespace kae::app {
 
 ButtonPreview::ButtonPreview(QWidget* parent) : QWidget(parent) {
     setObjectName("p_button_preview");
-    setFixedSize(theme::kPreviewWidth, theme::kPreviewHeight);
+    // 342 x 170 where there is room; narrower (the coordinates strip open
+    // beside it) the scene keeps its coordinates and stays centred, its
+    // sides cut alike.
+    setFixedHeight(theme::kPreviewHeight);
+    setMinimumWidth(kNarrowest);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName("Button preview");
 }
+
+QSize ButtonPreview::sizeHint() const { return {theme::kPreviewWidth, theme::kPreviewHeight}; }
+
+QPoint ButtonPreview::sceneOrigin() const { return {(width() - theme::kPreviewWidth) / 2, 0}; }
 
 void ButtonPreview::setBackground(const QColor& colour) {
     background_ = colour;
@@ -69,6 +78,7 @@ void ButtonPreview::moveIcon(QPoint topLeft) {
 void ButtonPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), background_);
+    p.translate(sceneOrigin());
     if (!picture_.isNull()) {
         theme::Point corner = theme::pictureCorner(picture_.width(), picture_.height());
         p.drawImage(corner.x, corner.y, picture_);
@@ -78,13 +88,14 @@ void ButtonPreview::paintEvent(QPaintEvent*) {
         p.save();
         p.setFont(font_);
         QFontMetrics metrics(font_);
-        // Draw the text flat and turn it around the label's box: +90 degrees
-        // reads bottom to top, -90 top to bottom.
+        // Draw the text flat and turn it around the label's box. The
+        // escapement turns counter-clockwise: 90 degrees reads bottom to
+        // top, 270 top to bottom.
         p.translate(labelRect_.topLeft());
-        if (rotation_ == 270) {
+        if (rotation_ == 90) {
             p.translate(0, labelRect_.height());
             p.rotate(-90);
-        } else if (rotation_ == 90) {
+        } else if (rotation_ == 270) {
             p.translate(labelRect_.width(), 0);
             p.rotate(90);
         }
@@ -100,7 +111,7 @@ void ButtonPreview::paintEvent(QPaintEvent*) {
 
 void ButtonPreview::mousePressEvent(QMouseEvent* event) {
     if (!dragAllowed_ || event->button() != Qt::LeftButton) return;
-    QPoint at = event->position().toPoint();
+    QPoint at = event->position().toPoint() - sceneOrigin();
     // The label is drawn over the icon, so where they overlap it is the label that is taken.
     if (!text_.isEmpty() && labelRect_.contains(at)) {
         drag_ = Drag::Label;
@@ -113,7 +124,7 @@ void ButtonPreview::mousePressEvent(QMouseEvent* event) {
 
 void ButtonPreview::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::None) return;
-    QPoint to = event->position().toPoint() - grab_;
+    QPoint to = event->position().toPoint() - sceneOrigin() - grab_;
     if (drag_ == Drag::Icon) moveIcon(to);
     else moveLabel(to);
     emit dragMoved();

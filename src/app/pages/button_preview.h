@@ -1,5 +1,6 @@
 #pragma once
-// The 342 x 170 preview of the Button page: the state picture centred, the
+// The 342 x 170 preview of the Button page (narrower when the page has no
+// room, centred all the same): the state picture centred, the
 // label (drawn turned by 90 degrees either way when rotated) and the icon,
 // which can be dragged with the mouse while dragging is allowed.
 
@@ -15,7 +16,13 @@ namespace kae::app {
 class ButtonPreview : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kNarrowest = 120;
+
     explicit ButtonPreview(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // Where the scene's (0, 0) stands on the widget: the scene is 342 pixels
+    // wide and centred; label, icon and picture places are the scene's.
+    QPoint sceneOrigin() const;
 
     void setBackground(const QColor& colour);
     void setPicture(const QImage& picture);  // a null image shows none

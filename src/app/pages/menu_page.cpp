@@ -19,6 +19,7 @@
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
 #include "app/widgets/command_buttons.h"
+#include "app/widgets/icon_reference_delegate.h"
 #include "app/widgets/page_controls.h"
 #include "core/error.h"
 #include "core/i18n/charset.h"
@@ -119,6 +120,8 @@ void MenuPage::buildLayout() {
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     for (int i = 0; i < 3; ++i) grid_->setColumnWidth(i, kColumnWidths[i]);
+    grid_->setItemDelegateForColumn(
+        0, new IconReferenceDelegate([this] { return theme::iconSearchFolders(state()); }, grid_));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move in it
     grid_->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 2 * grid_->frameWidth() +

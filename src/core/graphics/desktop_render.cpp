@@ -73,16 +73,18 @@ void drawShadowedText(TextPainter& painter, Image& out, const theme::CanvasRect&
     painter.drawText(out, box, lines, style, align);
 }
 
-// A label turned by +90 degrees (reading upwards) or -90 (downwards) in the
-// box its turned text takes from (x, y), as the Button page's preview turns
-// it; its shadow lies one pixel right and down of the text before the turn,
-// so it turns with it.
-void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
+// A button's label with its top-left corner at (x, y), flat (turn 0) or
+// turned by +90 degrees (reading upwards) or -90 (downwards) in the box its
+// turned text takes from there, as the Button page's preview draws it: only
+// the button's picture clips it. Its shadow lies one pixel right and down of
+// the text before the turn, so it turns with it.
+void drawButtonLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, const std::string& text,
                      const TextStyle& style, uint32_t shadow, int turn) {
     const TextExtent flat = painter.measure(style, text);
     // The corner of the text's first letter, and one pixel along and one across from it.
-    const int64_t cx = turn == 90 ? x : x + flat.height, cy = turn == 90 ? y + flat.width : y;
-    const int along = turn == 90 ? 1 : -1;
+    int64_t cx = x, cy = y, alongX = 1, alongY = 1;
+    if (turn == 90) cy = y + flat.width, alongY = -1;
+    else if (turn == -90) cx = x + flat.height, alongX = -1;
     auto at = [&](int64_t px, int64_t py, const TextStyle& s) {
         constexpr int64_t kFar = int64_t(1) << 30;
         painter.drawTextAt(out, int(std::clamp(px, -kFar, kFar)), int(std::clamp(py, -kFar, kFar)), text, s, turn);
@@ -90,7 +92,7 @@ void drawTurnedLabel(TextPainter& painter, Image& out, int64_t x, int64_t y, con
     if (shadow != kKeyColorRef) {
         TextStyle under = style;
         under.colour = shadow;
-        at(cx + along, cy - along, under);
+        at(cx + alongX, cy + alongY, under);
     }
     at(cx, cy, style);
 }
@@ -152,13 +154,10 @@ void drawButton(Image& out, const theme::PlacedObject& o, const ini::IniFile& fi
     if (!c.painter || label.empty()) return;
     const TextStyle style = objectTextStyle(file, section, "fontcolor1");
     const uint32_t shadow = colourKey(file, section, "shadow", kKeyColorRef);
+    // Escapement 90 degrees (textflags 2) turns the text counter-clockwise, so
+    // it reads upwards; 270 degrees (textflags 1) reads downwards.
     const int64_t flags = file.readInteger(section, "textflags", 0);
-    if (flags != 1 && flags != 2) {
-        drawShadowedText(*c.painter, out, {lx, ly, out.width - lx, out.height - ly}, {label}, style, shadow,
-                         TextAlign::Left);
-        return;
-    }
-    drawTurnedLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 1 ? 90 : -90);
+    drawButtonLabel(*c.painter, out, lx, ly, label, style, shadow, flags == 2 ? 90 : flags == 1 ? -90 : 0);
 }
 
 void drawPictureObject(Image& out, const theme::PlacedObject& o, const ini::IniFile& file,
@@ -550,7 +549,8 @@ Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& wanted
                                                       back->height == drawing.size.height)
         for (int y = 0; y < out.height; ++y)
             std::copy_n(&back->at(int(area.left), int(area.top) + y), out.width, &out.at(0, y));
-    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i) {
+    // The front-most object is drawn last.
+    for (size_t i = std::min(drawing.objects.size(), drawing.pictures.size()); i-- > 0;) {
         const theme::CanvasRect& r = drawing.objects[i].rect;
         if (!drawing.pictures[i] || r.right() <= area.left || r.left >= area.right() || r.bottom() <= area.top ||
             r.top >= area.bottom())
@@ -562,7 +562,8 @@ Image composeArea(const DesktopDrawing& drawing, const theme::CanvasRect& wanted
 
 Image composeDesktop(const DesktopDrawing& drawing) {
     Image out = drawing.background ? *drawing.background : Image(drawing.size.width, drawing.size.height);
-    for (size_t i = 0; i < drawing.objects.size() && i < drawing.pictures.size(); ++i)
+    // The front-most object is drawn last.
+    for (size_t i = std::min(drawing.objects.size(), drawing.pictures.size()); i-- > 0;)
         if (drawing.pictures[i]) blendOnto(out, *drawing.pictures[i], drawing.objects[i].rect.left,
                                            drawing.objects[i].rect.top);
     return out;
@@ -629,12 +630,14 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         return orEmpty(size);
     };
     d.objects = theme::placeObjects(file, d.size, false, naturalSize);
+    // The taskbar, the tray and the clock stand in front of the desktop's objects.
+    std::vector<theme::PlacedObject> inFront;
     // The taskbar and tray sections that exist, shown.
     auto addTaskbars = [&](const ini::IniFile& source) {
         for (const char* s : {"taskbar", "tray"}) {
             if (!source.hasSection(s)) continue;
             std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(source, s, true);
-            if (g && g->look == CanvasLook::Taskbar && g->visible) d.objects.push_back({*g, theme::placeObject(*g, d.size)});
+            if (g && g->look == CanvasLook::Taskbar && g->visible) inFront.push_back({*g, theme::placeObject(*g, d.size)});
         }
     };
     // The digital clock stands on desktop 0 only.
@@ -642,7 +645,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         if (!file.hasSection("clock")) return;
         std::optional<theme::ObjectGeometry> g = theme::readObjectGeometry(file, "clock", true);
         if (g && g->look == CanvasLook::DigitalClock && g->visible)
-            d.objects.push_back({*g, theme::placeObject(*g, d.size, naturalSize(*g))});
+            inFront.push_back({*g, theme::placeObject(*g, d.size, naturalSize(*g))});
     };
     // The desktop panel is a window of its own: the taskbar and tray are not on it.
     if (isDesktop && d.size != screen) isDesktop = false;
@@ -657,6 +660,7 @@ DesktopDrawing DesktopRenderer::draw(const std::string& fileBase, theme::CanvasS
         addTaskbars(file);
         addClock();
     }
+    d.objects.insert(d.objects.begin(), inFront.begin(), inFront.end());
 
     std::optional<ini::IniFile> desktop0;
     const ObjectContext context = objectContext(fileBase);

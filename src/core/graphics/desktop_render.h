@@ -100,6 +100,8 @@ struct DesktopDrawing {
     std::string rootSection;
     int grid = 1;
     std::shared_ptr<const Image> background;
+    // Front-most first: the taskbar, tray and clock, then the objects in file
+    // order (the first object section of a file is the front-most object).
     std::vector<theme::PlacedObject> objects;
     std::vector<std::shared_ptr<const Image>> pictures;  // one per object
     std::vector<std::string> problems;

@@ -171,7 +171,7 @@ std::vector<PlacedObject> placeObjects(
 }
 
 std::optional<size_t> objectAt(std::span<const PlacedObject> objects, int64_t x, int64_t y) {
-    for (size_t i = objects.size(); i-- > 0;)
+    for (size_t i = 0; i < objects.size(); ++i)
         if (objects[i].rect.contains(x, y)) return i;
     return std::nullopt;
 }

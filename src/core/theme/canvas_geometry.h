@@ -111,8 +111,8 @@ std::vector<PlacedObject> placeObjects(
     const ini::IniFile& file, CanvasSize container, bool withThemeWide,
     const std::function<std::optional<CanvasSize>(const ObjectGeometry&)>& naturalSize);
 
-// The object under a point: the last in file order (drawn on top) whose
-// rectangle holds it.
+// The object under a point: the first whose rectangle holds it. Objects come
+// front-most first (the first object section of a file stands in front).
 std::optional<size_t> objectAt(std::span<const PlacedObject> objects, int64_t x, int64_t y);
 
 // What the position panel would hold after a move or resize: the texts of

@@ -69,7 +69,7 @@ const Keys kShapeKeys = {{"picture", V::Text, F::Shape}, {"opacity", V::Integer}
 const Keys kTextBlockKeys = {{"text", V::Text},          {"filename", V::Text, F::Text}, {"lockchanges", V::Integer},
                              {"backcolor", V::Colour},   {"shadowcolor", V::Colour},     {"alignment", V::Integer}};
 
-const Keys kHtmlKeys = {{"filename", V::Text}, {"hideonlywithform", V::Boolean}};
+const Keys kHtmlKeys = {{"filename", V::Text, F::Page}, {"hideonlywithform", V::Boolean}};
 
 const Keys kInputBoxKeys = {{"color", V::Colour}, {"bordercolor", V::Colour}, {"command", V::Text},
                             {"for object", V::Text}, {"psw1", V::Text}, {"command2", V::Command}};

@@ -29,6 +29,7 @@ enum class KeyFile {
     Shape,         // a picture or a .vshape skin
     Text,          // a text file; empty means the text is kept in the section
     Menu,          // a .mnu file, when the value holds ".mnu"
+    Page,          // an Html or Flash view's file: a name without a URL scheme is a file of the theme
 };
 
 // The indents of an object, left, top, right, bottom: the Indents window

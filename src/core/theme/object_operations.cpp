@@ -34,6 +34,21 @@ std::optional<std::string> themeFile(const std::string& themePath, const std::st
     return resolveFile(themePath, name);
 }
 
+// The text of a key of `section` that names the theme file at `oldPath`,
+// made to name `newName` (a bare name in the theme folder) in the same form:
+// a bare name stays bare, a path keeps its folders. Nullopt when the key
+// names another file or is not there.
+std::optional<std::string> keyFollowingFile(const std::string& themePath, const ini::IniFile& file,
+                                            const std::string& section, const std::string& key,
+                                            const std::string& oldPath, const std::string& newName) {
+    std::optional<std::string> stored = file.value(section, key);
+    if (!stored || stored->empty()) return std::nullopt;
+    std::optional<std::string> named = resolveFile(themePath, *stored);
+    if (!named || *named != oldPath) return std::nullopt;
+    const size_t slash = stored->find_last_of("/\\");
+    return (slash == std::string::npos ? std::string() : stored->substr(0, slash + 1)) + newName;
+}
+
 // Removes a side file of an object after its section was erased; when it
 // cannot be removed, the section's file goes back as it was.
 void removeSideFile(const std::string& themePath, const std::string& name, const std::string& sectionFile,
@@ -161,6 +176,23 @@ std::optional<PastedNode> pasteNode(const std::string& themePath, const std::vec
             }
         }
     }
+    if (kind == List) {
+        // The copy gets its own item file, and its file field names it when it named the original's.
+        const std::string name = targetOwner + "." + *finalName + ".vlst";
+        std::optional<std::string> items = themeFile(themePath, sourceOwner + "." + clipboard.copiedSection + ".vlst");
+        if (items && !themeFile(themePath, name)) {
+            try {
+                std::optional<std::string> field =
+                    keyFollowingFile(themePath, ini::IniFile(targetPath), *finalName, "listpath", *items, name);
+                formats::copyFileAtomically(*items, themePath + name);
+                if (field) ini::update(targetPath, [&](ini::IniFile& f) { f.writeString(*finalName, "listpath", *field); });
+            } catch (const FileError& e) {
+                if (targetBefore) ini::replaceFileAtomically(targetPath, *targetBefore);
+                if (std::optional<std::string> made = themeFile(themePath, name)) ini::removeFile(*made);
+                throw FileError(std::string(e.what()) + " Nothing was pasted.");
+            }
+        }
+    }
     if (isOneOf(kind, {Timer, AnalogClock})) return PastedNode{*finalName, *finalName};
     return PastedNode{targetOwner, *finalName};
 }
@@ -186,11 +218,15 @@ RenameOutcome renameObject(const std::string& themePath, const std::string& owne
 
     // A list's item file is bound to its name: it goes with it, after the check.
     std::optional<std::string> oldList, newList;
+    // The list's file field follows the file when it named it.
+    const std::string ownerPath = objectFilePath(themePath, owner);
+    std::optional<std::string> ownerBefore, listField;
     if (image == image::List) {
         oldList = themeFile(themePath, owner + "." + oldName + ".vlst");
         if (oldList) {
             const std::string name = owner + "." + newName + ".vlst";
             if (std::string problem = themeFileNameProblem(themePath, name); !problem.empty()) throw UserError(problem);
+            listField = keyFollowingFile(themePath, file, oldName, "listpath", *oldList, name);
             newList = themePath + name;
             formats::copyFileAtomically(*oldList, *newList);
             try {
@@ -202,8 +238,13 @@ RenameOutcome renameObject(const std::string& themePath, const std::string& owne
         }
     }
     try {
+        if (listField) {
+            ownerBefore = ini::readFileIfExists(ownerPath);
+            ini::update(ownerPath, [&](ini::IniFile& f) { f.writeString(oldName, "listpath", *listField); });
+        }
         moveSection(themePath, owner, owner, "", true, oldName, newName);
     } catch (const FileError&) {
+        if (ownerBefore) ini::replaceFileAtomically(ownerPath, *ownerBefore);
         if (newList) {
             formats::copyFileAtomically(*newList, *oldList);
             ini::removeFile(*newList);

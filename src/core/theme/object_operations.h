@@ -50,7 +50,8 @@ struct PastedNode {
 // that is no longer in its file. A form, menu file or script is copied to
 // the smallest free number ("form" + n, "menu" + n + ".mnu", "script" + n +
 // ".vscr"); an analog clock takes a copy of its face file unless one of the
-// new name exists. Throws FileError when a file cannot be written; the files
+// new name exists, and so does a list of its item file (owner.name.vlst),
+// its "listpath" then naming the copy when it named the original's. Throws FileError when a file cannot be written; the files
 // are then as they were.
 std::optional<PastedNode> pasteNode(const std::string& themePath, const std::vector<TreeNode>& nodes, int target,
                                     const ObjectClipboard& clipboard);
@@ -70,7 +71,7 @@ enum class RenameOutcome { Renamed, NameTaken, NotFound };
 // has a section of that name (without regard to case). The section moves to
 // the end of its file under the new name with every key it had (the page is
 // then applied over it). A list's item file owner.old.vlst is renamed with
-// it, after the name check. Throws FileError (nothing changed) when a file
+// it, after the name check, and its "listpath" follows when it named it. Throws FileError (nothing changed) when a file
 // cannot be written, UserError when the list file of the new name exists.
 RenameOutcome renameObject(const std::string& themePath, const std::string& owner, const std::string& oldName,
                            const std::string& newName, int image);

@@ -1,6 +1,7 @@
 #include "core/theme/theme_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <condition_variable>
 #include <iterator>
@@ -66,6 +67,16 @@ bool readsAsIntegerText(std::string_view text) {
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool hasSeparator(std::string_view name) { return name.find_first_of("\\/") != std::string_view::npos; }
+
+// A web address: a scheme of two or more letters, digits, '+', '-' or '.'
+// (starting with a letter) and a colon; one letter and a colon is a drive.
+bool hasUrlScheme(std::string_view name) {
+    const size_t colon = name.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    return true;
+}
 
 // A stored name that does not stay below the theme folder: a full path, a
 // drive, or a ".." part.
@@ -665,6 +676,8 @@ private:
             // choose the shared menu or none.
             if (!containsIgnoringCase(name, ".mnu")) return;
         }
+        // A web address ("http://...", "about:blank") is no file of the theme.
+        if (kind == KeyFile::Page && hasUrlScheme(name)) return;
         if (leavesFolder(name)) {
             judgeName(at, name, nullptr);
             return;
