@@ -28,11 +28,13 @@ struct Descriptor {
 
 std::vector<uint8_t> readFile(const std::string& path) {
     Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device under a theme's file name is refused, not waited on.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file.fd < 0) throw FileError("Cannot open file \"" + path + "\". " + reason(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) throw FileError("Cannot read file \"" + path + "\". " + reason(errno));
     if (S_ISDIR(info.st_mode)) throw FileError("Cannot open file \"" + path + "\". It is a folder.");
+    if (!S_ISREG(info.st_mode)) throw FileError("Cannot open file \"" + path + "\". It is not a regular file.");
     std::vector<uint8_t> bytes;
     bytes.reserve(size_t(info.st_size > 0 ? info.st_size : 0));
     uint8_t buffer[65536];

@@ -28,8 +28,11 @@ inline constexpr std::string_view kTempFileMarker = ".kae-tmp-";
 std::string temporaryWriterTag(long pid);
 
 // Keeps the permission bits of the file it replaces (a new file gets 0666
-// less the umask). A symbolic link is kept: the file it points to is replaced.
-// The folder must exist. Throws FileError with the platform's text and the path.
+// less the umask). A symbolic link is kept: the file it points to is
+// replaced, when it lies beneath the path's write root (see theme_jail.h);
+// otherwise, or for anything but a regular file, the write is refused
+// (OutsideWriteError) before anything is written. The folder must exist.
+// Throws FileError with the platform's text and the path.
 // After the rename, the stale temporary files of NAME in its folder are
 // removed: those of this host whose process no longer runs, and any older
 // than a day (other hosts' and the form without a process id). A live
@@ -38,13 +41,19 @@ std::string temporaryWriterTag(long pid);
 // the new ones are recorded in it.
 void replaceFileAtomically(const std::string& path, std::string_view bytes);
 
-// Removes a file of the theme (nothing when it does not exist). Throws
-// FileError with the platform's text and the path. The change journal keeps
-// what it held while a step is open.
+// Removes a file of the theme (nothing when it does not exist); a link is
+// removed itself. Refused as a replace is when the name lies outside its
+// write root. Throws FileError with the platform's text and the path. The
+// change journal keeps what it held while a step is open.
 void removeFile(const std::string& path);
 
+// Replaces `to` atomically with the bytes of the regular file `from` (which
+// may lie anywhere: only `to` must lie beneath its root).
+void copyFile(const std::string& from, const std::string& to);
+
 // The whole file, or nullopt when it does not exist. Throws FileError with
-// the platform's text and the path when it exists but cannot be read.
+// the platform's text and the path when it exists but cannot be read, and
+// when it is a FIFO, device or folder (which is never waited on).
 std::optional<std::string> readFileIfExists(const std::string& path);
 
 }  // namespace kae::ini

@@ -71,11 +71,8 @@ std::optional<std::string> currentBytes(const std::string& path) { return readFi
 // for an undo and first change first for a redo; each write is atomic.
 void putBack(const std::vector<FileChange>& changes, bool undo) {
     auto apply = [](const std::string& path, const std::optional<std::string>& bytes) {
-        if (bytes) {
-            replaceFileAtomically(path, *bytes);
-        } else if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            throw FileError("cannot remove " + path + ": " + std::strerror(errno));
-        }
+        if (bytes) replaceFileAtomically(path, *bytes);
+        else removeFile(path);
     };
     if (undo)
         for (auto c = changes.rbegin(); c != changes.rend(); ++c) apply(c->path, c->before);
