@@ -14,6 +14,7 @@
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
 #include "core/theme/theme_check.h"
+#include "core/theme/theme_files.h"
 #include "app/preview_tick.h"
 
 class QHBoxLayout;
@@ -193,6 +194,7 @@ private:
     QString buttonText(const char* key, const char* fallback) const;
 
     EditorState& state_;
+    theme::EditorWriteRoots writeRoots_{state_};  // nothing is written outside these while the window lives
     Dialogs& dialogs_;
     theme::StartPlan plan_;
     theme::Trees trees_;

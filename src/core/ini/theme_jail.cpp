@@ -309,8 +309,8 @@ std::string folderOfFile(const std::string& file) {
 }
 }  // namespace
 
-ChosenFileFolder::ChosenFileFolder(const std::string& chosenFile)
-    : root_(folderOfFile(chosenFile), "the chosen folder") {}
+ChosenFileFolder::ChosenFileFolder(const std::string& chosenFile, std::string role)
+    : root_(folderOfFile(chosenFile), std::move(role)) {}
 
 WritePlace::WritePlace(int folder, std::string name, std::string path, bool exists, mode_t mode, bool link)
     : folder_(folder), name_(std::move(name)), path_(std::move(path)), exists_(exists), mode_(mode), link_(link) {}
@@ -352,10 +352,21 @@ WritePlace placeForWrite(const std::string& path, FinalLink finalLink) {
         if (startsWithFolder(full, r.folder) && (!root || r.folder.size() > root->folder.size())) root = &r;
     static const Root kAnywhere{"/", "the file system"};
     if (roots.empty()) root = &kAnywhere;
-    if (!root) refuse(path + ": it lies outside " + describeRoots(roots) + ".");
+    if (!root) refuse(path + ": it lies outside " + describeRoots({roots.front()}) + ".");
 
     const std::string stored = root->folder == "/" ? full : full.substr(std::min(full.size(), root->folder.size() + 1));
     std::deque<std::string> parts = partsOf(std::string_view(full).substr(root->folder == "/" ? 0 : root->folder.size()));
+    // A name that climbs out as written ("c\..\..\esc.vcal") is refused as the
+    // theme's author meant it, whether or not the folders it names exist here.
+    int depth = 0;
+    for (const std::string& part : parts) {
+        depth += part == ".." ? -1 : part == "." ? 0 : 1;
+        if (depth < 0) {
+            std::string written = root->folder;
+            for (const std::string& p : parts) written += "/" + p;
+            refuse(stored + ": it leads to " + lexical(written) + ", outside " + describeRoots({*root}) + ".");
+        }
+    }
     if (std::optional<WritePlace> direct = openDirectly(*root, parts, finalLink)) return std::move(*direct);
     return Walk(*root, stored.empty() ? path : stored, path).run(std::move(parts), finalLink);
 }

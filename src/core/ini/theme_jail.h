@@ -58,7 +58,7 @@ private:
 // long as it lives (an export).
 class ChosenFileFolder {
 public:
-    explicit ChosenFileFolder(const std::string& chosenFile);
+    explicit ChosenFileFolder(const std::string& chosenFile, std::string role = "the chosen folder");
 
 private:
     WriteRoot root_;

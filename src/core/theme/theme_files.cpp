@@ -5,13 +5,43 @@
 
 #include "core/error.h"
 #include "core/ini/ini_file.h"
+#include "core/ini/registry.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::theme {
 
+namespace {
+std::string settingsFolder() {
+    try {
+        const std::string file = ini::defaultRegistryPath();
+        const size_t slash = file.find_last_of('/');
+        return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    } catch (const UserError&) {
+        return {};  // no home folder: no settings are written either
+    }
+}
+}  // namespace
+
+EditorWriteRoots::EditorWriteRoots(const EditorState& state)
+    : settings_(settingsFolder, "the settings folder"),
+      program_([&state] { return state.programPath; }, "the editor's folder"),
+      overlay_([&state] { return state.overlayPath; }, "the editor's folder"),
+      theme_([&state] { return state.themePath; }, "the theme folder") {}
+
 std::string objectFilePath(std::string_view themePath, std::string_view owner) {
     return themeFilePath(themePath, std::string(owner) + ".ini");
+}
+
+void checkSectionFileName(std::string_view section, std::string_view fileName) {
+    if (section.find_first_of("/\\") == std::string_view::npos) return;
+    throw UserError("The file \"" + std::string(fileName) + "\" of the section \"" + std::string(section) +
+                    "\" would lie outside the theme folder; it is not read or written.");
+}
+
+std::string sectionFilePath(std::string_view themePath, std::string_view section, std::string_view fileName) {
+    checkSectionFileName(section, fileName);
+    return themeFilePath(themePath, fileName);
 }
 
 void eraseObjectSection(std::string_view themePath, std::string_view owner, std::string_view section) {
