@@ -44,9 +44,13 @@ void stampThemeVersion(std::string_view themePath);
 
 // Copies the theme folder `from` into `to`, every file byte for byte and
 // every sub-folder, keeping their permission bits (a read-only medium's files
-// become writable for the user). `to` is made; when it exists it must be
-// empty. Throws UserError naming `to` when it holds files, FileError with the
-// file and the reason when a copy fails (what was copied stays).
+// become writable for the user). A link that stays inside the theme is
+// copied as a link (an absolute one made relative, so that it points into
+// the copy); a link that leaves it stops the copy (OutsideWriteError naming
+// it); FIFOs, devices and sockets are left behind. The copy is made in a
+// temporary folder beside `to` and renamed into place, so that a failure
+// leaves nothing. `to` must be missing or an empty folder: UserError naming
+// it otherwise; FileError with the file and the system's reason when a step fails.
 void copyThemeFolder(std::string_view from, std::string_view to);
 
 }  // namespace kae::theme
