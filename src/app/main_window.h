@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,12 @@
 #include "core/theme/startup.h"
 #include "core/theme/theme_check.h"
 #include "core/theme/theme_files.h"
+#include "core/ini/page_files.h"
 #include "app/preview_tick.h"
 
+class QFileSystemWatcher;
 class QHBoxLayout;
+class QTimer;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -180,6 +184,16 @@ private:
     void reselect(const std::string& ownerFile, const std::string& section, const std::string& element,
                   bool themeWide);
     void popUpObjectMenuForSelection();
+    // Files of the page changed by another program since it was loaded: true
+    // when the apply may go on (nothing of the page's section changed, or the
+    // user chose to write the page's values), false when the other
+    // program's version was taken and the page reloaded.
+    bool settleOutsideChanges();
+    // Watches the theme folder: a change from outside while nothing is
+    // edited reloads the trees and the page.
+    void watchThemeFolder();
+    void themeChangedOutside();
+    void reloadFromDisk();
     void fillObjectTree();
     void selectObjectNode(int index);
     // The object node the operations work on, or -1.
@@ -209,6 +223,11 @@ private:
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
     bool editedSinceApply_ = false;
+    ini::PageFiles pageFiles_;  // the files the page on show was loaded from, with their stamps
+    QFileSystemWatcher* themeWatcher_ = nullptr;
+    QTimer* outsideChangeTimer_ = nullptr;
+    std::string watchedTheme_;
+    std::map<std::string, ini::PageFiles::OwnChange> folderSnapshot_;  // the theme's files as last seen
     bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 
     QWidget* treePanel_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/ini/atomic_file.h"
+#include "core/ini/page_files.h"
 
 namespace kae::formats {
 
@@ -47,6 +48,7 @@ std::vector<uint8_t> readFile(const std::string& path) {
         if (got == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
+    ini::PageFiles::noteRead(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return bytes;
 }
 

@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"
+#include "core/ini/page_files.h"
 #include "core/ini/theme_jail.h"
 
 namespace kae::ini {
@@ -204,6 +205,8 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     if (!oldCopy.empty()) ::unlinkat(dir, oldCopy.c_str(), 0);
     ReplacedFiles::note(path);
+    PageFiles::noteWritten(path, bytes);
+    if (target != path) PageFiles::noteWritten(target, bytes);
     if (journal.recording()) journal.recordChange(target, before, std::string(bytes));
     removeStaleTemporaries(place.folderPath(), tempPrefix, host);
 }
@@ -218,6 +221,8 @@ void removeFile(const std::string& path) {
         if (errno == ENOENT) return;
         throw FileError("cannot remove " + path + ": " + std::strerror(errno));
     }
+    PageFiles::noteRemoved(path);
+    if (place.path() != path) PageFiles::noteRemoved(place.path());
     if (journal.recording()) journal.recordChange(place.path(), before, std::nullopt);
 }
 
@@ -255,6 +260,7 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
     }
     bytes.resize(filled);
     ::close(fd);
+    PageFiles::noteRead(path, bytes);
     return bytes;
 }
 
