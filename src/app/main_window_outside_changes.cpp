@@ -57,9 +57,11 @@ bool MainWindow::settleOutsideChanges() {
 }
 
 void MainWindow::reloadFromDisk() {
+    const std::string ownerFile = state_.ownerFile, section = state_.currentSection, element = state_.currentElement;
     const bool themeWideShown = themeTree_->isVisible();
     buildTrees();
     if (themeWideShown) showThemeWideTree();
+    reselect(ownerFile, section, element, themeWideShown);
     setDirty(false);
     editedSinceApply_ = false;
     folderSnapshot_ = folderFiles(state_.themePath);
