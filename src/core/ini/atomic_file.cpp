@@ -164,10 +164,12 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     const bool exists = place.exists();
 
-    // The journal keeps what the file held, so that the change can be undone.
+    // The journal keeps what the file held, so that the change can be undone,
+    // and on disk, so that a step cut off by a crash can be put back.
     ChangeJournal& journal = changeJournal();
     std::optional<std::string> before;
     if (journal.recording() && exists) before = readFileIfExists(target);
+    if (journal.persisting()) journal.keepOnDisk(dir, target, name, exists);
     FileCalls& calls = fileCalls();
     std::string tempName;
     int fd = -1;
@@ -217,6 +219,7 @@ void removeFile(const std::string& path) {
     if (!place.exists()) return;
     ChangeJournal& journal = changeJournal();
     std::optional<std::string> before = journal.recording() && !place.isLink() ? readFileIfExists(place.path()) : std::nullopt;
+    if (journal.persisting()) journal.keepOnDisk(place.folder(), place.path(), place.name(), true);
     if (::unlinkat(place.folder(), place.name().c_str(), 0) != 0) {
         if (errno == ENOENT) return;
         throw FileError("cannot remove " + path + ": " + std::strerror(errno));

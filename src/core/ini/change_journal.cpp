@@ -1,11 +1,18 @@
 #include "core/ini/change_journal.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "core/error.h"
 #include "core/ini/atomic_file.h"
+#include "core/ini/file_calls.h"
+#include "core/ini/theme_jail.h"
 
 namespace kae::ini {
 
@@ -24,6 +31,7 @@ void ChangeJournal::beginStep(const std::string& description) {
 
 void ChangeJournal::endStep() {
     if (depth_ == 0 || --depth_ > 0) return;
+    finishOnDisk();
     if (open_ && !open_->changes.empty()) {
         done_.push_back(std::move(*open_));
         undone_.clear();
@@ -95,7 +103,18 @@ std::vector<std::string> ChangeJournal::changedSinceRedoStep() const { return ch
 
 std::optional<JournalStep> ChangeJournal::undo() {
     if (done_.empty() || recording()) return std::nullopt;
-    putBack(done_.back().changes, true);
+    {
+        puttingBack_ = true;
+        struct End {
+            ChangeJournal& j;
+            ~End() {
+                j.finishOnDisk();
+                j.puttingBack_ = false;
+            }
+        } end{*this};
+        undoDescription_ = "undo of " + done_.back().description;
+        putBack(done_.back().changes, true);
+    }
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
     changed();
@@ -104,7 +123,18 @@ std::optional<JournalStep> ChangeJournal::undo() {
 
 std::optional<JournalStep> ChangeJournal::redo() {
     if (undone_.empty() || recording()) return std::nullopt;
-    putBack(undone_.back().changes, false);
+    {
+        puttingBack_ = true;
+        struct End {
+            ChangeJournal& j;
+            ~End() {
+                j.finishOnDisk();
+                j.puttingBack_ = false;
+            }
+        } end{*this};
+        undoDescription_ = "redo of " + undone_.back().description;
+        putBack(undone_.back().changes, false);
+    }
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();
     changed();
@@ -115,6 +145,187 @@ void ChangeJournal::clear() {
     done_.clear();
     undone_.clear();
     changed();
+}
+
+namespace {
+
+constexpr const char* kStepFile = "step";
+constexpr std::string_view kStepHeader = "kae-journal 1\t";
+
+// Names and descriptions go into lines: '%', tab and line breaks as %XX.
+std::string escaped(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            out += '%';
+            out += kHex[(unsigned char)c >> 4];
+            out += kHex[(unsigned char)c & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+std::string unescaped(std::string_view text) {
+    auto digit = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void failKeep(const std::string& path, int error) {
+    throw FileError("cannot write " + path + ": the step cannot be kept safe: " + std::strerror(error));
+}
+
+bool appendLine(int folder, const std::string& line) {
+    int fd = ::openat(folder, kStepFile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool whole = ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && fileCalls().fsync(fd) == 0;
+    ::close(fd);
+    return whole;
+}
+
+std::string rootFolderOf(const std::string& path) {
+    std::string root = writeRootOf(path);
+    if (!root.empty()) return root;
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void ChangeJournal::keepOnDisk(int folder, const std::string& path, const std::string& name, bool exists) {
+    const std::string root = rootFolderOf(path);
+    OnDisk& disk = onDisk_[root];
+    if (std::find(disk.kept.begin(), disk.kept.end(), path) != disk.kept.end()) return;  // its first state is kept
+    if (disk.folder < 0) {
+        // The journal folder of the root, made afresh for this step.
+        const std::string journal = root + std::string(kJournalFolder);
+        int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFd < 0) failKeep(path, errno);
+        if (::mkdirat(rootFd, std::string(kJournalFolder).c_str(), 0700) != 0 && errno != EEXIST) {
+            const int e = errno;
+            ::close(rootFd);
+            failKeep(path, e);
+        }
+        disk.folder = ::openat(rootFd, std::string(kJournalFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int e = errno;
+        fileCalls().syncFolder(rootFd);
+        ::close(rootFd);
+        if (disk.folder < 0) failKeep(path, e);
+        disk.root = root;
+        const std::string description = open_ ? open_->description : undoDescription_;
+        if (!appendLine(disk.folder, std::string(kStepHeader) + escaped(description) + "\n")) failKeep(path, errno);
+    }
+    const std::string number = std::to_string(++disk.entries);
+    if (exists && ::linkat(folder, name.c_str(), disk.folder, number.c_str(), 0) != 0) {
+        // No hard links here (or another medium): a copy of the bytes.
+        std::optional<std::string> bytes = readFileIfExists(path);
+        int fd = ::openat(disk.folder, number.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) failKeep(path, errno);
+        const std::string& b = bytes ? *bytes : std::string();
+        bool whole = ::write(fd, b.data(), b.size()) == ssize_t(b.size()) && fileCalls().fsync(fd) == 0;
+        ::close(fd);
+        if (!whole) failKeep(path, errno ? errno : EIO);
+    }
+    const std::string relative = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    if (!appendLine(disk.folder, number + "\t" + (exists ? "P" : "A") + "\t" + escaped(relative) + "\n") ||
+        fileCalls().syncFolder(disk.folder) != 0)
+        failKeep(path, errno ? errno : EIO);
+    disk.kept.push_back(path);
+}
+
+void ChangeJournal::finishOnDisk() {
+    for (auto& [root, disk] : onDisk_) {
+        if (disk.folder < 0) continue;
+        // The step file goes first: without it the folder is no cut-off step.
+        ::unlinkat(disk.folder, kStepFile, 0);
+        fileCalls().syncFolder(disk.folder);
+        for (int n = 1; n <= disk.entries; ++n) ::unlinkat(disk.folder, std::to_string(n).c_str(), 0);
+        ::close(disk.folder);
+        if (int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); rootFd >= 0) {
+            ::unlinkat(rootFd, std::string(kJournalFolder).c_str(), AT_REMOVEDIR);
+            ::close(rootFd);
+        }
+    }
+    onDisk_.clear();
+}
+
+std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder) {
+    std::string root = folder;
+    if (root.empty() || root.back() != '/') root += '/';
+    const std::string journal = root + std::string(kJournalFolder) + "/";
+    std::optional<std::string> index;
+    try {
+        index = readFileIfExists(journal + kStepFile);
+    } catch (const FileError&) {
+        return std::nullopt;  // not ours: a folder or the like under the name
+    }
+    auto removeJournal = [&] {
+        if (DIR* dir = ::opendir(journal.c_str())) {
+            std::vector<std::string> names;
+            while (const dirent* entry = ::readdir(dir))
+                if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                    names.push_back(entry->d_name);
+            ::closedir(dir);
+            for (const std::string& name : names) ::unlink((journal + name).c_str());
+        }
+        ::rmdir(journal.c_str());
+    };
+    if (!index) {
+        removeJournal();  // a step that ended, cut off while its folder went
+        return std::nullopt;
+    }
+    // Only whole lines count: a line cut off was not synced, and its change not made.
+    struct Entry {
+        std::string number;
+        bool existed;
+        std::string relative;
+    };
+    InterruptedStep step;
+    std::vector<Entry> entries;
+    size_t start = 0;
+    for (size_t end = index->find('\n'); end != std::string::npos; start = end + 1, end = index->find('\n', start)) {
+        const std::string_view line = std::string_view(*index).substr(start, end - start);
+        if (start == 0) {
+            if (!line.starts_with(kStepHeader)) return std::nullopt;  // not a journal of this editor
+            step.description = unescaped(line.substr(kStepHeader.size()));
+            continue;
+        }
+        const size_t tab1 = line.find('\t'), tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;
+        entries.push_back({std::string(line.substr(0, tab1)), line.substr(tab1 + 1, tab2 - tab1 - 1) == "P",
+                           unescaped(line.substr(tab2 + 1))});
+    }
+    const int journalFd = ::open(journal.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (journalFd < 0) throw FileError("cannot read " + journal + ": " + std::strerror(errno));
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } closeJournal{journalFd};
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        const std::string path = root + e->relative;
+        if (e->existed) {
+            // The kept file goes back under its name in one rename (the jail decides where).
+            WritePlace place = placeForWrite(path, FinalLink::Follow);
+            if (::renameat(journalFd, e->number.c_str(), place.folder(), place.name().c_str()) != 0 && errno != ENOENT)
+                throw FileError("cannot put back " + path + ": " + std::strerror(errno));
+            fileCalls().syncFolder(place.folder());
+        } else {
+            removeFile(path);
+        }
+        step.files.push_back(e->relative);
+    }
+    removeJournal();
+    return step;
 }
 
 ChangeJournal& changeJournal() {
