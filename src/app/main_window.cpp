@@ -405,6 +405,7 @@ void MainWindow::newObjectPressed() {
 }
 
 void MainWindow::buildTrees() {
+    recoverCutOffStep();
     checkThemeWritable();
     state_.selectAfterBuild = 0;
     objectTree_->hide();

@@ -189,6 +189,8 @@ private:
     // user chose to write the page's values), false when the other
     // program's version was taken and the page reloaded.
     bool settleOutsideChanges();
+    // Puts back a step cut off by a crash in the theme folder, once per folder, and tells the user.
+    void recoverCutOffStep();
     // Watches the theme folder: a change from outside while nothing is
     // edited reloads the trees and the page.
     void watchThemeFolder();
@@ -226,7 +228,7 @@ private:
     ini::PageFiles pageFiles_;  // the files the page on show was loaded from, with their stamps
     QFileSystemWatcher* themeWatcher_ = nullptr;
     QTimer* outsideChangeTimer_ = nullptr;
-    std::string watchedTheme_;
+    std::string watchedTheme_, recoveredTheme_;
     std::map<std::string, ini::PageFiles::OwnChange> folderSnapshot_;  // the theme's files as last seen
     bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 

@@ -3,8 +3,14 @@
 // change untold, and shows it when nothing is edited.
 
 #include <QLineEdit>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/main_window.h"
+#include "app/property_page.h"
+#include "core/ini/atomic_file.h"
+#include "core/ini/change_journal.h"
+#include "core/ini/theme_jail.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;
@@ -94,6 +100,41 @@ private slots:
         e.type("E_width", "98");
         QTest::qWait(600);
         QCOMPARE(e.control("E_width")->text(), QString("98"));
+    }
+
+
+    // A move cut off by a crash in a theme is put back when the editor
+    // opens it, and the user is told which files went back.
+    void aStepCutOffIsPutBackWhenTheThemeOpens() {
+        PageEditor e(kTheme);
+        e.window->buildTrees();
+        const std::string other = e.outside() + "other/";
+        std::filesystem::create_directories(other);
+        const std::string d0 = "[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\n", d1 = "[desktop1]\r\ntype=0\r\n";
+        PageEditor::writeAt(other + "desktop0.ini", d0);
+        PageEditor::writeAt(other + "desktop1.ini", d1);
+        pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            try {
+                kae::ini::WriteRoot root(other, "the theme folder");
+                new kae::ini::JournalStepScope("move of button_1 to desktop1.ini");  // never ends
+                kae::ini::replaceFileAtomically(other + "desktop1.ini", d1 + "[button_1]\r\ntype=1\r\n");
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(PageEditor::readAt(other + "desktop1.ini") != d1);
+        QVERIFY(e.window->pageServices().takeOnTheme(other));
+        QCOMPARE(PageEditor::readAt(other + "desktop1.ini"), d1);
+        QCOMPARE(PageEditor::readAt(other + "desktop0.ini"), d0);
+        QVERIFY(e.dialogs.asked.contains(
+            "notice: The editor was stopped in the middle of \"move of button_1 to desktop1.ini\". Its files were put "
+            "back as they were before it: desktop1.ini."));
     }
 };
 

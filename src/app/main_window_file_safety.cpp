@@ -1,6 +1,7 @@
-// Changes made to the theme's files by another program while the editor
-// runs: an apply never writes over them untold, and while nothing is edited
-// the editor shows them.
+// The theme's files against what can happen to them while the editor runs:
+// changes made by another program (an apply never writes over them untold,
+// and while nothing is edited the editor shows them), and a step cut off by
+// a crash (put back at the next start, and the user told).
 
 #include <QDir>
 #include <QFileSystemWatcher>
@@ -9,6 +10,8 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "core/error.h"
+#include "core/ini/change_journal.h"
 
 namespace kae::app {
 
@@ -33,6 +36,23 @@ std::map<std::string, ini::PageFiles::OwnChange> folderFiles(const std::string& 
 }
 
 }  // namespace
+
+void MainWindow::recoverCutOffStep() {
+    // Never while a step of this editor is under way: its journal is its own.
+    if (recoveredTheme_ == state_.themePath || state_.themePath.empty() || ini::changeJournal().persisting()) return;
+    recoveredTheme_ = state_.themePath;
+    try {
+        std::optional<ini::InterruptedStep> step = ini::recoverInterruptedStep(state_.themePath);
+        if (!step) return;
+        QStringList files;
+        for (const std::string& file : step->files) files << qs(file);
+        dialogs_.showNotice(this, "The editor was stopped in the middle of \"" + qs(step->description) +
+                                      "\". Its files were put back as they were before it: " + files.join(", ") + ".");
+    } catch (const UserError& e) {
+        dialogs_.showError(this, "The editor was stopped in the middle of a change, which cannot be put back: " +
+                                     qs(e.what()));
+    }
+}
 
 bool MainWindow::settleOutsideChanges() {
     QStringList changed;
