@@ -305,6 +305,10 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
         entries.push_back({std::string(line.substr(0, tab1)), line.substr(tab1 + 1, tab2 - tab1 - 1) == "P",
                            unescaped(line.substr(tab2 + 1))});
     }
+    if (entries.empty()) {
+        removeJournal();  // cut off before its first change: nothing to put back
+        return std::nullopt;
+    }
     const int journalFd = ::open(journal.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (journalFd < 0) throw FileError("cannot read " + journal + ": " + std::strerror(errno));
     struct Close {
