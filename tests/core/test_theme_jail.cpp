@@ -237,3 +237,31 @@ TEST(ThemeJail, SectionNamesThatHoldFoldersNameNoFile) {
     EXPECT_EQ(theme::sectionFilePath(t.theme, "calendar_1", "desktop0.calendar_1.vcal"),
               t.theme + "desktop0.calendar_1.vcal");
 }
+
+// A theme that comes with a journal of its own, as a link out of it or
+// naming files outside: opening it puts back nothing outside and removes
+// nothing there.
+TEST(ThemeJail, AJournalShippedWithTheThemeReachesNothingOutside) {
+    HostileTheme t;
+    fs::create_directories(t.payload + "journal");
+    t.top.write("payload/journal/step", "kae-journal 1\tmove\n1\tP\tdesktop0.ini\n2\tA\t../decoy.txt\n");
+    t.top.write("payload/journal/1", "from outside");
+    const auto linked = [&] { fs::create_symlink("../payload/journal", t.theme + std::string(ini::kJournalFolder)); };
+    const auto naming = [&] {
+        fs::create_directories(t.theme + std::string(ini::kJournalFolder));
+        t.top.write("theme/" + std::string(ini::kJournalFolder) + "/step",
+                    "kae-journal 1\tmove\n1\tA\t../decoy.txt\n2\tA\t../payload/notes.txt\n");
+    };
+    for (const auto& make : {std::function<void()>(linked), std::function<void()>(naming)}) {
+        make();
+        const auto before = t.outside();
+        try {
+            ini::recoverInterruptedStep(t.theme);
+        } catch (const ini::OutsideWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find("../"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(t.outside(), before);
+        EXPECT_EQ(t.top.read("theme/desktop0.ini"), "[desktop0]\r\ntype=0\r\n");
+        fs::remove_all(t.theme + std::string(ini::kJournalFolder));
+    }
+}

@@ -263,22 +263,34 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
     std::string root = folder;
     if (root.empty() || root.back() != '/') root += '/';
     const std::string journal = root + std::string(kJournalFolder) + "/";
+    struct stat info {};
+    if (::lstat(journal.substr(0, journal.size() - 1).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;  // none, or not ours: a link or a file under the name
     std::optional<std::string> index;
     try {
         index = readFileIfExists(journal + kStepFile);
     } catch (const FileError&) {
         return std::nullopt;  // not ours: a folder or the like under the name
     }
+    // Only a real folder of the theme is cleared: a link under the name (a
+    // theme is a stranger's) is left alone, and so is what it points to.
     auto removeJournal = [&] {
-        if (DIR* dir = ::opendir(journal.c_str())) {
+        const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFd < 0) return;
+        const std::string name(kJournalFolder);
+        const int dirFd = ::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (DIR* dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr) {
             std::vector<std::string> names;
             while (const dirent* entry = ::readdir(dir))
                 if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
                     names.push_back(entry->d_name);
+            for (const std::string& entry : names) ::unlinkat(::dirfd(dir), entry.c_str(), 0);
             ::closedir(dir);
-            for (const std::string& name : names) ::unlink((journal + name).c_str());
+            ::unlinkat(rootFd, name.c_str(), AT_REMOVEDIR);
+        } else if (dirFd >= 0) {
+            ::close(dirFd);
         }
-        ::rmdir(journal.c_str());
+        ::close(rootFd);
     };
     if (!index) {
         removeJournal();  // a step that ended, cut off while its folder went
