@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 
@@ -77,6 +78,23 @@ private slots:
              "text_1", typeAndRedraw, "notes.txt"},
             {"a calendar whose section climbs out", "[c\\..\\..\\esc]\r\ntype=30\r\n", noFiles, "c\\..\\..\\esc",
              [](PageEditor& e) { e.window->pressRedraw(); }, "c\\..\\..\\esc"},
+            {"a list whose file lies in a folder linked outside", "[lnk/list_1]\r\ntype=26\r\n",
+             [](const PageEditor& e) { fs::create_symlink("../payload", e.theme() + "desktop0.lnk"); }, "lnk/list_1",
+             [](PageEditor& e) {
+                 e.dialogs.yesNoAnswers = {true};
+                 QTest::keyClick(e.control<QTreeWidget>("tv_objects"), Qt::Key_Delete);
+             },
+             "desktop0.lnk"},
+            {"Save theme as with a link outside", "", 
+             [](const PageEditor& e) { fs::create_symlink("../payload/notes.txt", e.theme() + "notes.txt"); },
+             "desktop0",
+             [](PageEditor& e) {
+                 fs::create_directories(top(e) + "payload");
+                 e.dialogs.fileAnswers = {QString::fromStdString(top(e) + "copy")};
+                 e.window->saveThemeAs();
+                 QVERIFY(!fs::exists(top(e) + "copy"));
+             },
+             "notes.txt"},
         };
         for (const Row& row : rows) {
             qInfo("%s", row.what);
