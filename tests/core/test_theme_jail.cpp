@@ -10,11 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "core/error.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/change_journal.h"
+#include "core/ini/file_calls.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/theme_jail.h"
 #include "core/theme/text_block.h"
@@ -116,35 +118,50 @@ const Hostile kHostile[] = {
      "form1.ini", "form1.ini", ""},
 };
 
+// A kernel without openat2: every path is walked part by part.
+class WithoutOpenat2 : public ini::FileCalls {
+public:
+    int openBeneath(int, const char*, int) override {
+        errno = ENOSYS;
+        return -1;
+    }
+};
+
 }  // namespace
 
 TEST(ThemeJail, HostileNamesAreRefusedByEveryDoor) {
-    for (const Hostile& hostile : kHostile) {
-        for (const Door& door : kDoors) {
-            SCOPED_TRACE(std::string(hostile.what) + " through " + door.name);
-            HostileTheme t;
-            hostile.make(t);
-            const auto before = t.outside();
-            const std::string path = t.theme + hostile.name;
-            try {
-                door.write(path);
-                // Removing a name that is no file at all is no write.
-                if (std::string(door.name) != "remove" || fs::exists(fs::symlink_status(path)))
-                    ADD_FAILURE() << "the write went through";
-            } catch (const ini::OutsideWriteError& e) {
-                const std::string text = e.what();
-                EXPECT_NE(text.find(hostile.named), std::string::npos) << text;
-                if (!std::string(hostile.leadsTo).empty())
-                    EXPECT_NE(text.find(t.top.folder() + hostile.leadsTo), std::string::npos) << text;
-            } catch (const FileError& e) {
-                // Refused as it is read first (a FIFO), or a folder on the way does not exist.
-                const std::string text = e.what();
-                EXPECT_TRUE(text.find(hostile.named) != std::string::npos ||
-                            text.find("No such file or directory") != std::string::npos)
-                    << text;
+    WithoutOpenat2 oldKernel;
+    for (const bool kernelResolves : {true, false}) {
+        std::optional<ini::ScopedFileCalls> inPlace;
+        if (!kernelResolves) inPlace.emplace(oldKernel);
+        for (const Hostile& hostile : kHostile) {
+            for (const Door& door : kDoors) {
+                SCOPED_TRACE(std::string(hostile.what) + " through " + door.name +
+                             (kernelResolves ? "" : ", without openat2"));
+                HostileTheme t;
+                hostile.make(t);
+                const auto before = t.outside();
+                const std::string path = t.theme + hostile.name;
+                try {
+                    door.write(path);
+                    // Removing a name that is no file at all is no write.
+                    if (std::string(door.name) != "remove" || fs::exists(fs::symlink_status(path)))
+                        ADD_FAILURE() << "the write went through";
+                } catch (const ini::OutsideWriteError& e) {
+                    const std::string text = e.what();
+                    EXPECT_NE(text.find(hostile.named), std::string::npos) << text;
+                    if (!std::string(hostile.leadsTo).empty())
+                        EXPECT_NE(text.find(t.top.folder() + hostile.leadsTo), std::string::npos) << text;
+                } catch (const FileError& e) {
+                    // Refused as it is read first (a FIFO), or a folder on the way does not exist.
+                    const std::string text = e.what();
+                    EXPECT_TRUE(text.find(hostile.named) != std::string::npos ||
+                                text.find("No such file or directory") != std::string::npos)
+                        << text;
+                }
+                EXPECT_EQ(t.outside(), before);
+                EXPECT_FALSE(fs::exists(t.top.folder() + "outside"));
             }
-            EXPECT_EQ(t.outside(), before);
-            EXPECT_FALSE(fs::exists(t.top.folder() + "outside"));
         }
     }
 }
@@ -152,29 +169,35 @@ TEST(ThemeJail, HostileNamesAreRefusedByEveryDoor) {
 // A link that stays inside the theme is written through and stays a link;
 // removing a link removes the link, never the file it points to.
 TEST(ThemeJail, LinksInsideTheThemeAreFollowed) {
-    HostileTheme t;
-    fs::create_directories(t.theme + "texts");
-    t.top.write("theme/texts/real.txt", "old");
-    t.link("notes.txt", "texts/real.txt");
-    t.link("abs.txt", t.theme + "texts/real.txt");
-    t.link("folder", "texts");
-    t.link("pending.txt", "texts/pending.txt");  // dangling, inside
+    WithoutOpenat2 oldKernel;
+    for (const bool kernelResolves : {true, false}) {
+        SCOPED_TRACE(kernelResolves ? "with openat2" : "without openat2");
+        std::optional<ini::ScopedFileCalls> inPlace;
+        if (!kernelResolves) inPlace.emplace(oldKernel);
+        HostileTheme t;
+        fs::create_directories(t.theme + "texts");
+        t.top.write("theme/texts/real.txt", "old");
+        t.link("notes.txt", "texts/real.txt");
+        t.link("abs.txt", t.theme + "texts/real.txt");
+        t.link("folder", "texts");
+        t.link("pending.txt", "texts/pending.txt");  // dangling, inside
 
-    ini::replaceFileAtomically(t.theme + "notes.txt", "through the link");
-    EXPECT_TRUE(fs::is_symlink(t.theme + "notes.txt"));
-    EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the link");
-    ini::replaceFileAtomically(t.theme + "abs.txt", "through the absolute link");
-    EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the absolute link");
-    ini::replaceFileAtomically(t.theme + "folder/other.txt", "in the linked folder");
-    EXPECT_EQ(t.top.read("theme/texts/other.txt"), "in the linked folder");
-    ini::replaceFileAtomically(t.theme + "pending.txt", "made");
-    EXPECT_EQ(t.top.read("theme/texts/pending.txt"), "made");
-    ini::replaceFileAtomically(t.theme + "texts/../inside.txt", "climbs, but stays in");
-    EXPECT_EQ(t.top.read("theme/inside.txt"), "climbs, but stays in");
+        ini::replaceFileAtomically(t.theme + "notes.txt", "through the link");
+        EXPECT_TRUE(fs::is_symlink(t.theme + "notes.txt"));
+        EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the link");
+        ini::replaceFileAtomically(t.theme + "abs.txt", "through the absolute link");
+        EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the absolute link");
+        ini::replaceFileAtomically(t.theme + "folder/other.txt", "in the linked folder");
+        EXPECT_EQ(t.top.read("theme/texts/other.txt"), "in the linked folder");
+        ini::replaceFileAtomically(t.theme + "pending.txt", "made");
+        EXPECT_EQ(t.top.read("theme/texts/pending.txt"), "made");
+        ini::replaceFileAtomically(t.theme + "texts/../inside.txt", "climbs, but stays in");
+        EXPECT_EQ(t.top.read("theme/inside.txt"), "climbs, but stays in");
 
-    ini::removeFile(t.theme + "notes.txt");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(t.theme + "notes.txt")));
-    EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the absolute link");
+        ini::removeFile(t.theme + "notes.txt");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(t.theme + "notes.txt")));
+        EXPECT_EQ(t.top.read("theme/texts/real.txt"), "through the absolute link");
+    }
 }
 
 // A path under no registered root is refused; the innermost root that holds
