@@ -181,6 +181,47 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
+std::string journalHeaderLine(std::string_view description) {
+    return std::string(kStepHeader) + escaped(description) + "\n";
+}
+
+std::string journalEntryLine(const JournalEntry& entry) {
+    return escaped(entry.kept) + "\t" + (entry.existed ? "P" : "A") + "\t" + escaped(entry.name) + "\n";
+}
+
+std::optional<JournalIndex> parseJournalStep(std::string_view bytes) {
+    JournalIndex index;
+    bool header = false;
+    size_t start = 0;
+    for (size_t end = bytes.find('\n'); end != std::string_view::npos; start = end + 1, end = bytes.find('\n', start)) {
+        const std::string_view line = bytes.substr(start, end - start);
+        if (!header) {
+            if (!line.starts_with(kStepHeader)) return std::nullopt;
+            index.description = unescaped(line.substr(kStepHeader.size()));
+            header = true;
+            continue;
+        }
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;  // not a line this editor writes
+        const std::string_view mark = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        if (mark != "P" && mark != "A") continue;
+        JournalEntry entry{unescaped(line.substr(0, tab1)), mark == "P", unescaped(line.substr(tab2 + 1))};
+        // A kept file is a number of the journal folder, never a path: nothing
+        // elsewhere can be moved into the theme by a journal a theme brings along.
+        const bool number = !entry.kept.empty() && entry.kept.size() < 10 &&
+                            std::all_of(entry.kept.begin(), entry.kept.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!number || entry.name.empty()) continue;
+        index.entries.push_back(std::move(entry));
+    }
+    if (!header) return std::nullopt;
+    return index;
+}
+
+namespace {
+
 [[noreturn]] void failKeep(const std::string& path, int error) {
     throw FileError("cannot write " + path + ": the step cannot be kept safe: " + std::strerror(error));
 }
@@ -223,7 +264,7 @@ void ChangeJournal::keepOnDisk(int folder, const std::string& path, const std::s
         if (disk.folder < 0) failKeep(path, e);
         disk.root = root;
         const std::string description = open_ ? open_->description : undoDescription_;
-        if (!appendLine(disk.folder, std::string(kStepHeader) + escaped(description) + "\n")) failKeep(path, errno);
+        if (!appendLine(disk.folder, journalHeaderLine(description))) failKeep(path, errno);
     }
     const std::string number = std::to_string(++disk.entries);
     if (exists && ::linkat(folder, name.c_str(), disk.folder, number.c_str(), 0) != 0) {
@@ -237,7 +278,7 @@ void ChangeJournal::keepOnDisk(int folder, const std::string& path, const std::s
         if (!whole) failKeep(path, errno ? errno : EIO);
     }
     const std::string relative = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
-    if (!appendLine(disk.folder, number + "\t" + (exists ? "P" : "A") + "\t" + escaped(relative) + "\n") ||
+    if (!appendLine(disk.folder, journalEntryLine({number, exists, relative})) ||
         fileCalls().syncFolder(disk.folder) != 0)
         failKeep(path, errno ? errno : EIO);
     disk.kept.push_back(path);
@@ -296,27 +337,11 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
         removeJournal();  // a step that ended, cut off while its folder went
         return std::nullopt;
     }
-    // Only whole lines count: a line cut off was not synced, and its change not made.
-    struct Entry {
-        std::string number;
-        bool existed;
-        std::string relative;
-    };
+    std::optional<JournalIndex> parsed = parseJournalStep(*index);
+    if (!parsed) return std::nullopt;  // not a journal of this editor: left as it is
     InterruptedStep step;
-    std::vector<Entry> entries;
-    size_t start = 0;
-    for (size_t end = index->find('\n'); end != std::string::npos; start = end + 1, end = index->find('\n', start)) {
-        const std::string_view line = std::string_view(*index).substr(start, end - start);
-        if (start == 0) {
-            if (!line.starts_with(kStepHeader)) return std::nullopt;  // not a journal of this editor
-            step.description = unescaped(line.substr(kStepHeader.size()));
-            continue;
-        }
-        const size_t tab1 = line.find('\t'), tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos) continue;
-        entries.push_back({std::string(line.substr(0, tab1)), line.substr(tab1 + 1, tab2 - tab1 - 1) == "P",
-                           unescaped(line.substr(tab2 + 1))});
-    }
+    step.description = parsed->description;
+    const std::vector<JournalEntry>& entries = parsed->entries;
     if (entries.empty()) {
         removeJournal();  // cut off before its first change: nothing to put back
         return std::nullopt;
@@ -328,17 +353,17 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
         ~Close() { ::close(fd); }
     } closeJournal{journalFd};
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        const std::string path = root + e->relative;
+        const std::string path = root + e->name;
         if (e->existed) {
             // The kept file goes back under its name in one rename (the jail decides where).
             WritePlace place = placeForWrite(path, FinalLink::Follow);
-            if (::renameat(journalFd, e->number.c_str(), place.folder(), place.name().c_str()) != 0 && errno != ENOENT)
+            if (::renameat(journalFd, e->kept.c_str(), place.folder(), place.name().c_str()) != 0 && errno != ENOENT)
                 throw FileError("cannot put back " + path + ": " + std::strerror(errno));
             fileCalls().syncFolder(place.folder());
         } else {
             removeFile(path);
         }
-        step.files.push_back(e->relative);
+        step.files.push_back(e->name);
     }
     removeJournal();
     return step;

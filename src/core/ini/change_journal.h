@@ -35,6 +35,27 @@ namespace kae::ini {
 // the step, last change first, so that an object is never on two desktops.
 inline constexpr std::string_view kJournalFolder = ".kae-journal";
 
+// The "step" file of a journal folder: a header line with the step's
+// description, then one line for each file kept ("N\tP\tname": the file N of
+// the folder holds its previous bytes; "N\tA\tname": it did not exist), names
+// relative to the write root. '%', tab and line breaks in texts are %XX.
+// Only whole lines count: a line cut off by a crash was never synced.
+struct JournalEntry {
+    std::string kept;      // the name of the kept file in the journal folder
+    bool existed = false;  // false: the step made the file, and putting back removes it
+    std::string name;      // the file, relative to the write root
+    friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
+};
+struct JournalIndex {
+    std::string description;
+    std::vector<JournalEntry> entries;
+    friend bool operator==(const JournalIndex&, const JournalIndex&) = default;
+};
+std::string journalHeaderLine(std::string_view description);
+std::string journalEntryLine(const JournalEntry& entry);
+// nullopt when the bytes are no journal of this editor (no whole header line).
+std::optional<JournalIndex> parseJournalStep(std::string_view bytes);
+
 struct InterruptedStep {
     std::string description;          // "move of button_1 to desktop1.ini"
     std::vector<std::string> files;   // the files put back, relative to the folder
