@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/main_window.h"
+#include "core/theme/object_tree.h"
 #include "page_fixture.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +34,18 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> outsideFiles(c
 
 void writeDecoys(const PageEditor& e) {
     fs::create_directories(top(e) + "payload");
-    for (const char* name : {"decoy.txt", "payload/notes.txt", "payload/list_1.vlst", "esc.vcal"})
+    for (const char* name : {"decoy.txt", "payload/notes.txt", "payload/list_1.vlst", "payload/start.wav", "esc.vcal"})
         PageEditor::writeAt(top(e) + name, std::string("decoy ") + name);
     for (const auto& entry : fs::recursive_directory_iterator(top(e)))
         if (entry.is_regular_file() && entry.path().string().rfind(e.theme(), 0) != 0)
             fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+int nodeIndex(const PageEditor& e, const char* owner, const char* text) {
+    const auto& nodes = e.window->trees().objects.nodes;
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[size_t(i)].text == text && kae::theme::ownerOfNode(nodes, i) == owner) return i;
+    return -1;
 }
 
 void typeInMemo(const PageEditor& e) {
@@ -85,6 +93,35 @@ private slots:
                  QTest::keyClick(e.control<QTreeWidget>("tv_objects"), Qt::Key_Delete);
              },
              "desktop0.lnk"},
+            {"a desktop file linked outside, moved onto", "[button_1]\r\ntype=1\r\n",
+             [](const PageEditor& e) {
+                 PageEditor::writeAt(top(e) + "payload/desktop1.ini", "[desktop1]\r\ntype=0\r\n[text_1]\r\ntype=18\r\n");
+                 fs::last_write_time(top(e) + "payload/desktop1.ini",
+                                     fs::file_time_type::clock::now() - std::chrono::hours(1));
+                 fs::create_symlink("../payload/desktop1.ini", e.theme() + "desktop1.ini");
+             },
+             "button_1",
+             [](PageEditor& e) {
+                 e.window->buildTrees();
+                 e.window->dropObjectNode(nodeIndex(e, "desktop0", "button_1"), nodeIndex(e, "desktop1", "text_1"));
+                 QVERIFY(e.value("button_1", "type") == "1");  // still on its own desktop
+             },
+             "desktop1.ini"},
+            {"a sound linked outside", "",
+             [](const PageEditor& e) {
+                 fs::create_symlink("../payload/start.wav", e.theme() + "start.wav");
+                 PageEditor::writeAt(e.outside() + "a.wav", "RIFF....WAVE");  // the sound chosen
+             },
+             nullptr,
+             [](PageEditor& e) {
+                 e.control<QToolButton>("b_themetree")->click();
+                 e.choose("Sounds");
+                 e.dialogs.fileAnswers.push_back(QString::fromStdString(e.outside() + "a.wav"));
+                 e.control<QToolButton>("bs1")->click();
+                 e.dialogs.yesNoAnswers.push_back(true);
+                 e.window->pressRedraw();
+             },
+             "start.wav"},
             {"Save theme as with a link outside", "", 
              [](const PageEditor& e) { fs::create_symlink("../payload/notes.txt", e.theme() + "notes.txt"); },
              "desktop0",
@@ -103,7 +140,7 @@ private slots:
             row.files(e);
             const auto before = outsideFiles(e);
             e.window->buildTrees();
-            e.choose(row.node);
+            if (row.node) e.choose(row.node);
             row.act(e);
             QCOMPARE(outsideFiles(e), before);
             QVERIFY(!fs::exists(top(e) + "outside"));
