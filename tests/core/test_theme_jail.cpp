@@ -207,12 +207,15 @@ TEST(ThemeJail, EveryPathIsJudgedByItsOwnRoot) {
     const std::string settings = t.top.folder() + "settings/";
     fs::create_directories(settings);
     t.top.write("settings/registry.reg", "settings");
-    ini::WriteRoot settingsRoot(settings, "the settings folder");
+    ini::WriteRoot settingsRoot([&] { return settings + "registry.reg"; }, "the settings folder", ini::WriteRoot::OneFile{});
     t.link("registry.reg", "../settings/registry.reg");
 
     EXPECT_NO_THROW(ini::replaceFileAtomically(settings + "registry.reg", "changed by the editor"));
     EXPECT_THROW(ini::replaceFileAtomically(t.theme + "registry.reg", "changed by the theme"), ini::OutsideWriteError);
     EXPECT_EQ(t.top.read("settings/registry.reg"), "changed by the editor");
+    // The settings file's root takes that file alone: a theme's absolute name there is refused.
+    EXPECT_THROW(ini::replaceFileAtomically(settings + "other.reg", "x"), ini::OutsideWriteError);
+    EXPECT_FALSE(fs::exists(settings + "other.reg"));
     try {
         ini::replaceFileAtomically(t.top.folder() + "decoy.txt", "x");
         ADD_FAILURE() << "a path outside every root was written";

@@ -63,6 +63,7 @@ std::string lexical(const std::string& path) { return std::filesystem::path(path
 struct Root {
     std::string folder;  // absolute, without a trailing '/' (but "/" itself)
     std::string role;
+    std::string onlyFile;  // empty: any file below the folder
 };
 
 // Every registered root that is not empty, innermost first.
@@ -71,7 +72,7 @@ std::vector<Root> registeredRoots() {
     std::lock_guard<std::mutex> lock(rootsLock);
     for (WriteRoot* r = innermost; r; r = r->outer()) {
         std::string folder = r->folder();
-        if (!folder.empty()) roots.push_back({withoutTrailingSlashes(absolute(folder)), r->role()});
+        if (!folder.empty()) roots.push_back({withoutTrailingSlashes(absolute(folder)), r->role(), r->onlyFile()});
     }
     return roots;
 }
@@ -291,6 +292,25 @@ WriteRoot::WriteRoot(std::function<std::string()> folder, std::string role)
     innermost = this;
 }
 
+WriteRoot::WriteRoot(std::function<std::string()> file, std::string role, OneFile)
+    : WriteRoot(std::move(file), std::move(role)) {
+    fileOnly_ = true;
+}
+
+std::string WriteRoot::folder() const {
+    std::string path = source_();
+    if (!fileOnly_) return path;
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WriteRoot::onlyFile() const {
+    if (!fileOnly_) return {};
+    std::string path = source_();
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
 WriteRoot::~WriteRoot() {
     std::lock_guard<std::mutex> lock(rootsLock);
     // Roots usually end in the reverse order; one that outlives a later one is unlinked where it stands.
@@ -353,6 +373,8 @@ WritePlace placeForWrite(const std::string& path, FinalLink finalLink) {
     static const Root kAnywhere{"/", "the file system"};
     if (roots.empty()) root = &kAnywhere;
     if (!root) refuse(path + ": it lies outside " + describeRoots({roots.front()}) + ".");
+    if (!root->onlyFile.empty() && full != root->folder + "/" + root->onlyFile)
+        refuse(path + ": only " + root->onlyFile + " is written in " + describeRoots({*root}) + ".");
 
     const std::string stored = root->folder == "/" ? full : full.substr(std::min(full.size(), root->folder.size() + 1));
     std::deque<std::string> parts = partsOf(std::string_view(full).substr(root->folder == "/" ? 0 : root->folder.size()));

@@ -40,17 +40,23 @@ public:
     // folder, which opening another theme or "Save theme as" change); empty
     // while there is none.
     WriteRoot(std::function<std::string()> folder, std::string role);
+    // A root for one file alone (the settings file): its folder, where only
+    // that name may be written (its temporary files are the replace's own).
+    struct OneFile {};
+    WriteRoot(std::function<std::string()> file, std::string role, OneFile);
     ~WriteRoot();
     WriteRoot(const WriteRoot&) = delete;
     WriteRoot& operator=(const WriteRoot&) = delete;
 
-    std::string folder() const { return source_(); }
+    std::string folder() const;
+    std::string onlyFile() const;  // empty: any file below the folder
     const std::string& role() const { return role_; }
     WriteRoot* outer() const { return outer_; }  // the root registered before this one
 
 private:
     std::function<std::string()> source_;
     std::string role_;
+    bool fileOnly_ = false;
     WriteRoot* outer_;
 };
 

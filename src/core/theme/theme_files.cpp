@@ -25,11 +25,9 @@ namespace kae::theme {
 namespace fs = std::filesystem;
 
 namespace {
-std::string settingsFolder() {
+std::string settingsFile() {
     try {
-        const std::string file = ini::defaultRegistryPath();
-        const size_t slash = file.find_last_of('/');
-        return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        return ini::defaultRegistryPath();
     } catch (const UserError&) {
         return {};  // no home folder: no settings are written either
     }
@@ -37,7 +35,7 @@ std::string settingsFolder() {
 }  // namespace
 
 EditorWriteRoots::EditorWriteRoots(const EditorState& state)
-    : settings_(settingsFolder, "the settings folder"),
+    : settings_(settingsFile, "the settings folder", ini::WriteRoot::OneFile{}),
       program_([&state] { return state.programPath; }, "the editor's folder"),
       overlay_([&state] { return state.overlayPath; }, "the editor's folder"),
       theme_([&state] { return state.themePath; }, "the theme folder") {}
