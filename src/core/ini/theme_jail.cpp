@@ -370,7 +370,7 @@ WritePlace placeForWrite(const std::string& path, FinalLink finalLink) {
     const Root* root = nullptr;
     for (const Root& r : roots)
         if (startsWithFolder(full, r.folder) && (!root || r.folder.size() > root->folder.size())) root = &r;
-    static const Root kAnywhere{"/", "the file system"};
+    static const Root kAnywhere{"/", "the file system", ""};
     if (roots.empty()) root = &kAnywhere;
     if (!root) refuse(path + ": it lies outside " + describeRoots({roots.front()}) + ".");
     if (!root->onlyFile.empty() && full != root->folder + "/" + root->onlyFile)
