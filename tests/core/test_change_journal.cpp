@@ -193,3 +193,29 @@ TEST_F(ChangeJournalTest, AStepCutOffIsPutBackAtTheNextStart) {
     EXPECT_FALSE(ini::recoverInterruptedStep(folder.folder()));
     EXPECT_EQ(folder.read("desktop0.ini"), "[desktop0]\r\n");
 }
+
+// A step under way is never put back from under its writer; a step cut off
+// that no start put back (in the settings folder, say) goes back before the
+// next step there begins.
+TEST_F(ChangeJournalTest, OnlyAStepWhoseWriterIsGoneIsPutBack) {
+    test::TempFolder folder;
+    const std::string d0 = folder.write("desktop0.ini", "old 0"), d1 = folder.write("desktop1.ini", "old 1");
+    {
+        ini::JournalStepScope step("apply");
+        ini::replaceFileAtomically(d0, "new 0");
+        EXPECT_FALSE(ini::recoverInterruptedStep(folder.folder()));  // its writer runs: this very process
+        EXPECT_EQ(folder.read("desktop0.ini"), "new 0");
+    }
+    cutOff([&] {
+        new ini::JournalStepScope("move");  // never ends
+        ini::replaceFileAtomically(d0, "cut 0");
+    });
+    EXPECT_EQ(folder.read("desktop0.ini"), "cut 0");
+    {
+        ini::JournalStepScope step("apply of desktop1");
+        ini::replaceFileAtomically(d1, "new 1");
+    }
+    EXPECT_EQ(folder.read("desktop0.ini"), "new 0");
+    EXPECT_EQ(folder.read("desktop1.ini"), "new 1");
+    EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(ini::kJournalFolder))));
+}

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +242,38 @@ std::string rootFolderOf(const std::string& path) {
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
+// The journal folder of `root`, made afresh for a step and locked for as
+// long as the step runs (the lock goes with the process, so a folder whose
+// lock can be taken is a step cut off). One left by a step cut off is put
+// back first; one in use by another running editor stops the write.
+int openJournalFolder(const std::string& root, const std::string& path) {
+    const std::string name(kJournalFolder);
+    for (int attempt = 0;; ++attempt) {
+        int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFd < 0) failKeep(path, errno);
+        const bool made = ::mkdirat(rootFd, name.c_str(), 0700) == 0;
+        if (!made && errno != EEXIST) {
+            const int e = errno;
+            ::close(rootFd);
+            failKeep(path, e);
+        }
+        const int folder = ::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int e = errno;
+        fileCalls().syncFolder(rootFd);
+        ::close(rootFd);
+        if (folder < 0) failKeep(path, e);
+        if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+            ::close(folder);
+            throw FileError("cannot write " + path + ": another program is changing the files of " + root +
+                            " at this moment (" + name + " is in use); try again when it is done");
+        }
+        if (made) return folder;
+        ::close(folder);
+        if (attempt > 0) failKeep(path, EEXIST);
+        recoverInterruptedStep(root);  // a step cut off: its files go back before this one starts
+    }
+}
+
 }  // namespace
 
 void ChangeJournal::keepOnDisk(int folder, const std::string& path, const std::string& name, bool exists) {
@@ -248,20 +281,7 @@ void ChangeJournal::keepOnDisk(int folder, const std::string& path, const std::s
     OnDisk& disk = onDisk_[root];
     if (std::find(disk.kept.begin(), disk.kept.end(), path) != disk.kept.end()) return;  // its first state is kept
     if (disk.folder < 0) {
-        // The journal folder of the root, made afresh for this step.
-        const std::string journal = root + std::string(kJournalFolder);
-        int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (rootFd < 0) failKeep(path, errno);
-        if (::mkdirat(rootFd, std::string(kJournalFolder).c_str(), 0700) != 0 && errno != EEXIST) {
-            const int e = errno;
-            ::close(rootFd);
-            failKeep(path, e);
-        }
-        disk.folder = ::openat(rootFd, std::string(kJournalFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int e = errno;
-        fileCalls().syncFolder(rootFd);
-        ::close(rootFd);
-        if (disk.folder < 0) failKeep(path, e);
+        disk.folder = openJournalFolder(root, path);
         disk.root = root;
         const std::string description = open_ ? open_->description : undoDescription_;
         if (!appendLine(disk.folder, journalHeaderLine(description))) failKeep(path, errno);
@@ -307,6 +327,14 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
     struct stat info {};
     if (::lstat(journal.substr(0, journal.size() - 1).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;  // none, or not ours: a link or a file under the name
+    // A step under way in a running editor holds the folder's lock: it is left to finish.
+    const int lock = ::open(journal.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0) return std::nullopt;
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lock};
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) return std::nullopt;
     std::optional<std::string> index;
     try {
         index = readFileIfExists(journal + kStepFile);
@@ -338,7 +366,11 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
         return std::nullopt;
     }
     std::optional<JournalIndex> parsed = parseJournalStep(*index);
-    if (!parsed) return std::nullopt;  // not a journal of this editor: left as it is
+    if (!parsed) {
+        // Cut off while its first line was written: nothing was changed yet.
+        if (index->find('\n') == std::string::npos) removeJournal();
+        return std::nullopt;  // else not a journal of this editor: left as it is
+    }
     InterruptedStep step;
     step.description = parsed->description;
     const std::vector<JournalEntry>& entries = parsed->entries;
@@ -361,7 +393,10 @@ std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder)
                 throw FileError("cannot put back " + path + ": " + std::strerror(errno));
             fileCalls().syncFolder(place.folder());
         } else {
-            removeFile(path);
+            // Made by the step: it goes (the jail decides where; the journal keeps no record of its own work).
+            WritePlace place = placeForWrite(path, FinalLink::Keep);
+            if (place.exists() && ::unlinkat(place.folder(), place.name().c_str(), 0) != 0 && errno != ENOENT)
+                throw FileError("cannot remove " + path + ": " + std::strerror(errno));
         }
         step.files.push_back(e->name);
     }
