@@ -164,4 +164,9 @@ TEST(ThemeCopy, OnlyAnEmptyFolderTakesTheCopy) {
     EXPECT_EQ(test::readFile(t.mine + "empty/desktop0.ini"), "[desktop0]\r\ntype=0\r\n");
     EXPECT_THROW(theme::copyThemeFolder(t.theme, t.mine + "empty"), UserError);
     EXPECT_EQ(t.namesIn(t.mine), std::vector<std::string>{"empty"});
+    // Nor a folder inside the theme, which would copy itself.
+    const auto before = t.namesIn(t.theme);
+    EXPECT_THROW(theme::copyThemeFolder(t.theme, t.theme + "sounds/copy"), UserError);
+    EXPECT_EQ(t.namesIn(t.theme), before);
+    EXPECT_EQ(t.namesIn(t.theme + "sounds"), std::vector<std::string>{"start.wav"});
 }

@@ -210,6 +210,14 @@ void copyThemeFolder(std::string_view from, std::string_view to) {
     fs::create_directories(parent, error);
     if (error) throw FileError("cannot create " + parent + ": " + error.message());
 
+    {
+        // A copy inside the theme itself would copy itself.
+        const fs::path realSource = fs::weakly_canonical(source, error), realParent = fs::weakly_canonical(parent, error);
+        const std::string inside = realSource.string() + "/", place = realParent.string() + "/";
+        if (realSource.has_relative_path() && place.compare(0, inside.size(), inside) == 0)
+            throw UserError("The folder " + target + " lies inside the theme folder " + source +
+                            ". Choose a folder outside it.");
+    }
     int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0) throw FileError("cannot write " + parent + ": " + std::strerror(errno));
     int sourceFd = ::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
