@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -46,12 +47,9 @@ PageFiles::OwnChange PageFiles::timesOf(const std::string& path) {
 }
 
 uint64_t hashBytes(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    // The library's hash reads words at a time: a page of a large theme file
+    // is loaded without a noticeable second pass. Stamps live in one run only.
+    return uint64_t(std::hash<std::string_view>{}(bytes));
 }
 
 uint64_t sectionHash(std::string_view bytes, std::string_view section) {
@@ -68,7 +66,7 @@ uint64_t sectionHash(std::string_view bytes, std::string_view section) {
             inside = close != std::string_view::npos && sameIgnoringCase(trimmed(text.substr(1, close - 1)), section);
             if (inside) hash = hash * 31 + 1;  // a section that is there, even empty, differs from none
         } else if (inside) {
-            hash = (hash ^ hashBytes(line)) * 1099511628211ull;
+            hash = (hash ^ hashBytes(line)) * 1099511628211ull;  // in order: moved lines count
         }
         start = end + 1;
     }

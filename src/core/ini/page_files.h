@@ -22,7 +22,7 @@ struct FileStamp {
     uint64_t sectionHash = 0;  // of the lines of the page's section (INI files), else the whole hash
 };
 
-// A 64-bit hash of bytes (FNV-1a): files equal in it are taken as unchanged.
+// A 64-bit hash of bytes: files equal in it are taken as unchanged.
 uint64_t hashBytes(std::string_view bytes);
 // The hash of the lines of every `[section]` of `bytes` (names compared
 // without case), the header lines left out; 0 when there is none.
