@@ -102,13 +102,13 @@ void MainWindow::watchThemeFolder() {
         if (!themeWatcher_->directories().isEmpty()) themeWatcher_->removePaths(themeWatcher_->directories());
         watchedTheme_ = state_.themePath;
         if (!watchedTheme_.empty() && QDir(qs(watchedTheme_)).exists()) themeWatcher_->addPath(qs(watchedTheme_));
+        folderSnapshot_ = folderFiles(state_.themePath);
+        pageFiles_.takeOwnChanges();
     }
     // A replace puts a new file in place of the old: the page's files are watched again each time.
     if (!themeWatcher_->files().isEmpty()) themeWatcher_->removePaths(themeWatcher_->files());
     for (const std::string& path : pageFiles_.paths())
         if (QFile::exists(qs(path))) themeWatcher_->addPath(qs(path));
-    folderSnapshot_ = folderFiles(state_.themePath);
-    pageFiles_.takeOwnChanges();
 }
 
 void MainWindow::themeChangedOutside() {
