@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -114,6 +115,12 @@ const Hostile kHostile[] = {
      "desktop2.ini", "desktop2.ini", ""},
     {"a link to a device", [](const HostileTheme& t) { t.link("sound.wav", "/dev/null"); }, "sound.wav", "sound.wav",
      ""},
+    {"a device",
+     [](const HostileTheme& t) {
+         // Made where this user may make device nodes; a link to one stands in elsewhere.
+         if (::mknod((t.theme + "click.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) t.link("click.wav", "/dev/zero");
+     },
+     "click.wav", "click.wav", ""},
     {"a folder under a file's name", [](const HostileTheme& t) { fs::create_directories(t.theme + "form1.ini"); },
      "form1.ini", "form1.ini", ""},
 };
