@@ -127,7 +127,7 @@ int runIcon(const Args& args) {
     std::string path = theme::resolveIconPath(ref.path, folders);
     Image canvas(*size, *size, background);
     graphics::IconDrawResult result = graphics::drawIcon(path, ref.number, *size, canvas, 0, 0);
-    formats::writeFileAtomically(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
+    formats::writeChosenFile(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
     std::printf("%s %u\n", path.c_str(), unsigned(ref.number));
     if (!result.drawn) std::fprintf(stderr, "kae-theme icon: nothing drawn: %s\n", result.reason.c_str());
     return 0;

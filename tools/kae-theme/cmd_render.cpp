@@ -76,7 +76,7 @@ Parsed parse(const Args& args, bool takesColour, bool takesBox) {
 }
 
 void writePicture(const std::string& path, const Image& picture) {
-    formats::writeFileAtomically(path, formats::encodePng(picture, formats::PngChannels::Rgb));
+    formats::writeChosenFile(path, formats::encodePng(picture, formats::PngChannels::Rgb));
 }
 
 int renderSkin(const Args& args) {

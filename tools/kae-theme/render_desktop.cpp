@@ -80,7 +80,7 @@ int renderDesktop(const Args& args) {
                         " pixels (at most 16384 a side and 64 M pixels in all): choose a smaller --scale");
     Image picture = graphics::scaleUp(graphics::composeDesktop(drawing), scale);
     for (const std::string& problem : drawing.problems) std::fprintf(stderr, "left out: %s\n", problem.c_str());
-    formats::writeFileAtomically(positional[2], formats::encodePng(picture, formats::PngChannels::Rgb));
+    formats::writeChosenFile(positional[2], formats::encodePng(picture, formats::PngChannels::Rgb));
     return 0;
 }
 

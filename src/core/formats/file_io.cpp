@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/page_files.h"
+#include "core/ini/theme_jail.h"
 
 namespace kae::formats {
 
@@ -55,6 +56,11 @@ std::vector<uint8_t> readFile(const std::string& path) {
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     // One atomic replace for every store of the editor: the INI store's.
     ini::replaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void writeChosenFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const ini::ChosenFileFolder chosenFolder(path);
+    writeFileAtomically(path, bytes);
 }
 
 void copyFileAtomically(const std::string& from, const std::string& to) { writeFileAtomically(to, readFile(from)); }
