@@ -42,12 +42,13 @@ bool startsWithFolder(const std::string& path, const std::string& folder) {
     return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-// The parts of a stored path: '/' and '\' both separate them, as in theme names.
-std::deque<std::string> partsOf(std::string_view rest) {
+// The parts of a stored path: '/' and '\' both separate them, as in theme
+// names (a link's own target is the system's: '/' alone).
+std::deque<std::string> partsOf(std::string_view rest, bool backslashSeparates = true) {
     std::deque<std::string> parts;
     std::string part;
     for (char c : rest) {
-        if (c == '/' || c == '\\') {
+        if (c == '/' || (backslashSeparates && c == '\\')) {
             if (!part.empty()) parts.push_back(std::move(part));
             part.clear();
         } else {
@@ -77,14 +78,8 @@ std::vector<Root> registeredRoots() {
     return roots;
 }
 
-std::string describeRoots(const std::vector<Root>& roots) {
-    std::string text;
-    for (size_t i = 0; i < roots.size(); ++i) {
-        if (i > 0) text += i + 1 == roots.size() ? " and " : ", ";
-        text += roots[i].role + " " + roots[i].folder + (roots[i].folder == "/" ? "" : "/");
-    }
-    return text;
-}
+// "the theme folder /x/theme/", as messages name a root.
+std::string describeRoot(const Root& root) { return root.role + " " + root.folder + (root.folder == "/" ? "" : "/"); }
 
 [[noreturn]] void refuse(const std::string& text) { throw OutsideWriteError("Refused to write " + text); }
 
@@ -171,7 +166,7 @@ public:
                     names_.clear();
                     target = *below;
                 }
-                std::deque<std::string> expanded = partsOf(target);
+                std::deque<std::string> expanded = partsOf(target, false);
                 for (auto p = expanded.rbegin(); p != expanded.rend(); ++p) parts.push_front(*p);
                 if (expanded.empty() && last) refuseKind(S_IFDIR);
                 linkTrail_.push_back(linkPath);
@@ -230,7 +225,7 @@ private:
     }
 
     [[noreturn]] void refuseOutside(const std::string& pointsTo) {
-        if (linkTrail_.empty()) refuse(stored_ + ": it leads to " + pointsTo + ", outside " + describeRoots({root_}) + ".");
+        if (linkTrail_.empty()) refuse(stored_ + ": it leads to " + pointsTo + ", outside " + describeRoot(root_) + ".");
         refuseLink(linkTrail_.back(), pointsTo);
     }
     [[noreturn]] void refuseLink(const std::string& link, const std::string& pointsTo) {
@@ -238,7 +233,7 @@ private:
                                 ? link.substr(root_.folder.size() + 1)
                                 : link;
         std::string via = shown == stored_ ? "it is a link" : "it passes through the link " + shown;
-        refuse(stored_ + ": " + via + " to " + pointsTo + ", outside " + describeRoots({root_}) + ".");
+        refuse(stored_ + ": " + via + " to " + pointsTo + ", outside " + describeRoot(root_) + ".");
     }
     [[noreturn]] void refuseKind(mode_t mode) { refuse(stored_ + ": it is " + kindOf(mode) + ", not a regular file."); }
     // A folder on the way that is missing or cannot be opened: the path as the caller gave it.
@@ -372,9 +367,9 @@ WritePlace placeForWrite(const std::string& path, FinalLink finalLink) {
         if (startsWithFolder(full, r.folder) && (!root || r.folder.size() > root->folder.size())) root = &r;
     static const Root kAnywhere{"/", "the file system", ""};
     if (roots.empty()) root = &kAnywhere;
-    if (!root) refuse(path + ": it lies outside " + describeRoots({roots.front()}) + ".");
+    if (!root) refuse(path + ": it lies outside " + describeRoot(roots.front()) + ".");
     if (!root->onlyFile.empty() && full != root->folder + "/" + root->onlyFile)
-        refuse(path + ": only " + root->onlyFile + " is written in " + describeRoots({*root}) + ".");
+        refuse(path + ": only " + root->onlyFile + " is written in " + describeRoot(*root) + ".");
 
     const std::string stored = root->folder == "/" ? full : full.substr(std::min(full.size(), root->folder.size() + 1));
     std::deque<std::string> parts = partsOf(std::string_view(full).substr(root->folder == "/" ? 0 : root->folder.size()));
@@ -386,7 +381,7 @@ WritePlace placeForWrite(const std::string& path, FinalLink finalLink) {
         if (depth < 0) {
             std::string written = root->folder;
             for (const std::string& p : parts) written += "/" + p;
-            refuse(stored + ": it leads to " + lexical(written) + ", outside " + describeRoots({*root}) + ".");
+            refuse(stored + ": it leads to " + lexical(written) + ", outside " + describeRoot(*root) + ".");
         }
     }
     if (std::optional<WritePlace> direct = openDirectly(*root, parts, finalLink)) return std::move(*direct);
