@@ -1,5 +1,6 @@
 #include "app/editor_service.h"
 
+#include "app/shell_link.h"
 #include "app/shell_messages.h"
 
 #include <QDBusAbstractAdaptor>
@@ -49,6 +50,7 @@ bool EditorService::registerOnBus() {
         return true;
     if (!bus_.isConnected())
         return false;
+    keepReadingThroughLargeCalls(bus_);  // no call, however large, stops the editor hearing the shell
     // The object first, so that a shell that sees the name can call at once.
     if (!bus_.registerObject(QString::fromLatin1(shell::kEditorPath), this, QDBusConnection::ExportAdaptors))
         return false;

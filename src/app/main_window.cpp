@@ -418,6 +418,7 @@ void MainWindow::newObjectPressed() {
 
 void MainWindow::buildTrees() {
     QuietTrees quiet(*this);  // the build loads what it selects itself
+    recoverCutOffStep();
     checkThemeWritable();
     // Temporary files of writers killed before their rename go when a theme is opened.
     ini::removeStaleTemporaryFiles(state_.themePath);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,14 @@
 #include "core/theme/object_tree.h"
 #include "core/theme/startup.h"
 #include "core/theme/theme_check.h"
+#include "core/theme/theme_files.h"
+#include "core/ini/page_files.h"
 #include "app/preview_tick.h"
 
+class QFileSystemWatcher;
 class QHBoxLayout;
 class QKeyEvent;
+class QTimer;
 class QLabel;
 class QVBoxLayout;
 class QMenu;
@@ -243,6 +248,18 @@ private:
     void setObjectMenuShortcuts();
     // Runs the item of a key of the object tree when the menu offers it for the current node.
     bool runObjectShortcut(const QKeyEvent& key);
+    // Files of the page changed by another program since it was loaded: true
+    // when the apply may go on (nothing of the page's section changed, or the
+    // user chose to write the page's values), false when the other
+    // program's version was taken and the page reloaded.
+    bool settleOutsideChanges();
+    // Puts back a step cut off by a crash in the theme folder, once per folder, and tells the user.
+    void recoverCutOffStep();
+    // Watches the theme folder: a change from outside while nothing is
+    // edited reloads the trees and the page.
+    void watchThemeFolder();
+    void themeChangedOutside();
+    void reloadFromDisk();
     void fillObjectTree();
     // Makes the node current without choosing it (the caller loads it).
     void selectObjectNode(int index);
@@ -258,6 +275,7 @@ private:
     QString buttonText(const char* key, const char* fallback) const;
 
     EditorState& state_;
+    theme::EditorWriteRoots writeRoots_{state_};  // nothing is written outside these while the window lives
     Dialogs& dialogs_;
     theme::StartPlan plan_;
     theme::Trees trees_;
@@ -290,6 +308,11 @@ private:
         MainWindow& window_;
     };
     bool editedSinceApply_ = false;
+    ini::PageFiles pageFiles_;  // the files the page on show was loaded from, with their stamps
+    QFileSystemWatcher* themeWatcher_ = nullptr;
+    QTimer* outsideChangeTimer_ = nullptr;
+    std::string watchedTheme_, recoveredTheme_;
+    std::map<std::string, ini::PageFiles::OwnChange> folderSnapshot_;  // the theme's files as last seen
     bool mnemonics_ = false;  // an edit the files do not hold yet (the dirty mark outlives "Redraw")
 
     QWidget* treePanel_ = nullptr;

@@ -137,9 +137,12 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
         takes = p->takesNode(load);
         p->setEnabled(takes);
     }
+    pageFiles_.forget();
     if (takes) {
         try {
             FillingPage filling(*this);
+            // The files read now are the page's: an apply compares their stamps.
+            ini::PageFiles::Recording remembered(pageFiles_, load.element.empty() ? load.nodeText : load.element);
             p->load(load);
         } catch (const UserError& e) {
             dialogs_.showError(this, QString::fromStdString(e.what()));
@@ -153,6 +156,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     }
     showHeader(header);
     setDirty(false);
+    watchThemeFolder();
     canvasFollowPage();
 }
 
@@ -246,6 +250,7 @@ void MainWindow::applyPage() {
         throw UserError("The theme folder " + state_.themePath +
                         " cannot be written: it is read-only. Nothing was saved; your changes are still on the page. "
                         "Use \"Save theme as...\" to go on editing a copy of the theme in a folder of your own.");
+    if (!settingsOnly && !settleOutsideChanges()) return;  // the other program's version was taken
     // One step of the change journal: what Undo puts back.
     // Object pages name their section as the element; theme-wide pages name the element.
     const bool objectOnPage = !state_.ownerFile.empty() && state_.currentElement == state_.currentSection;

@@ -6,7 +6,19 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 
+#include <dlfcn.h>
+
 namespace kae {
+
+void keepReadingThroughLargeCalls(const QDBusConnection& bus) {
+    // The bus library is loaded with Qt's D-Bus module; its setter is looked up
+    // there, so that the editor needs no development files of the library.
+    using SetLimit = void (*)(void* connection, long size);
+    static const auto setMaxReceivedSize =
+        reinterpret_cast<SetLimit>(::dlsym(RTLD_DEFAULT, "dbus_connection_set_max_received_size"));
+    void* connection = bus.internalPointer();
+    if (setMaxReceivedSize && connection && bus.isConnected()) setMaxReceivedSize(connection, 1536L << 20);
+}
 
 ShellLink::ShellLink(QObject* parent) : ShellLink(QDBusConnection::sessionBus(), parent) {}
 

@@ -12,6 +12,16 @@
 
 namespace kae {
 
+// Keeps a connection reading whatever arrives on it. The bus library stops
+// reading a connection while the calls it has read and not yet freed exceed a
+// limit (63 MB unless told), and starts again from the thread that frees them;
+// Qt's reader cannot be started from that thread, so one large call (or a
+// flood) would leave the connection deaf for good. The limit is set beyond
+// the largest call a session bus passes (1 GB), so it is never reached by
+// what the bus lets through. Calls the editor does not know are answered with
+// an error by Qt and go at once.
+void keepReadingThroughLargeCalls(const QDBusConnection& bus);
+
 class ShellLink : public QObject {
     Q_OBJECT
 

@@ -111,6 +111,8 @@ private slots:
     void editorRequests();
     void editorRequestsKeepArrivalOrder();
     void editorRegistrationFailsQuietly();
+    void editorKeepsAnsweringAfterHostileCalls_data();
+    void editorKeepsAnsweringAfterHostileCalls();
 
     void interfacesMatchTheirXml_data();
     void interfacesMatchTheirXml();
@@ -152,7 +154,11 @@ void TestShellLink::initTestCase() {
                                      "<busconfig><type>session</type><listen>unix:path=%1</listen>"
                                      "<auth>EXTERNAL</auth><servicedir>%2</servicedir><policy context=\"default\">"
                                      "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                     "<allow own=\"*\"/></policy></busconfig>\n")
+                                     "<allow own=\"*\"/></policy>"
+                                     // The limits of a desktop's session bus: a call of 100 MB goes through.
+                                     "<limit name=\"max_incoming_bytes\">1000000000</limit>"
+                                     "<limit name=\"max_outgoing_bytes\">1000000000</limit>"
+                                     "<limit name=\"max_message_size\">1000000000</limit></busconfig>\n")
                           .arg(tmp_.filePath(QStringLiteral("bus")), tmp_.filePath(QStringLiteral("services")))));
     daemon_.start(daemon, {QStringLiteral("--config-file=") + tmp_.filePath(QStringLiteral("bus.conf")),
                            QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -410,6 +416,69 @@ void TestShellLink::editorRequestsKeepArrivalOrder() {
                               (QStringList{QStringLiteral("list 1"), QStringLiteral("show 3 1004"), QStringLiteral("close"),
                                            QStringLiteral("show 10000 5"), QStringLiteral("list 7")}),
                               kWaitMs);
+}
+
+// Whatever anyone on the bus sends (a call of 100 MB, arguments of the wrong
+// types, unknown methods, a flood), the editor goes on hearing the shell.
+void TestShellLink::editorKeepsAnsweringAfterHostileCalls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a call of 100 MB") << "oversized";
+    QTest::newRow("a 30 MB string where numbers belong") << "oversized string";
+    QTest::newRow("arguments of the wrong types") << "malformed";
+    QTest::newRow("an unknown method") << "unknown";
+    QTest::newRow("a flood of requests") << "flood";
+}
+
+void TestShellLink::editorKeepsAnsweringAfterHostileCalls() {
+    QFETCH(QString, kind);
+    QStringList got;
+    EditorService service(bus_);
+    QVERIFY(service.registerOnBus());
+    recordSignals(service, got);
+    auto call = [](const char* method) {
+        return QDBusMessage::createMethodCall(latin1(shell::kEditorService), latin1(shell::kEditorPath),
+                                              latin1(shell::kEditorInterface), QString::fromLatin1(method));
+    };
+    // The hostile caller has a connection of its own: the bus may well drop it.
+    const QString hostileName = QStringLiteral("kae-test-hostile-") + kind;
+    QDBusConnection hostile = QDBusConnection::connectToBus(address_, hostileName);
+    QVERIFY(hostile.isConnected());
+    int floodSize = 0;
+    if (kind == QLatin1String("oversized")) {
+        QDBusMessage big = call("PostMessage");
+        // An array holds 64 MB at most: two of 50 MB.
+        big << uint(3794) << qlonglong(0) << qlonglong(1) << QByteArray(50 << 20, 'x') << QByteArray(50 << 20, 'y');
+        // It reaches the editor, which answers that it knows no such call.
+        const QDBusMessage answer = hostile.call(big, QDBus::BlockWithGui, 60000);
+        QCOMPARE(answer.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+    } else if (kind == QLatin1String("oversized string")) {
+        QDBusMessage big = call("PostMessage");
+        big << QString(30 << 20, QLatin1Char('x'));
+        hostile.send(big);
+    } else if (kind == QLatin1String("malformed")) {
+        QDBusMessage wrong = call("PostMessage");
+        wrong << QStringLiteral("3794") << 1.5 << QStringList{QStringLiteral("x")};
+        hostile.send(wrong);
+    } else if (kind == QLatin1String("unknown")) {
+        QDBusMessage unknown = call("Execute");
+        unknown << QStringLiteral("rm -rf /");
+        hostile.send(unknown);
+    } else {
+        floodSize = 20000;
+        for (int i = 0; i < floodSize; ++i) {
+            QDBusMessage request = call("PostMessage");
+            request << uint(9999) << qlonglong(i) << qlonglong(i);
+            hostile.send(request);
+        }
+    }
+    // The shell's next request is heard, and answered when it waits.
+    QDBusMessage next = call("PostMessage");
+    next << uint(3794) << qlonglong(0) << qlonglong(42);
+    const QDBusMessage reply = caller_.call(next, QDBus::BlockWithGui, 60000);
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorName() + ": " + reply.errorMessage()));
+    QTRY_VERIFY_WITH_TIMEOUT(got.contains(QStringLiteral("list 42")), kWaitMs);
+    QVERIFY(!got.contains(QStringLiteral("list 1")));  // nothing of the oversized call was taken
+    QDBusConnection::disconnectFromBus(hostileName);
 }
 
 void TestShellLink::editorRegistrationFailsQuietly() {

@@ -25,12 +25,12 @@ public:
     int renameError = EROFS;
     std::string readOnlyFolder;
 
-    int rename(const char* from, const char* to) override {
+    int rename(int fromFolder, const char* from, int toFolder, const char* to) override {
         if (failRename > 0 && ++renames_ == failRename) {
             errno = renameError;
             return -1;
         }
-        return FileCalls::rename(from, to);
+        return FileCalls::rename(fromFolder, from, toFolder, to);
     }
     bool folderWritable(const char* folder) override {
         return folder != readOnlyFolder && FileCalls::folderWritable(folder);

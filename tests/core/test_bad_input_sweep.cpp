@@ -31,6 +31,7 @@
 #include "core/graphics/icon_draw.h"
 #include "core/graphics/shape_skin.h"
 #include "core/i18n/codepage.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
 #include "core/theme/canvas_geometry.h"
@@ -647,6 +648,25 @@ Reader menuReader() {
             Outcome::Reads, Outcome::Reads, {}};
 }
 
+// The step file of a journal folder, which a theme may bring along: any bytes
+// read, and every kept file they name is a plain number of the folder.
+Reader journalReader() {
+    return {"step",
+            asBytes("kae-journal 1\tmove of button_1 to desktop1.ini\n1\tP\tdesktop1.ini\n2\tA\tsub%09x.vbtn\n"),
+            [](const Bytes& b, const std::string&) {
+                std::optional<ini::JournalIndex> index = ini::parseJournalStep(asString(b));
+                if (!index) return std::string("none");
+                std::string result = index->description;
+                for (const ini::JournalEntry& e : index->entries) {
+                    if (e.kept.find_first_not_of("0123456789") != std::string::npos)
+                        throw std::logic_error("a kept file that is not a number: " + e.kept);
+                    result += ";" + e.kept + (e.existed ? "P" : "A") + e.name;
+                }
+                return result;
+            },
+            Outcome::Reads, Outcome::Reads, {}};
+}
+
 // The code-page decoder reads any bytes as valid UTF-8 that encodes back to them.
 bool isValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -698,6 +718,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"registry", [] { return registryReader(false); }},
         {"registry_utf16", [] { return registryReader(true); }},
         {"menu", menuReader},
+        {"journal", journalReader},
         {"theme_check", themeCheckReader},
         {"theme_query", themeQueryReader},
         {"canvas", canvasReader},

@@ -1,6 +1,11 @@
 // The change journal: steps of writes put back and forward byte for byte.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "core/error.h"
 #include "core/formats/file_io.h"
@@ -117,4 +122,100 @@ TEST(ChangeJournalCap, TheOldestStepsAreDropped) {
     }
     EXPECT_EQ(bytes.stepCount(), 1u);  // 60 bytes a step; the newest always stays
     EXPECT_EQ(bytes.nextUndo()->description, "big 3");
+}
+
+namespace {
+
+// Runs `step` in a child process that ends the moment `step` returns, with
+// the journal's step still open: a step cut off as by a crash.
+void cutOff(const std::function<void()>& step) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            step();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+// A step cut off after any of its writes is put back whole at the next
+// start, last change first, and says which files it put back; a step that
+// ended leaves nothing to put back.
+TEST_F(ChangeJournalTest, AStepCutOffIsPutBackAtTheNextStart) {
+    const std::string source = "[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\n";
+    const std::string target = "[desktop1]\r\ntype=0\r\n";
+    for (int writes = 1; writes <= 4; ++writes) {
+        SCOPED_TRACE(std::to_string(writes) + " writes before the cut");
+        test::TempFolder folder;
+        const std::string d0 = folder.write("desktop0.ini", source), d1 = folder.write("desktop1.ini", target);
+        const std::string picture = folder.file("desktop1_button_1.vbtn").string();
+        cutOff([&] {
+            ini::JournalStepScope* step = new ini::JournalStepScope("move of button_1 to desktop1.ini");
+            (void)step;  // never ends: the process stops first
+            const std::function<void()> writesOfTheStep[] = {
+                [&] { ini::replaceFileAtomically(d1, target + "[button_1]\r\ntype=1\r\n"); },
+                [&] { ini::replaceFileAtomically(picture, "picture"); },
+                [&] { ini::replaceFileAtomically(d0, "[desktop0]\r\ntype=0\r\n"); },
+                [&] { ini::replaceFileAtomically(d1, target + "[button_1]\r\ntype=1\r\nx=5\r\n"); },
+            };
+            for (int i = 0; i < writes; ++i) writesOfTheStep[i]();
+        });
+        std::optional<ini::InterruptedStep> recovered = ini::recoverInterruptedStep(folder.folder());
+        ASSERT_TRUE(recovered);
+        EXPECT_EQ(recovered->description, "move of button_1 to desktop1.ini");
+        std::vector<std::string> expected;
+        if (writes >= 3) expected.push_back("desktop0.ini");
+        if (writes >= 2) expected.push_back("desktop1_button_1.vbtn");
+        expected.push_back("desktop1.ini");
+        EXPECT_EQ(recovered->files, expected);
+        EXPECT_EQ(folder.read("desktop0.ini"), source);
+        EXPECT_EQ(folder.read("desktop1.ini"), target);
+        EXPECT_FALSE(std::filesystem::exists(picture));
+        EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(ini::kJournalFolder))));
+        EXPECT_FALSE(ini::recoverInterruptedStep(folder.folder()));
+    }
+    test::TempFolder folder;
+    const std::string d0 = folder.write("desktop0.ini", source);
+    {
+        ini::JournalStepScope step("apply");
+        ini::replaceFileAtomically(d0, "[desktop0]\r\n");
+        EXPECT_TRUE(std::filesystem::exists(folder.file(std::string(ini::kJournalFolder))));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(ini::kJournalFolder))));
+    EXPECT_FALSE(ini::recoverInterruptedStep(folder.folder()));
+    EXPECT_EQ(folder.read("desktop0.ini"), "[desktop0]\r\n");
+}
+
+// A step under way is never put back from under its writer; a step cut off
+// that no start put back (in the settings folder, say) goes back before the
+// next step there begins.
+TEST_F(ChangeJournalTest, OnlyAStepWhoseWriterIsGoneIsPutBack) {
+    test::TempFolder folder;
+    const std::string d0 = folder.write("desktop0.ini", "old 0"), d1 = folder.write("desktop1.ini", "old 1");
+    {
+        ini::JournalStepScope step("apply");
+        ini::replaceFileAtomically(d0, "new 0");
+        EXPECT_FALSE(ini::recoverInterruptedStep(folder.folder()));  // its writer runs: this very process
+        EXPECT_EQ(folder.read("desktop0.ini"), "new 0");
+    }
+    cutOff([&] {
+        new ini::JournalStepScope("move");  // never ends
+        ini::replaceFileAtomically(d0, "cut 0");
+    });
+    EXPECT_EQ(folder.read("desktop0.ini"), "cut 0");
+    {
+        ini::JournalStepScope step("apply of desktop1");
+        ini::replaceFileAtomically(d1, "new 1");
+    }
+    EXPECT_EQ(folder.read("desktop0.ini"), "new 0");
+    EXPECT_EQ(folder.read("desktop1.ini"), "new 1");
+    EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(ini::kJournalFolder))));
 }

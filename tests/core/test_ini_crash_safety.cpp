@@ -1,5 +1,7 @@
 // A write session killed at any moment leaves the file whole: either the old
-// bytes or the new ones, never a mix. kae-theme ini set is started on a theme
+// bytes or the new ones, never a mix; a step over several files killed at
+// any moment is put back whole at the next start, so that an object is
+// never on two desktops. kae-theme ini set is started on a theme
 // file of a few thousand sections and killed with SIGKILL after a random
 // delay, again and again. KAE_CRASH_ITERATIONS sets the number of rounds
 // (default 200) for longer runs. The next clean write removes the temporary
@@ -22,7 +24,9 @@
 #include <thread>
 
 #include "core/ini/atomic_file.h"
+#include "core/ini/change_journal.h"
 #include "core/ini/ini_file.h"
+#include "core/theme/section_move.h"
 #include "support/picture_builder.h"
 
 extern char** environ;
@@ -148,6 +152,67 @@ TEST(IniCrashSafety, KilledWriteLeavesOldOrNewBytes) {
     std::printf("%d rounds: %d kept the old file, %d the new one; %zu temporary files left by kills, "
                 "%d of them there before the last clean write, %d after it\n",
                 rounds, sawOld, sawNew, leftBehind.size(), leftovers, stale);
+}
+
+// Moves of button_1 back and forth between desktop0.ini and desktop1.ini,
+// each one step of the change journal (the target written first, then the
+// source, then a picture file of the button), killed at random moments. The
+// next start finds the cut-off step and puts it back: button_1 is in exactly
+// one file, and every file is whole.
+TEST(IniCrashSafety, KilledMoveAcrossDesktopsIsPutBackAtTheNextStart) {
+    kae::test::ScratchFolder scratch;
+    const std::string theme = scratch.path().string() + "/";
+    {
+        std::ofstream out(theme + "desktop0.ini", std::ios::binary);
+        out << "[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\nx=1\r\n";
+        for (int i = 2; i < 1500; ++i) out << "[button_" << i << "]\r\ntype=1\r\nx=" << i << "\r\n";
+        std::ofstream(theme + "desktop1.ini", std::ios::binary) << "[desktop1]\r\ntype=0\r\n";
+    }
+    auto holds = [&](const std::string& owner) {
+        return kae::ini::IniFile(theme + owner + ".ini").hasSection("button_1");
+    };
+    auto mover = [&] {
+        for (int n = 0;; ++n) {
+            const std::string to = n % 2 ? "desktop0" : "desktop1", from = n % 2 ? "desktop1" : "desktop0";
+            kae::ini::JournalStepScope step("move of button_1 to " + to + ".ini");
+            kae::theme::moveSection(theme, to, from, "", true, "button_1");
+            kae::ini::replaceFileAtomically(theme + to + "_button_1.vbtn", "picture " + std::to_string(n));
+        }
+    };
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<long> delay(0, 30000);
+    const int rounds = std::max(20, iterations() / 4);
+    int putBack = 0;
+    for (int round = 0; round < rounds; ++round) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                mover();
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the mover stopped by itself";
+
+        // The next start.
+        std::optional<kae::ini::InterruptedStep> recovered;
+        ASSERT_NO_THROW(recovered = kae::ini::recoverInterruptedStep(theme));
+        if (recovered) {
+            ++putBack;
+            EXPECT_EQ(recovered->description.rfind("move of button_1 to desktop", 0), 0u) << recovered->description;
+        }
+        ASSERT_NE(holds("desktop0"), holds("desktop1")) << "round " << round << ": button_1 is on both or none";
+        ASSERT_FALSE(fs::exists(theme + std::string(kae::ini::kJournalFolder)));
+        ASSERT_FALSE(kae::ini::recoverInterruptedStep(theme));
+    }
+    RecordProperty("steps_put_back", putBack);
+    std::printf("%d killed moves: %d were cut off and put back at the next start\n", rounds, putBack);
+    EXPECT_GT(putBack, 0);
 }
 
 }  // namespace

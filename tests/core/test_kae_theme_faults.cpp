@@ -45,7 +45,8 @@ constexpr bool kSanitized = false;
 TEST(KaeThemeFaults, WritingCommandsReportTheDisksNo) {
     if (kSanitized) GTEST_SKIP() << "fiu's preload and AddressSanitizer do not go together";
     if (!fs::exists(kPosixPreload) || !fs::exists(kRunPreload)) GTEST_SKIP() << "fiu is not installed";
-    const Fault faults[] = {{"posix/io/rw/write", ENOSPC}, {"posix/io/sync/fsync", EIO}, {"posix/io/dir/rename", EROFS}};
+    // The replace renames with renameat, which the preload does not wrap; a failing close stands for the last step.
+    const Fault faults[] = {{"posix/io/rw/write", ENOSPC}, {"posix/io/sync/fsync", EIO}, {"posix/io/oc/close", EIO}};
     const std::string theme = "[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\n";
     for (const Fault& fault : faults) {
         kae::test::ScratchFolder scratch;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -128,4 +129,13 @@ TEST(KaeThemeConvert, BetweenPngAndBmp) {
     EXPECT_NE(runTool(folder, {"convert", folder.file("in.png").string(), folder.file("x.gif").string()}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.file("x.bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("x.gif")));
+
+    // The folder of the output is the one written: a link there out of it is refused.
+    std::filesystem::create_directories(folder.file("out"));
+    test::writeBytes(folder.file("elsewhere.bmp"), {'o', 'l', 'd'});
+    std::filesystem::create_symlink("../elsewhere.bmp", folder.file("out/linked.bmp"));
+    ToolRun linked = runTool(folder, {"convert", folder.file("in.png").string(), folder.file("out/linked.bmp").string()});
+    EXPECT_NE(linked.status, 0);
+    EXPECT_NE(linked.err.find("linked.bmp"), std::string::npos) << linked.err;
+    EXPECT_EQ(test::readBytes(folder.file("elsewhere.bmp")), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }

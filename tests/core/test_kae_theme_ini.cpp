@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/picture_builder.h"
@@ -130,6 +134,59 @@ TEST(KaeThemeIni, ErrorsGoToStandardErrorAndChangeNothing) {
     Outcome refused = runTool(scratch, {"set", file, "button_1", "bad=key", "1"});
     EXPECT_NE(refused.err.find(file), std::string::npos) << refused.err;
     EXPECT_EQ(readFile(file), kTheme);
+}
+
+// The file named is the write root: a file that is a link out of its folder,
+// a FIFO or a device is refused at once, with its name, and nothing outside
+// changes (bytes and time).
+TEST(KaeThemeIni, WritesNeverLeaveTheFilesFolder) {
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& theme)> make;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"a link to an INI file outside",
+         [](const std::string& theme) { fs::create_symlink("../payload/desktop1.ini", theme + "desktop1.ini"); },
+         "desktop1.ini"},
+        {"an absolute link outside",
+         [](const std::string& theme) { fs::create_symlink(theme + "../payload/desktop1.ini", theme + "desktop1.ini"); },
+         "desktop1.ini"},
+        {"a FIFO", [](const std::string& theme) { ASSERT_EQ(::mkfifo((theme + "desktop1.ini").c_str(), 0644), 0); },
+         "desktop1.ini"},
+        {"a link to a device", [](const std::string& theme) { fs::create_symlink("/dev/zero", theme + "desktop1.ini"); },
+         "desktop1.ini"},
+        {"a dangling link outside",
+         [](const std::string& theme) { fs::create_symlink("../payload/new.ini", theme + "desktop1.ini"); },
+         "desktop1.ini"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        kae::test::ScratchFolder scratch;
+        const std::string theme = scratch.path().string() + "/theme/", payload = scratch.path().string() + "/payload/";
+        fs::create_directories(theme);
+        fs::create_directories(payload);
+        writeFile(payload + "desktop1.ini", "[desktop1]\r\ntype=0\r\n");
+        fs::last_write_time(payload + "desktop1.ini", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto time = fs::last_write_time(payload + "desktop1.ini");
+        row.make(theme);
+        const std::vector<std::string> writes[] = {
+            {"set", theme + row.name, "desktop1", "grid", "8"},
+            {"delkey", theme + row.name, "desktop1", "type"},
+            {"erase", theme + row.name, "desktop1"},
+        };
+        for (const std::vector<std::string>& args : writes) {
+            Outcome outcome = runTool(scratch, args);
+            // A dangling link reads as an empty file: there is nothing to delete, so nothing is written.
+            if (std::string(row.what).find("dangling") != std::string::npos && args[0] != "set")
+                continue;
+            EXPECT_NE(outcome.status, 0) << args[0];
+            EXPECT_NE(outcome.err.find(row.name), std::string::npos) << outcome.err;
+        }
+        EXPECT_EQ(readFile(payload + "desktop1.ini"), "[desktop1]\r\ntype=0\r\n");
+        EXPECT_EQ(fs::last_write_time(payload + "desktop1.ini"), time);
+        EXPECT_FALSE(fs::exists(payload + "new.ini"));
+    }
 }
 
 }  // namespace

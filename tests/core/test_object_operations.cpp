@@ -25,12 +25,12 @@ namespace {
 class RefusingCalls : public ini::FileCalls {
 public:
     explicit RefusingCalls(std::string part) : part_(std::move(part)) {}
-    int createTemporary(const char* path, mode_t mode) override {
-        if (std::string(path).find(part_) != std::string::npos) {
+    int createTemporary(int folder, const char* name, mode_t mode) override {
+        if (std::string(name).find(part_) != std::string::npos) {
             errno = ENOSPC;
             return -1;
         }
-        return FileCalls::createTemporary(path, mode);
+        return FileCalls::createTemporary(folder, name, mode);
     }
 
 private:

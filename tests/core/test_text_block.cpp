@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "core/theme/picture_object.h"
+#include "core/ini/theme_jail.h"
 #include "core/theme/text_block.h"
 #include "support/temp_folder.h"
 
@@ -115,8 +116,17 @@ TEST(TextBlock, FileNamesFindTheirFiles) {
     EXPECT_EQ(theme::textFileToWrite(theme.folder(), "NOTES.txt"), theme.file("Notes.TXT").string());
     EXPECT_EQ(theme::textFileToWrite(theme.folder(), "new.txt"), theme.folder() + "new.txt");
     EXPECT_EQ(theme::textFileToWrite(theme.folder(), "texts\\b.txt"), theme.folder() + "texts/b.txt");
-    EXPECT_EQ(theme::textFileToWrite(theme.folder(), far), far);
-    EXPECT_EQ(theme::textFileToWrite(theme.folder(), "/no/such/folder/x.txt"), "/no/such/folder/x.txt");
+    EXPECT_EQ(theme::textFileToWrite(theme.folder(), theme.folder() + "new.txt"), theme.folder() + "new.txt");
+    // Names that lead outside are read, never written; the refusal names them.
+    for (const std::string& name : {far, std::string("/no/such/folder/x.txt"), std::string("..\\decoy.txt"),
+                                    std::string("texts\\..\\..\\outside\\new.txt")}) {
+        try {
+            theme::textFileToWrite(theme.folder(), name);
+            ADD_FAILURE() << name << " may be written";
+        } catch (const ini::OutsideWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(TextBlock, ReadingAndWritingTextFiles) {

@@ -23,8 +23,8 @@ enum class Step { Create, Write, Fsync, Close, Rename, SyncFolder };
 class FailingCalls : public ini::FileCalls {
 public:
     FailingCalls(Step step, int error) : step_(step), error_(error) {}
-    int createTemporary(const char* path, mode_t mode) override {
-        return failing(Step::Create) ? -1 : FileCalls::createTemporary(path, mode);
+    int createTemporary(int folder, const char* name, mode_t mode) override {
+        return failing(Step::Create) ? -1 : FileCalls::createTemporary(folder, name, mode);
     }
     ssize_t write(int fd, const void* bytes, size_t size) override {
         // A full disk takes part of the bytes first.
@@ -36,10 +36,10 @@ public:
         int result = FileCalls::close(fd);
         return failing(Step::Close) ? -1 : result;
     }
-    int rename(const char* from, const char* to) override {
-        return failing(Step::Rename) ? -1 : FileCalls::rename(from, to);
+    int rename(int fromFolder, const char* from, int toFolder, const char* to) override {
+        return failing(Step::Rename) ? -1 : FileCalls::rename(fromFolder, from, toFolder, to);
     }
-    int syncFolder(const char* folder) override { return failing(Step::SyncFolder) ? -1 : FileCalls::syncFolder(folder); }
+    int syncFolder(int folder) override { return failing(Step::SyncFolder) ? -1 : FileCalls::syncFolder(folder); }
 
 private:
     bool failing(Step step) {

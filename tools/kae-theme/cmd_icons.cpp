@@ -113,7 +113,7 @@ int runIcon(const Args& args) {
     // An icon the editor could not draw leaves its place empty: here that is
     // an error, not a picture of the background alone.
     if (!result.drawn) throw UserError("'" + positional[0] + "' not drawn: " + result.reason);
-    formats::writeFileAtomically(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
+    formats::writeChosenFile(positional[2], formats::encodePng(canvas, formats::PngChannels::Rgb));
     std::printf("%s %u\n", path.c_str(), unsigned(ref.number));
     return 0;
 }

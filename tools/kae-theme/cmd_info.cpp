@@ -149,7 +149,7 @@ int runConvert(const Args& args) {
     if (!toPng && !toBmp) throw UserError(out + ": the output must end in .png or .bmp");
     std::vector<uint8_t> bytes = formats::readFile(files[0]);
     Image image = decodePicture(files[0], bytes);
-    formats::writeFileAtomically(
+    formats::writeChosenFile(
         out, toPng ? formats::encodePng(image)
                    : formats::encodeBmp(image, bits == "32" ? formats::BmpDepth::Bits32 : formats::BmpDepth::Bits24));
     return 0;

@@ -1,6 +1,7 @@
 // kae-theme ini: reads and writes one INI file exactly as the editor does.
 // Each writing subcommand is one write session (one atomic replace, none
-// when nothing changes).
+// when nothing changes). The file's folder is the write root: a file that is
+// a link out of it, or a FIFO or device, is refused and left as it is.
 
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/error.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
+#include "core/ini/theme_jail.h"
 
 namespace kae::tool {
 
@@ -29,6 +31,7 @@ int runIni(const Args& given) {
     const std::string& verb = args[0];
     const std::string& file = args[1];
     const size_t operands = args.size() - 2;
+    const ini::ChosenFileFolder fileFolder(file, "the file's folder");
 
     if (verb == "get" && (operands == 2 || operands == 3)) {
         printLine(ini::IniFile(file).readString(args[2], args[3], operands == 3 ? args[4] : std::string()));

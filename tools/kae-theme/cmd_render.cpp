@@ -38,7 +38,7 @@ void checkPictureSize(int64_t width, int64_t height) {
 }
 
 void writePicture(const std::string& path, const Image& picture) {
-    formats::writeFileAtomically(path, formats::encodePng(picture, formats::PngChannels::Rgb));
+    formats::writeChosenFile(path, formats::encodePng(picture, formats::PngChannels::Rgb));
 }
 
 int renderSkin(const Args& args) {

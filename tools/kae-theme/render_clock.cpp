@@ -61,7 +61,7 @@ int renderClock(const Args& args) {
     graphics::ClockFrame frame =
         graphics::drawClockFrame(file.settings, when, previewColour, twentyFourHour || file.settings.use24Hour);
     if (frame.picture.isNull()) throw UserError(positional[0] + ": the clock has no face picture");
-    formats::writeFileAtomically(positional[2], formats::encodePng(frame.picture, formats::PngChannels::Rgb));
+    formats::writeChosenFile(positional[2], formats::encodePng(frame.picture, formats::PngChannels::Rgb));
     return 0;
 }
 

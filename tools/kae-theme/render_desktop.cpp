@@ -57,7 +57,7 @@ int renderDesktop(const Args& args) {
         throw UserError("the picture would be " + std::to_string(w) + " x " + std::to_string(h) +
                         " pixels (at most 16384 a side and 64 M pixels in all): choose a smaller --scale");
     Image picture = graphics::scaleUp(graphics::composeDesktop(drawing), scale);
-    formats::writeFileAtomically(positional[2], formats::encodePng(picture, formats::PngChannels::Rgb));
+    formats::writeChosenFile(positional[2], formats::encodePng(picture, formats::PngChannels::Rgb));
     // The picture holds what could be drawn; each part left out is named once
     // and the exit status tells a script that the picture is not whole.
     std::vector<std::string> named;

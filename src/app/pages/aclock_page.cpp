@@ -500,14 +500,8 @@ std::vector<KeyBinding> AnalogClockPage::keyTable() {
 }
 
 std::string AnalogClockPage::clockFilePath() const {
-    // The file is named after the section; a section name that holds a folder
-    // separator would put it outside the theme folder, which a theme's INI
-    // file must not make the editor write to.
     const std::string& section = services().state.currentSection;
-    if (section.find_first_of("/\\") != std::string::npos)
-        throw UserError("The clock file \"" + section + ".vclock\" would lie outside the theme folder; it is not "
-                        "read or written.");
-    return theme::themeFilePath(services().state.themePath, section + ".vclock");
+    return theme::sectionFilePath(services().state.themePath, section, section + ".vclock");
 }
 
 void AnalogClockPage::readClockFile(const std::string& path) {

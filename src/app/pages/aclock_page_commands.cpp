@@ -19,6 +19,7 @@
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/position_panel.h"
 #include "app/windows/picture_preview_window.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/graphics/clock_preview.h"
 #include "core/graphics/empty_picture.h"
@@ -119,6 +120,7 @@ void AnalogClockPage::exportClock() {
                                               qtFileFilter(caption + " (*.vclock)|*.vclock"));
     if (chosen.isEmpty()) return;
     const std::string path = formats::withClockFileExtension(chosen.toStdString());
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path) +

@@ -16,6 +16,7 @@
 #include "app/pages/button_page.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/position_panel.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
@@ -182,6 +183,7 @@ void ButtonPage::exportPictures() {
             if (theme::endsWithIgnoringCase(path, kExtensions[i])) filter = i;
     }
     if (!theme::endsWithIgnoringCase(path, kExtensions[filter])) path += kExtensions[filter];
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path) +

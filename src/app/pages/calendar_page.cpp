@@ -564,7 +564,8 @@ void CalendarPage::refreshFontSummaries() {
 }
 
 std::string CalendarPage::calendarFilePath() {
-    return theme::themeFilePath(state().themePath, state().ownerFile + "." + state().currentSection + ".vcal");
+    const std::string& section = state().currentSection;
+    return theme::sectionFilePath(state().themePath, section, state().ownerFile + "." + section + ".vcal");
 }
 
 void CalendarPage::load(const PageLoad& node) {
@@ -592,8 +593,14 @@ void CalendarPage::load(const PageLoad& node) {
     if (auto* indents = position_->findChild<QWidget*>("b_indents")) indents->hide();
 
     calendarFileUnread_ = false;
-    const std::string path = calendarFilePath();
-    if (theme::fileExists(path)) {
+    std::string path;
+    try {
+        path = calendarFilePath();
+    } catch (const UserError& e) {
+        calendarFileUnread_ = true;  // a name that leads outside is neither read nor written
+        dialogs().showError(this, QString::fromStdString(e.what()));
+    }
+    if (!path.empty() && theme::fileExists(path)) {
         background_ = graphics::emptyPicture(previewColour());
         try {
             readCalendarFile(path);

@@ -10,6 +10,7 @@
 #include "app/pages/calendar_page.h"
 #include "app/pages/calendar_preview.h"
 #include "app/widgets/position_panel.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/file_io.h"
@@ -102,6 +103,7 @@ void CalendarPage::exportCalendar() {
     if (filter < 0 || filter > 1) filter = theme::endsWithIgnoringCase(path, ".png") ? 1 : 0;
     if (filter == 0 && !theme::containsIgnoringCase(path, ".vcal")) path += ".vcal";
     if (filter == 1 && !theme::endsWithIgnoringCase(path, ".png")) path += ".png";
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path) +

@@ -9,6 +9,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/pages/clock_page.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/file_io.h"
@@ -78,6 +79,7 @@ void ClockPage::exportPicture() {
     // A chooser that already put the extension on gets no second one.
     if (theme::endsWithIgnoringCase(name, ".bmp")) name.resize(name.size() - 4);
     const std::string path = name + ".bmp";
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path + " ") +

@@ -21,6 +21,7 @@
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/icon_reference_delegate.h"
 #include "app/widgets/page_controls.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/i18n/charset.h"
 #include "core/i18n/codepage.h"
@@ -408,11 +409,10 @@ void MenuPage::chooseIcon() {
                    (!s.overlayPath.empty() && theme::samePath(folderOf, s.overlayPath + "icons"));
     if (!inTheme && !inIcons) {
         if (dialogs().askYesNo(this, QString::fromStdString(i18n::messageText(interfaceLanguageSource(s), 8)))) {
-            std::error_code error;
-            std::filesystem::copy_file(chosen.toStdString(), s.themePath + name.toStdString(),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error) {
-                dialogs().showError(this, QString::fromStdString(s.themePath + name.toStdString() + ": " + error.message()));
+            try {
+                ini::copyFile(chosen.toStdString(), s.themePath + name.toStdString());
+            } catch (const UserError& e) {
+                dialogs().showError(this, QString::fromStdString(e.what()));
                 return;
             }
         } else {
@@ -435,6 +435,7 @@ void MenuPage::exportItems() {
                                               qtFileFilter(filter));
     if (chosen.isEmpty()) return;
     std::string path = theme::exportFileName(chosen.toStdString(), extension);
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         if (theme::fileExists(path)) {
             QString question = QString::fromStdString(path) +

@@ -6,6 +6,8 @@
 
 #include "app/dialogs.h"
 #include "app/interface_texts_applier.h"
+#include "core/error.h"
+#include "core/ini/atomic_file.h"
 #include "core/i18n/language.h"
 #include "core/theme/text_block.h"
 #include "core/theme/theme_folder.h"
@@ -30,10 +32,10 @@ std::optional<ChosenTextFile> chooseTextFile(const PageServices& services, QWidg
     QString question = QString::fromStdString(i18n::messageText(interfaceLanguageSource(state), 8));
     if (!services.dialogs.askYesNo(parent, question)) return ChosenTextFile{full, full};
     std::string target = state.themePath + bare.toStdString();
-    std::error_code error;
-    std::filesystem::copy_file(full.toStdString(), target, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        services.dialogs.showError(parent, QString::fromStdString(target + ": " + error.message()));
+    try {
+        ini::copyFile(full.toStdString(), target);  // refused when the theme's name for it leads outside
+    } catch (const UserError& e) {
+        services.dialogs.showError(parent, QString::fromStdString(e.what()));
         return std::nullopt;
     }
     return ChosenTextFile{bare, full};

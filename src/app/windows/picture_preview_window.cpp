@@ -14,6 +14,7 @@
 #include "app/image_convert.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
+#include "core/ini/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/file_io.h"
@@ -195,6 +196,7 @@ void PicturePreviewWindow::savePicture() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (!theme::endsWithIgnoringCase(path, extension)) path += extension;
+    const ini::ChosenFileFolder chosenFolder(path);  // the user's choice may lie outside the theme
     try {
         std::vector<uint8_t> bytes;
         if (mode_ == PreviewMode::Background) {

@@ -16,6 +16,9 @@ std::vector<uint8_t> readFile(const std::string& path);
 
 // Throws FileError with the path and the system's reason; the target is then unchanged.
 void writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same for a file the user named for an export (kae-theme's OUT): its
+// folder is the write root, so a link there that leads out of it is refused.
+void writeChosenFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Copies a file byte for byte into `to` by the same atomic replace (so the
 // copy can be undone like every write). Throws FileError naming the file.

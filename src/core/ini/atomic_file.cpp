@@ -17,6 +17,8 @@
 #include "core/error.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"
+#include "core/ini/page_files.h"
+#include "core/ini/theme_jail.h"
 
 namespace kae::ini {
 
@@ -146,15 +148,6 @@ bool firstCleaningOf(const std::string& folder) {
     return cleaned.insert(std::filesystem::path(folder).lexically_normal().string()).second;
 }
 
-// The file a write really lands in: the target of a symbolic link, so that
-// the link stays a link.
-std::string resolveTarget(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target.string();
-}
-
 bool writeAll(FileCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = calls.write(fd, bytes.data(), bytes.size());
@@ -178,37 +171,37 @@ void noteFileChanged(const std::string& path) {
 void setFileChangeListener(void (*listener)(const std::string& path)) { fileChangeListener = listener; }
 
 void replaceFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string target = resolveTarget(path);
-    std::filesystem::path targetPath(target);
-    std::string folder = targetPath.parent_path().string();
-    if (folder.empty()) folder = ".";
-    const std::string tempPrefix = "." + targetPath.filename().string() + std::string(kTempFileMarker);
+    // Refused before anything is written when the file would lie outside its root.
+    const WritePlace place = placeForWrite(path, FinalLink::Follow);
+    const int dir = place.folder();
+    const std::string& target = place.path();
+    const std::string& name = place.name();
+    const std::string tempPrefix = "." + name + std::string(kTempFileMarker);
     const std::string host = writerHost();
-    std::string tempBase = folder + "/" + tempPrefix;
+    std::string tempBase = tempPrefix;
     if (!host.empty()) {
         const std::string tag = host + "-" + std::to_string(long(::getpid())) + "-";
         if (tempPrefix.size() + tag.size() + kSuffixSize <= kLongestFileName) tempBase += tag;
     }
+    const bool exists = place.exists();
 
-    struct stat original {};
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists && !S_ISREG(original.st_mode)) fail(path, EISDIR);
-
-    // The journal keeps what the file held, so that the change can be undone.
+    // The journal keeps what the file held, so that the change can be undone,
+    // and on disk, so that a step cut off by a crash can be put back.
     ChangeJournal& journal = changeJournal();
     std::optional<std::string> before;
     if (journal.recording() && exists) before = readFileIfExists(target);
+    if (journal.persisting()) journal.keepOnDisk(dir, target, name, exists);
     FileCalls& calls = fileCalls();
-    std::string tempPath;
+    std::string tempName;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = tempBase + randomSuffix();
-        fd = calls.createTemporary(tempPath.c_str(), 0666);
+        tempName = tempBase + randomSuffix();
+        fd = calls.createTemporary(dir, tempName.c_str(), 0666);
         if (fd < 0 && errno != EEXIST) fail(path, errno);
     }
     if (fd < 0) fail(path, EEXIST);
     int error = 0;
-    if (exists && ::fchmod(fd, original.st_mode & 07777) != 0) error = errno;
+    if (exists && ::fchmod(fd, place.mode() & 07777) != 0) error = errno;
     if (!error && !writeAll(calls, fd, bytes)) error = errno;
     if (!error && calls.fsync(fd) != 0) error = errno;
     if (calls.close(fd) != 0 && !error) error = errno;
@@ -218,26 +211,28 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes) {
     std::string oldCopy;
     if (!error && exists) {
         oldCopy = tempBase + randomSuffix();
-        if (::link(target.c_str(), oldCopy.c_str()) != 0) oldCopy.clear();
+        if (::linkat(dir, name.c_str(), dir, oldCopy.c_str(), 0) != 0) oldCopy.clear();
     }
-    if (!error && calls.rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
+    if (!error && calls.rename(dir, tempName.c_str(), dir, name.c_str()) != 0) error = errno;
     if (error) {
-        ::unlink(tempPath.c_str());
-        if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
+        ::unlinkat(dir, tempName.c_str(), 0);
+        if (!oldCopy.empty()) ::unlinkat(dir, oldCopy.c_str(), 0);
         fail(path, error);
     }
-    if (calls.syncFolder(folder.c_str()) != 0) {
+    if (calls.syncFolder(dir) != 0) {
         // The rename may not survive a power cut: the old file goes back and the write fails.
         error = errno;
-        if (!oldCopy.empty()) ::rename(oldCopy.c_str(), target.c_str());
-        else if (!exists) ::unlink(target.c_str());
+        if (!oldCopy.empty()) ::renameat(dir, oldCopy.c_str(), dir, name.c_str());
+        else if (!exists) ::unlinkat(dir, name.c_str(), 0);
         fail(path, error);
     }
-    if (!oldCopy.empty()) ::unlink(oldCopy.c_str());
+    if (!oldCopy.empty()) ::unlinkat(dir, oldCopy.c_str(), 0);
     ReplacedFiles::note(path);
     noteFileChanged(target);
+    PageFiles::noteWritten(path, bytes);
+    if (target != path) PageFiles::noteWritten(target, bytes);
     if (journal.recording()) journal.recordChange(target, before, std::string(bytes));
-    if (firstCleaningOf(folder)) removeStaleTemporaries(folder, host);
+    if (firstCleaningOf(place.folderPath())) removeStaleTemporaries(place.folderPath(), host);
 }
 
 void removeStaleTemporaryFiles(const std::string& folder) {
@@ -246,14 +241,26 @@ void removeStaleTemporaryFiles(const std::string& folder) {
 }
 
 void removeFile(const std::string& path) {
+    // A final link is removed itself; the file it points to stays.
+    const WritePlace place = placeForWrite(path, FinalLink::Keep);
+    if (!place.exists()) return;
     ChangeJournal& journal = changeJournal();
-    std::optional<std::string> before = journal.recording() ? readFileIfExists(path) : std::nullopt;
-    if (::unlink(path.c_str()) != 0) {
+    std::optional<std::string> before = journal.recording() && !place.isLink() ? readFileIfExists(place.path()) : std::nullopt;
+    if (journal.persisting()) journal.keepOnDisk(place.folder(), place.path(), place.name(), true);
+    if (::unlinkat(place.folder(), place.name().c_str(), 0) != 0) {
         if (errno == ENOENT) return;
         throw FileError("cannot remove " + path + ": " + std::strerror(errno));
     }
-    noteFileChanged(path);
-    if (journal.recording()) journal.recordChange(path, before, std::nullopt);
+    noteFileChanged(place.path());
+    PageFiles::noteRemoved(path);
+    if (place.path() != path) PageFiles::noteRemoved(place.path());
+    if (journal.recording()) journal.recordChange(place.path(), before, std::nullopt);
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+    std::optional<std::string> bytes = readFileIfExists(from);
+    if (!bytes) throw FileError("cannot read " + from + ": " + std::strerror(ENOENT));
+    replaceFileAtomically(to, *bytes);
 }
 
 std::string temporaryWriterTag(long pid) {
@@ -262,11 +269,9 @@ std::string temporaryWriterTag(long pid) {
 }
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw FileError("cannot read " + path + ": " + std::strerror(errno));
-    }
+    // Never blocks on a FIFO or device a theme may hold under a file's name.
+    int fd = openRegularFileToRead(path);
+    if (fd < 0) return std::nullopt;
     // Read straight into the result, sized by the file and grown if it grows.
     std::string bytes;
     struct stat info {};
@@ -286,6 +291,7 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
     }
     bytes.resize(filled);
     ::close(fd);
+    PageFiles::noteRead(path, bytes);
     return bytes;
 }
 

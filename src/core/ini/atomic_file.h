@@ -28,8 +28,11 @@ inline constexpr std::string_view kTempFileMarker = ".kae-tmp-";
 std::string temporaryWriterTag(long pid);
 
 // Keeps the permission bits of the file it replaces (a new file gets 0666
-// less the umask). A symbolic link is kept: the file it points to is replaced.
-// The folder must exist. Throws FileError with the platform's text and the path.
+// less the umask). A symbolic link is kept: the file it points to is
+// replaced, when it lies beneath the path's write root (see theme_jail.h);
+// otherwise, or for anything but a regular file, the write is refused
+// (OutsideWriteError) before anything is written. The folder must exist.
+// Throws FileError with the platform's text and the path.
 // After the first replace of this process in a folder, the folder's stale
 // temporary files are removed (see removeStaleTemporaryFiles).
 // While a step of the change journal is open, the file's previous bytes and
@@ -44,10 +47,15 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes);
 // list it no more.
 void removeStaleTemporaryFiles(const std::string& folder);
 
-// Removes a file of the theme (nothing when it does not exist). Throws
-// FileError with the platform's text and the path. The change journal keeps
-// what it held while a step is open.
+// Removes a file of the theme (nothing when it does not exist); a link is
+// removed itself. Refused as a replace is when the name lies outside its
+// write root. Throws FileError with the platform's text and the path. The
+// change journal keeps what it held while a step is open.
 void removeFile(const std::string& path);
+
+// Replaces `to` atomically with the bytes of the regular file `from` (which
+// may lie anywhere: only `to` must lie beneath its root).
+void copyFile(const std::string& from, const std::string& to);
 
 // Called with the path of every file this process replaces or removes here,
 // once the change is on disk, so that what keeps a folder's names (the theme
@@ -55,7 +63,8 @@ void removeFile(const std::string& path);
 void setFileChangeListener(void (*listener)(const std::string& path));
 
 // The whole file, or nullopt when it does not exist. Throws FileError with
-// the platform's text and the path when it exists but cannot be read.
+// the platform's text and the path when it exists but cannot be read, and
+// when it is a FIFO, device or folder (which is never waited on).
 std::optional<std::string> readFileIfExists(const std::string& path);
 
 }  // namespace kae::ini

@@ -16,11 +16,54 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kae::ini {
+
+// What survives a crash in the middle of a step that writes several files
+// (a move across desktops, a paste across files, a button with its picture
+// file, an undo or redo of them): before a step first changes a file, the
+// file's previous state is kept in the folder kJournalFolder of its write
+// root (a hard link to the old file, or a copy where links cannot be made)
+// and listed in the folder's "step" file, synced to disk. The end of the
+// step removes the folder. A folder that is still there at the next start is
+// a step that was cut off: every file of it is put back as it was before
+// the step, last change first, so that an object is never on two desktops.
+inline constexpr std::string_view kJournalFolder = ".kae-journal";
+
+// The "step" file of a journal folder: a header line with the step's
+// description, then one line for each file kept ("N\tP\tname": the file N of
+// the folder holds its previous bytes; "N\tA\tname": it did not exist), names
+// relative to the write root. '%', tab and line breaks in texts are %XX.
+// Only whole lines count: a line cut off by a crash was never synced.
+struct JournalEntry {
+    std::string kept;      // the name of the kept file in the journal folder
+    bool existed = false;  // false: the step made the file, and putting back removes it
+    std::string name;      // the file, relative to the write root
+    friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
+};
+struct JournalIndex {
+    std::string description;
+    std::vector<JournalEntry> entries;
+    friend bool operator==(const JournalIndex&, const JournalIndex&) = default;
+};
+std::string journalHeaderLine(std::string_view description);
+std::string journalEntryLine(const JournalEntry& entry);
+// nullopt when the bytes are no journal of this editor (no whole header line).
+std::optional<JournalIndex> parseJournalStep(std::string_view bytes);
+
+struct InterruptedStep {
+    std::string description;          // "move of button_1 to desktop1.ini"
+    std::vector<std::string> files;   // the files put back, relative to the folder
+};
+// Puts back the files of a step cut off in `folder` (a write root, ending in
+// '/'), and says which; nullopt when no step was cut off. Throws FileError
+// when a file cannot be put back (the journal then stays for the next try).
+std::optional<InterruptedStep> recoverInterruptedStep(const std::string& folder);
 
 struct FileChange {
     std::string path;
@@ -58,6 +101,13 @@ public:
     // Called by the doors after a successful change of `path`.
     void recordChange(const std::string& path, const std::optional<std::string>& before,
                       const std::optional<std::string>& after);
+    // True while a step is open or an undo or redo writes: the doors then
+    // call keepOnDisk before they change a file.
+    bool persisting() const { return depth_ > 0 || puttingBack_; }
+    // Keeps the file `name` of the open folder `folder` (`path` in full) on
+    // disk as it is, before its first change in this step. Throws FileError
+    // when it cannot be kept (the change is then not made).
+    void keepOnDisk(int folder, const std::string& path, const std::string& name, bool exists);
 
     const JournalStep* nextUndo() const { return done_.empty() ? nullptr : &done_.back(); }
     const JournalStep* nextRedo() const { return undone_.empty() ? nullptr : &undone_.back(); }
@@ -80,6 +130,16 @@ public:
 
 private:
     void trim();
+    void finishOnDisk();  // the step is whole: its journals go
+    struct OnDisk {
+        int folder = -1;  // the journal folder
+        std::string root;
+        int entries = 0;
+        std::vector<std::string> kept;  // paths kept in this step
+    };
+    std::map<std::string, OnDisk> onDisk_;  // by write root
+    bool puttingBack_ = false;
+    std::string undoDescription_;
     std::deque<JournalStep> done_, undone_;
     std::optional<JournalStep> open_;
     int depth_ = 0;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/ini/atomic_file.h"
+#include "core/ini/theme_jail.h"
 #include "core/theme/theme_folder.h"
 
 namespace kae::theme {
@@ -113,12 +114,26 @@ std::optional<std::string> textFileToRead(std::string_view themePath, std::strin
 }
 
 std::string textFileToWrite(std::string_view themePath, std::string_view storedName) {
-    if (std::optional<std::string> found = resolveFile(themePath, storedName, true)) return *found;
+    std::string path;
     bool absolute = !storedName.empty() && (storedName.front() == '/' || storedName.front() == '\\');
-    if (absolute) return withSlashes(storedName);
-    std::string out(themePath);
-    if (!out.empty() && out.back() != '/') out += '/';
-    return out + withSlashes(storedName);
+    if (std::optional<std::string> found = resolveFile(themePath, storedName, true)) {
+        path = *found;
+    } else if (absolute) {
+        path = withSlashes(storedName);
+    } else {
+        path = std::string(themePath);
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += withSlashes(storedName);
+    }
+    // A name that climbs out of the theme or stands for a file elsewhere is
+    // read, never written: the theme is not the user's to trust that far.
+    std::string folder(themePath);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string normal = std::filesystem::path(path).lexically_normal().string();
+    if (normal.compare(0, folder.size(), folder) != 0)
+        throw ini::OutsideWriteError("Refused to write " + std::string(storedName) + ": it leads to " + normal +
+                                     ", outside the theme folder " + folder + ".");
+    return path;
 }
 
 std::optional<TextFileLines> readTextFile(const std::string& path) {

@@ -53,7 +53,9 @@ std::string joinTextFile(const TextFileLines& file);
 // The file a text block's "filename" names: a name without a folder lies in
 // the theme folder (found whatever the case of its letters), a relative name
 // with folders below the theme folder, a full path stands as it is. For
-// reading nullopt when no such file exists; for writing the path to create.
+// reading nullopt when no such file exists; for writing the path to create,
+// and OutsideWriteError naming the stored name when it leads outside the
+// theme folder (such a file is read, never written).
 std::optional<std::string> textFileToRead(std::string_view themePath, std::string_view storedName);
 std::string textFileToWrite(std::string_view themePath, std::string_view storedName);
 
