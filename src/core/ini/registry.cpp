@@ -233,9 +233,42 @@ struct Registry::Impl {
                 bytes.remove_prefix(kUtf8Mark.size());
             }
             splitLines(bytes, kUndecoded);
-            if (encoding == Encoding::CodePage) codePage = i18n::codePageForLanguage(languageInBytes());
+            if (encoding == Encoding::CodePage) return readInItsLanguage();
         }
         reindex(true);
+    }
+
+    // A code-page file is read in the code page of the language value it
+    // holds, which can only be read once the file is decoded. The language
+    // line read as plain bytes gives the first code page; when the file read
+    // in it names a language of another code page, the file is read again in
+    // that one. Only multi-byte characters that swallow a quote or backslash
+    // can make the readings disagree: a reading that fails falls back to the
+    // code page of a file without a language, and a file that names another
+    // code page in every reading is damaged.
+    void readInItsLanguage() {
+        constexpr int kWithoutLanguage = 1252;
+        std::vector<int> tried;
+        std::optional<FormatError> firstFailure;
+        int next = i18n::codePageForLanguage(languageInBytes());
+        while (std::find(tried.begin(), tried.end(), next) == tried.end()) {
+            tried.push_back(next);
+            codePage = next;
+            try {
+                reindex(true);
+            } catch (const FormatError& e) {
+                if (!firstFailure) firstFailure = e;
+                next = kWithoutLanguage;
+                continue;
+            }
+            next = i18n::codePageForLanguage(languageValue());
+            if (next == codePage) return;
+        }
+        if (firstFailure) throw *firstFailure;
+        const Value* language = findValue("language", {});
+        damaged(language ? language->first + 1 : 0,
+                "the language value names code page " + std::to_string(next) +
+                    ", in which the file names a language of another code page");
     }
 
     void splitLines(std::string_view content, int lineCodePage) {
@@ -261,8 +294,12 @@ struct Registry::Impl {
     std::string languageInBytes() const {
         std::string language;
         bool inOwnKey = false;
+        bool continued = false;  // the line continues a value whose line ends in '\'
         for (const Line& line : lines) {
             std::string_view text = visibleText(line.bytes);
+            const bool continuation = continued;
+            continued = !text.empty() && text.back() == '\\' && (continuation || text.front() == '"' || text.front() == '@');
+            if (continuation) continue;
             if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
                 std::string_view inner = text.substr(1, text.size() - 2);
                 const bool deletion = !inner.empty() && inner.front() == '-';
