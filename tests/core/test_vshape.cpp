@@ -126,7 +126,7 @@ TEST(ShapeSkinFile, DamagedFilesNameTheFileAndThePiece) {
         {"bitmap pieces under byte 7", bmpSaysPng, "shape piece 1 (top-left corner)"},
         {"piece 2 damaged", wideSecond, "shape piece 2 (top edge)"},
         {"pieces too large together", nineLarge,
-         "too large: its pieces up to 2 (top edge) hold 134217728 pixels (at most 64 M pixels together)"},
+         "too large: its pieces up to 1 (top-left corner) hold 67108864 pixels (at most 16 M pixels together)"},
     };
     for (const Case& c : cases) {
         std::string message = refusal(c.bytes);

@@ -13,8 +13,9 @@ namespace kae::formats {
 
 namespace {
 
-// All nine pieces together hold at most as many pixels as one picture may.
-constexpr uint64_t kMaxSkinPixels = uint64_t(kMaxImagePixels);
+// All nine pieces together hold at most as many pixels as the largest canvas
+// (4096 x 4096), which no skin drawn on it can show more of.
+constexpr uint64_t kMaxSkinPixels = uint64_t(16) * 1024 * 1024;
 
 uint32_t bigEndian32(const uint8_t* at) {
     return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
@@ -73,7 +74,7 @@ ShapeSkin decodeShapeSkin(const uint8_t* data, size_t size, const std::string& n
         pixels += claimedPixels(skin.pieceFormat, data + position, size - position);
         if (pixels > kMaxSkinPixels)
             throw FormatError(name + ": the shape skin is too large: its pieces up to " + shapePieceName(i) +
-                              " hold " + std::to_string(pixels) + " pixels (at most 64 M pixels together)");
+                              " hold " + std::to_string(pixels) + " pixels (at most 16 M pixels together)");
         size_t used = 0;
         try {
             skin.pieces[i] = skin.pieceFormat == ShapePieceFormat::Bmp
