@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/i18n/charset.h"
@@ -69,12 +70,13 @@ struct Value {
 // set or deleted it, in the order the values were created.
 struct KeyState {
     struct Event {
-        std::string folded;
         size_t value;
         std::string name;  // as the line that created the value spells it, which the registry keeps
+        bool moved = false;  // the value was created anew: a later event stands for it
     };
     std::vector<size_t> blocks;  // the blocks of the key after its last deletion
-    std::vector<Event> events;
+    std::vector<Event> events;   // in creation order, moved ones included
+    std::unordered_map<std::string, size_t> eventOf;  // folded value name -> its event
 };
 
 struct Hive {
@@ -463,21 +465,24 @@ struct Registry::Impl {
         const Value& value = values[index];
         const Block& block = blocks[value.block];
         if (block.deletion || !block.own) return;  // a deleted key holds no values
-        auto& events = keys[block.folded].events;
-        const std::string folded = foldCase(value.name);
-        auto it = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.folded == folded; });
-        const bool present = it != events.end() && values[it->value].kind != Value::Kind::Deleted;
-        if (value.kind == Value::Kind::Deleted || present) {
-            if (it != events.end()) it->value = index;
-            else events.push_back({folded, index, value.name});
-        } else {
-            if (it != events.end()) events.erase(it);
-            events.push_back({folded, index, value.name});  // created anew: it comes last
+        KeyState& key = keys[block.folded];
+        auto [it, added] = key.eventOf.try_emplace(foldCase(value.name), key.events.size());
+        if (added) {
+            key.events.push_back({index, value.name});
+            return;
+        }
+        KeyState::Event& event = key.events[it->second];
+        if (value.kind == Value::Kind::Deleted || values[event.value].kind != Value::Kind::Deleted) {
+            event.value = index;
+        } else {  // created anew: it comes last
+            event.moved = true;
+            it->second = key.events.size();
+            key.events.push_back({index, value.name});
         }
     }
 
     const KeyState* keyState(std::string_view subkey) const {
-        auto it = keys.find(foldCase(ownKeyName(subkey)));
+        auto it = keys.find(subkey.empty() ? ownKeyFolded() : ownKeyFolded() + "\\" + foldCase(subkey));
         return it == keys.end() ? nullptr : &it->second;
     }
 
@@ -485,10 +490,8 @@ struct Registry::Impl {
     const Value* lastEvent(std::string_view name, std::string_view subkey) const {
         const KeyState* key = keyState(subkey);
         if (!key) return nullptr;
-        const std::string folded = foldCase(name);
-        for (const KeyState::Event& event : key->events)
-            if (event.folded == folded) return &values[event.value];
-        return nullptr;
+        auto it = key->eventOf.find(foldCase(name));
+        return it == key->eventOf.end() ? nullptr : &values[key->events[it->second].value];
     }
 
     const Value* findValue(std::string_view name, std::string_view subkey) const {
@@ -539,6 +542,8 @@ struct Registry::Impl {
     // A file without a signature gets one; keys without a hive get theirs, and
     // the editor's texts in them move from UTF-8 into the file's code page.
     void giveKeysTheirHive() {
+        const bool legacy = std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.legacy; });
+        if (signature != kNone && !legacy) return;  // nothing to give
         if (signature == kNone) {
             lines.clear();
             lines.push_back(makeLine(std::string(encoding == Encoding::Utf16le ? kVersion5 : kRegedit4), lineEnd));
@@ -564,15 +569,15 @@ struct Registry::Impl {
 
     // Applies one edit of the lines; when any part of it cannot be stored,
     // the file stays as it was and the caller gets a UserError that starts
-    // with `why`.
+    // with `why`. The edit returns whether it kept the index up to date
+    // itself; otherwise the lines are indexed anew.
     template <class Edit>
     void change(const std::string& why, Edit edit) {
         std::vector<Line> saved = lines;
         const int savedCodePage = codePage;
         try {
             giveKeysTheirHive();
-            edit();
-            reindex();
+            if (!edit()) reindex();
             followLanguage();
         } catch (const UserError& e) {
             lines = std::move(saved);
@@ -621,10 +626,22 @@ struct Registry::Impl {
             if (const Value* old = lastEvent(name, subkey)) {
                 const size_t first = old->first, last = old->last;
                 Line line = makeLine(valueLine(old->name, kind, text, dword), lines[last].end);  // the stored spelling stays
+                if (first == last && old->kind != Value::Kind::Deleted) {
+                    // One line over one line of a present value: nothing moves.
+                    lines[first] = std::move(line);
+                    Value& value = values[size_t(old - values.data())];
+                    value.kind = kind;
+                    value.text = text;
+                    value.dword = dword;
+                    return true;
+                }
                 lines.erase(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(last) + 1);
                 lines.insert(lines.begin() + std::ptrdiff_t(first), std::move(line));
             } else if (const KeyState* key = keyState(subkey); key && !key->blocks.empty()) {
-                insertLines(blocks[key->blocks.back()].last + 1, {valueLine(name, kind, text, dword)});
+                const size_t block = key->blocks.back();
+                insertLines(blocks[block].last + 1, {valueLine(name, kind, text, dword)});
+                indexAddedValue(block, parseValueAt(blocks[block].last + 1));
+                return true;
             } else {
                 std::vector<std::string> block;
                 if (!lines.empty() && !visibleText(lines.back().text).empty()) block.emplace_back();
@@ -633,7 +650,32 @@ struct Registry::Impl {
                 block.emplace_back();
                 insertLines(lines.size(), block);
             }
+            return false;
         });
+    }
+
+    Value parseValueAt(size_t index) {
+        size_t last = index;
+        return parseValue(last, fileCodePage(), false);
+    }
+
+    // The index after a new value's line went in right after the last line of
+    // `block`, the last block of the value's key: the lines after it move
+    // down by one, and the value, new to its key, is its last event.
+    void indexAddedValue(size_t block, Value value) {
+        const size_t at = value.first;
+        for (size_t b = block + 1; b < blocks.size(); ++b) ++blocks[b].header, ++blocks[b].last, ++blocks[b].end;
+        blocks[block].last = at;
+        ++blocks[block].end;
+        size_t position = 0;
+        while (position < values.size() && values[position].first < at) ++position;
+        for (size_t v = position; v < values.size(); ++v) ++values[v].first, ++values[v].last;
+        for (auto& [folded, key] : keys)
+            for (KeyState::Event& event : key.events)
+                if (event.value >= position) ++event.value;
+        value.block = block;
+        values.insert(values.begin() + std::ptrdiff_t(position), std::move(value));
+        replay(position);
     }
 
     // ---- writing the file -----------------------------------------------------
@@ -701,7 +743,7 @@ std::vector<std::string> Registry::valueNames(std::string_view subkey) const {
     if (const KeyState* key = impl_->keyState(subkey))
         for (const KeyState::Event& event : key->events) {
             const Value& value = impl_->values[event.value];
-            if (value.kind != Value::Kind::Deleted && !event.name.empty()) names.push_back(event.name);
+            if (!event.moved && value.kind != Value::Kind::Deleted && !event.name.empty()) names.push_back(event.name);
         }
     return names;
 }
@@ -735,6 +777,7 @@ void Registry::deleteValue(std::string_view name, std::string_view subkey) {
                 std::count(key->blocks.begin(), key->blocks.end(), value.block))
                 ranges.emplace_back(value.first, value.last);
         impl_->eraseLines(std::move(ranges));
+        return false;
     });
 }
 
@@ -757,7 +800,10 @@ void Registry::clearSubkey(std::string_view subkey) {
     };
     if (linesToErase().empty()) return;
     impl_->change("cannot clear " + std::string(subkey) + " in " + impl_->path,
-                  [&] { impl_->eraseLines(linesToErase()); });
+                  [&] {
+                      impl_->eraseLines(linesToErase());
+                      return false;
+                  });
 }
 
 bool Registry::isModified() const { return impl_->modified; }
