@@ -27,6 +27,33 @@ std::string field(std::string text) {
 
 }  // namespace
 
+theme::IconSearchFolders checkFolders(const std::string& themePath) {
+    std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    theme::ProgramFolders program = theme::findProgramFolders(exeDir);
+    theme::WindowsFolders windows = theme::findWindowsFolders();
+    return {themePath, program.installed, program.overlay, windows.windowsDir, windows.systemDir};
+}
+
+std::string findingsJson(const std::vector<theme::Finding>& findings) {
+    std::string out = "[";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const theme::Finding& f = findings[i];
+        out += i ? ",\n " : "\n ";
+        out += "{\"severity\": " + jsonString(theme::severityName(f.severity)) + ", \"file\": " + jsonString(f.file) +
+               ", \"section\": " + jsonString(f.section) + ", \"key\": " + jsonString(f.key) +
+               ", \"message\": " + jsonString(f.message) + "}";
+    }
+    return out + (findings.empty() ? "]" : "\n]");
+}
+
+std::string findingsText(const std::vector<theme::Finding>& findings) {
+    std::string out;
+    for (const theme::Finding& f : findings)
+        out += std::string(theme::severityName(f.severity)) + "\t" + field(f.file) + "\t" + field(f.section) + "\t" +
+               field(f.key) + "\t" + field(f.message) + "\n";
+    return out;
+}
+
 int runCheck(const Args& given) {
     Args args = given;
     bool json = takeJsonFlag(args);
@@ -38,30 +65,8 @@ int runCheck(const Args& given) {
     std::string themePath = theme::normaliseFolderPath(args[0], cwd);
     if (!std::filesystem::is_directory(themePath)) throw UserError("'" + args[0] + "' is not a folder");
 
-    std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-    theme::ProgramFolders program = theme::findProgramFolders(exeDir);
-    theme::WindowsFolders windows = theme::findWindowsFolders();
-    theme::IconSearchFolders folders{themePath, program.installed, program.overlay, windows.windowsDir,
-                                     windows.systemDir};
-
-    std::vector<theme::Finding> findings = theme::checkTheme(themePath, folders);
-    if (json) {
-        std::string out = "[";
-        for (size_t i = 0; i < findings.size(); ++i) {
-            const theme::Finding& f = findings[i];
-            out += i ? ",\n " : "\n ";
-            out += "{\"severity\": " + jsonString(theme::severityName(f.severity)) + ", \"file\": " +
-                   jsonString(f.file) + ", \"section\": " + jsonString(f.section) + ", \"key\": " + jsonString(f.key) +
-                   ", \"message\": " + jsonString(f.message) + "}";
-        }
-        out += findings.empty() ? "]\n" : "\n]\n";
-        std::fputs(out.c_str(), stdout);
-    } else {
-        for (const theme::Finding& f : findings)
-            std::printf("%s\t%s\t%s\t%s\t%s\n", std::string(theme::severityName(f.severity)).c_str(),
-                        field(f.file).c_str(), field(f.section).c_str(), field(f.key).c_str(),
-                        field(f.message).c_str());
-    }
+    std::vector<theme::Finding> findings = theme::checkTheme(themePath, checkFolders(themePath));
+    std::fputs(json ? (findingsJson(findings) + "\n").c_str() : findingsText(findings).c_str(), stdout);
     return theme::hasErrors(findings) ? 1 : 0;
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/theme/icon_reference.h"
+#include "core/theme/theme_check.h"
+
 namespace kae::tool {
 
 using Args = std::vector<std::string>;
@@ -23,5 +26,13 @@ int runRender(const Args& args);   // render skin ... | render shape ...
 int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [--scale N]
 int runMenu(const Args& args);     // menu FILE
 int runCheck(const Args& args);    // check THEME [--json]
+int runPack(const Args& args);     // pack THEME OUT.zip [--json] [--force]
+int runUnpack(const Args& args);   // unpack ARCHIVE FOLDER
+
+// The theme check as `check` runs it: the icon folders it looks in, and its
+// findings as lines or as a JSON array.
+theme::IconSearchFolders checkFolders(const std::string& themePath);
+std::string findingsText(const std::vector<theme::Finding>& findings);
+std::string findingsJson(const std::vector<theme::Finding>& findings);
 
 }  // namespace kae::tool

@@ -74,6 +74,17 @@ const Command kCommands[] = {
      "integers. Warnings: names found only by letter case or with '\\', names outside the\n"
      "theme folder, keys no page reads. Exit 1 when there is an error. --json gives the same\n"
      "as an array of objects."},
+    {"pack", kae::tool::runPack, "pack THEME OUT.zip [--json] [--force]",
+     "Runs the check (printed as check prints it; an error stops the pack unless --force), then\n"
+     "writes OUT.zip with exactly the files the theme uses, under the theme's folder name, the\n"
+     "same bytes for the same files. Prints 'packed<TAB>NAME' for each entry and\n"
+     "'unused<TAB>NAME' for each file of the folder it left out."},
+    {"unpack", kae::tool::runUnpack, "unpack ARCHIVE FOLDER",
+     "Unpacks a theme archive into a new folder of FOLDER, named as the archive's theme folder,\n"
+     "and prints its path. Refuses (exit 1, with the reason) entry names with '..', full paths\n"
+     "or drive letters, links, names differing only in letter case, archives past the size,\n"
+     "entry count or compression limits, and an existing folder; a refused or failed unpack\n"
+     "leaves nothing on disk."},
     {"menu", kae::tool::runMenu, "menu FILE  (.mnu, .vlst: ICON<TAB>CAPTION<TAB>COMMAND a line)",
      "Prints the items of a custom menu or list file as the editor's item grid shows them."},
 };
