@@ -162,6 +162,7 @@ TEST(ThemePack, HostileAndDamagedArchivesAreRefused) {
          "'pics' is both a file and a folder"},
         {"control character", makeZip({{"t/a\nb.ini", desktop}}), "holds a control character"},
         {"not an archive", "PK\x03\x04 this is no archive", "not a zip archive or a damaged one"},
+        {"no files", "", "the archive holds no files"},
         {"cut short", makeZip({{"t/desktop0.ini", desktop}}).substr(0, 40), "not a zip archive or a damaged one"},
         {"damaged data", flipped, "entry 't/desktop0.ini' is damaged"},
     };

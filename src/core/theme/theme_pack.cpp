@@ -351,6 +351,7 @@ UnpackedTheme readThemeArchive(const uint8_t* data, size_t size, const std::stri
         if (!claim(fileNames, folderNames, path)) refuse("entry '" + entries[i].name + "' is there twice");
         theme.files.push_back({path, {}});
     }
+    if (theme.files.empty()) refuse("the archive holds no files");
     // Then the data, each entry verified against its header.
     size_t file = 0;
     for (size_t i = 0; i < entries.size(); ++i)

@@ -61,7 +61,7 @@ struct UnpackedTheme {
 // with '.' or '..' parts, a full path, a drive letter or a control
 // character, a link or other special file, an encrypted entry, two names
 // that differ only in letter case, a file that is also a folder, and an
-// archive past the limits.
+// archive past the limits or one without files.
 UnpackedTheme readThemeArchive(const uint8_t* data, size_t size, const std::string& archiveName,
                                const ArchiveLimits& limits = {});
 
