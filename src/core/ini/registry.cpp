@@ -71,7 +71,7 @@ struct Value {
 struct KeyState {
     struct Event {
         size_t value;
-        std::string name;  // as the line that created the value spells it, which the registry keeps
+        size_t created;  // the line that created the value: its spelling of the name is what the registry keeps
         bool moved = false;  // the value was created anew: a later event stands for it
     };
     std::vector<size_t> blocks;  // the blocks of the key after its last deletion
@@ -176,6 +176,11 @@ std::string_view visibleText(std::string_view line) {
     line = trimBlanks(line);
     while (!line.empty() && line.back() == '\r') line = trimBlanks(line.substr(0, line.size() - 1));
     return line;
+}
+
+// The interface language: the value whose code page a code-page file is in.
+bool namesLanguage(std::string_view name, std::string_view subkey) {
+    return subkey.empty() && equalsNoCase(name, "language");
 }
 
 std::string valueLine(std::string_view name, Value::Kind kind, std::string_view text, uint32_t dword) {
@@ -468,7 +473,7 @@ struct Registry::Impl {
         KeyState& key = keys[block.folded];
         auto [it, added] = key.eventOf.try_emplace(foldCase(value.name), key.events.size());
         if (added) {
-            key.events.push_back({index, value.name});
+            key.events.push_back({index, index});
             return;
         }
         KeyState::Event& event = key.events[it->second];
@@ -477,12 +482,21 @@ struct Registry::Impl {
         } else {  // created anew: it comes last
             event.moved = true;
             it->second = key.events.size();
-            key.events.push_back({index, value.name});
+            key.events.push_back({index, index});
         }
     }
 
+    // Looked up through a reused buffer: the readers ask for every value.
     const KeyState* keyState(std::string_view subkey) const {
-        auto it = keys.find(subkey.empty() ? ownKeyFolded() : ownKeyFolded() + "\\" + foldCase(subkey));
+        if (subkey.empty()) {
+            auto it = keys.find(ownKeyFolded());
+            return it == keys.end() ? nullptr : &it->second;
+        }
+        thread_local std::string name;
+        name.assign(ownKeyFolded()).append("\\").append(subkey);
+        for (size_t i = ownKeyFolded().size() + 1; i < name.size(); ++i)
+            if (name[i] >= 'A' && name[i] <= 'Z') name[i] = char(name[i] - 'A' + 'a');
+        auto it = keys.find(name);
         return it == keys.end() ? nullptr : &it->second;
     }
 
@@ -571,16 +585,23 @@ struct Registry::Impl {
     // the file stays as it was and the caller gets a UserError that starts
     // with `why`. The edit returns whether it kept the index up to date
     // itself; otherwise the lines are indexed anew.
+    // Edits make their new lines before they change any: only a new
+    // signature, keys given their hive and texts taken into the code page of
+    // a new language (`touchesLanguage`) can fail after lines changed, so
+    // only then are the lines kept to be put back.
     template <class Edit>
-    void change(const std::string& why, Edit edit) {
-        std::vector<Line> saved = lines;
+    void change(const std::string& why, bool touchesLanguage, Edit edit) {
+        std::optional<std::vector<Line>> saved;
+        if (touchesLanguage || signature == kNone ||
+            std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.legacy; }))
+            saved = lines;
         const int savedCodePage = codePage;
         try {
             giveKeysTheirHive();
             if (!edit()) reindex();
             followLanguage();
         } catch (const UserError& e) {
-            lines = std::move(saved);
+            if (saved) lines = std::move(*saved);
             codePage = savedCodePage;
             reindex();
             throw UserError(why + ": " + e.what());
@@ -595,9 +616,9 @@ struct Registry::Impl {
     }
 
     void insertLines(size_t at, const std::vector<std::string>& texts) {
-        if (at == lines.size()) endLastLine();
         std::vector<Line> added;
         for (const std::string& text : texts) added.push_back(makeLine(text, lineEnd));
+        if (at == lines.size()) endLastLine();
         lines.insert(lines.begin() + std::ptrdiff_t(at), added.begin(), added.end());
     }
 
@@ -622,7 +643,7 @@ struct Registry::Impl {
         if (const Value* old = findValue(name, subkey); old && old->kind == kind &&
                                                         (kind == Value::Kind::Text ? old->text == text : old->dword == dword))
             return;
-        change("cannot write the value '" + std::string(name) + "' into " + path, [&] {
+        change("cannot write the value '" + std::string(name) + "' into " + path, namesLanguage(name, subkey), [&] {
             if (const Value* old = lastEvent(name, subkey)) {
                 const size_t first = old->first, last = old->last;
                 Line line = makeLine(valueLine(old->name, kind, text, dword), lines[last].end);  // the stored spelling stays
@@ -671,8 +692,10 @@ struct Registry::Impl {
         while (position < values.size() && values[position].first < at) ++position;
         for (size_t v = position; v < values.size(); ++v) ++values[v].first, ++values[v].last;
         for (auto& [folded, key] : keys)
-            for (KeyState::Event& event : key.events)
+            for (KeyState::Event& event : key.events) {
                 if (event.value >= position) ++event.value;
+                if (event.created >= position) ++event.created;
+            }
         value.block = block;
         values.insert(values.begin() + std::ptrdiff_t(position), std::move(value));
         replay(position);
@@ -743,7 +766,8 @@ std::vector<std::string> Registry::valueNames(std::string_view subkey) const {
     if (const KeyState* key = impl_->keyState(subkey))
         for (const KeyState::Event& event : key->events) {
             const Value& value = impl_->values[event.value];
-            if (!event.moved && value.kind != Value::Kind::Deleted && !event.name.empty()) names.push_back(event.name);
+            const std::string& name = impl_->values[event.created].name;
+            if (!event.moved && value.kind != Value::Kind::Deleted && !name.empty()) names.push_back(name);
         }
     return names;
 }
@@ -768,7 +792,8 @@ void Registry::deleteValue(std::string_view name, std::string_view subkey) {
     if (!impl_->findValue(name, subkey)) return;
     // Every line that sets it after the key's last deletion goes, so that no
     // earlier one comes back.
-    impl_->change("cannot delete the value '" + std::string(name) + "' from " + impl_->path, [&] {
+    impl_->change("cannot delete the value '" + std::string(name) + "' from " + impl_->path,
+                  namesLanguage(name, subkey), [&] {
         const KeyState* key = impl_->keyState(subkey);
         const std::string folded = foldCase(name);
         std::vector<std::pair<size_t, size_t>> ranges;
@@ -799,7 +824,7 @@ void Registry::clearSubkey(std::string_view subkey) {
         return ranges;
     };
     if (linesToErase().empty()) return;
-    impl_->change("cannot clear " + std::string(subkey) + " in " + impl_->path,
+    impl_->change("cannot clear " + std::string(subkey) + " in " + impl_->path, false,
                   [&] {
                       impl_->eraseLines(linesToErase());
                       return false;
