@@ -271,6 +271,7 @@ ThemeFileUse themeFileUse(const std::string& themePath) { return UseFinder(theme
 
 std::string packTheme(const std::string& themePath, const ThemeFileUse& files) {
     const std::string folder = folderNameOf(themePath);
+    if (folder.empty()) throw UserError("cannot pack " + themePath + ": the folder has no name to pack it under");
     std::vector<formats::ZipFile> entries;
     for (const std::string& name : files.used) {
         std::vector<uint8_t> bytes = formats::readFile(themePath + name);
