@@ -169,6 +169,7 @@ void MainWindow::buildLayout() {
     switches->addStretch();
     buildUndoButtons(switches);
     buildCheckButton(switches);
+    buildArchiveButton(switches);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { openHelp(); });
     newObjectButton_ = new QToolButton(treePanel_);

@@ -119,6 +119,11 @@ public:
     HelpWindow* helpWindow() const { return helpWindow_; }
     // "Check theme": the theme's problems in a list, found in the background.
     void checkTheme();
+    // "Export theme...": the check's findings, then an archive of the files
+    // the theme uses. "Open theme archive...": unpacks one into a folder the
+    // user chooses and opens the theme there.
+    void exportTheme();
+    void openThemeArchive();
     CheckWindow* checkWindow() const { return checkWindow_; }
     // The filter above the trees; F3 and Shift+F3 choose its next or previous match.
     TreeFilter* treeFilter() const { return filter_; }
@@ -176,6 +181,7 @@ protected:
 private:
     void buildLayout();
     void buildObjectMenu();
+    void buildArchiveButton(QHBoxLayout* row);
     void buildCanvas(QHBoxLayout* outer, QHBoxLayout* buttons);
     // The canvas shows the file of the node on the page and outlines it.
     void canvasFollowPage();

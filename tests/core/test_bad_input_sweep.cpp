@@ -39,6 +39,8 @@
 #include "core/theme/theme_check.h"
 #include "core/theme/theme_index.h"
 #include "core/theme/theme_query.h"
+#include "core/formats/zip_archive.h"
+#include "core/theme/theme_pack.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"
 #include "support/shape_skin_builder.h"
@@ -583,6 +585,38 @@ Reader themeQueryReader() {
             Outcome::Reads, Outcome::Reads, {}};
 }
 
+// A theme archive made by our own writer: a damaged copy is refused, or reads
+// to files whose names stay inside the theme folder.
+Reader themeArchiveReader() {
+    const std::string archive = formats::encodeZip(
+        {{"blue/desktop0.ini", "[desktop0]\r\ntype=0\r\nwallpaper=pics\\a.png\r\n"}, {"blue/pics/a.png", "png"}});
+    auto rename = [](std::string from, std::string to) {
+        return [from, to](Bytes& b) {
+            std::string s = asString(b);
+            for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, to.size(), to);
+            b = asBytes(s);
+        };
+    };
+    return {"blue.zip", asBytes(archive),
+            [](const Bytes& b, const std::string& name) {
+                theme::UnpackedTheme read = theme::readThemeArchive(b.data(), b.size(), name);
+                std::string result = read.folder + ":";
+                for (const theme::UnpackedFile& file : read.files) {
+                    if (file.path.empty() || file.path.front() == '/' || ("/" + file.path + "/").find("/../") != std::string::npos)
+                        throw std::logic_error("a file lies outside the theme folder: " + file.path);
+                    result += file.path + "=" + file.bytes + ";";
+                }
+                return result;
+            },
+            Outcome::Refused, Outcome::RefusedOrReads,
+            {
+                damage("an entry with a '..' part", rename("blue/pics/a.png", "blue/../s/a.png")),
+                damage("an entry with a full path", rename("blue/pics/a.png", "/lue/pics/a.png")),
+                damage("entries differing only in case", rename("blue/pics/a.png", "Blue/pics/a.png")),
+                damage("no end of the central directory", rename("PK\x05\x06", "PK\x05\x07")),
+            }};
+}
+
 // A desktop file placed on the canvas: every object has a rectangle of at
 // least one pixel that a click on its corner finds, and a move writes texts
 // that put it where the canvas shows it.
@@ -721,6 +755,7 @@ const std::vector<std::pair<std::string, std::function<Reader()>>>& readerFactor
         {"journal", journalReader},
         {"theme_check", themeCheckReader},
         {"theme_query", themeQueryReader},
+        {"theme_archive", themeArchiveReader},
         {"canvas", canvasReader},
         {"clock_background", clockBackgroundReader},
         {"cp932", [] { return codePageReader(932, "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e A\xef\xbd\xb1"); }},

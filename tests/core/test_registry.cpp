@@ -537,3 +537,35 @@ TEST(Registry, Regedit4TextsAreInTheCodePageOfTheInterfaceLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The code page of a REGEDIT4 file is the one of the language value the store
+// itself reads: a line that continues a hex value is no value line, however
+// it looks.
+TEST(Registry, TheCodePageComesFromTheLanguageValueAsRead) {
+    const std::string continued = "REGEDIT4\r\n" + kOwnKey +
+                                  "\r\n\"language\"=\"English\"\r\n\"defaultpath\"=\"\xc8\"\r\n"
+                                  "\"s\"=hex:25,\\\r\n\"language\"=\"Russian\"\r\n";
+    Registry registry = Registry::fromBytes("r.reg", continued);
+    EXPECT_EQ(registry.readString("language"), "English");
+    EXPECT_EQ(registry.readString("defaultpath"), "\xc3\x88");  // È in 1252, not И of 1251
+    registry.deleteValue("language");
+    EXPECT_FALSE(registry.hasValue("language"));
+    EXPECT_EQ(Registry::fromBytes("r.reg", registry.bytes()).readString("defaultpath"), "\xc3\x88");
+
+    // Read in 932, byte 83 and the backslash are one character and the second
+    // language line is a value; read in 1251, it continues the hex value. A
+    // file that names another code page in each reading is damaged.
+    const std::string contradictory = "REGEDIT4\r\n" + kOwnKey +
+                                      "\r\n\"language\"=\"Japanese\"\r\n\"s\"=hex:\x83\\\r\n\"language\"=\"Russian\"\r\n";
+    try {
+        Registry::fromBytes("r.reg", contradictory);
+        ADD_FAILURE() << "a file contradicting its own language was read";
+    } catch (const kae::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("r.reg, line 3: the language value names code page 932"), std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace

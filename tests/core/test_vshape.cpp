@@ -99,6 +99,18 @@ TEST(ShapeSkinFile, DamagedFilesNameTheFileAndThePiece) {
     size_t ihdr = 256 + firstPng + 16;
     wideSecond[ihdr] = 0, wideSecond[ihdr + 1] = 0, wideSecond[ihdr + 2] = 0x4e, wideSecond[ihdr + 3] = 0x20;
 
+    // Nine RLE8 pieces of 8192 x 8192 in 796 bytes: each one a picture the
+    // bitmap reader takes, together 2.4 GB, refused before any is allocated.
+    std::vector<uint8_t> nineLarge(256, 0);
+    for (int i = 0; i < 9; ++i) {
+        const uint8_t piece[60] = {'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0,  // file header
+                                   40, 0, 0, 0, 0, 0x20, 0, 0, 0, 0x20, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0,  // RLE8
+                                   2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                   0x10, 0x20, 0x30, 0,  // one palette entry
+                                   0, 1};                // end of bitmap
+        nineLarge.insert(nineLarge.end(), piece, piece + sizeof piece);
+    }
+
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -113,6 +125,8 @@ TEST(ShapeSkinFile, DamagedFilesNameTheFileAndThePiece) {
         {"PNG pieces under byte 0", pngSaysBmp, "not a bitmap file (shape piece 1 (top-left corner))"},
         {"bitmap pieces under byte 7", bmpSaysPng, "shape piece 1 (top-left corner)"},
         {"piece 2 damaged", wideSecond, "shape piece 2 (top edge)"},
+        {"pieces too large together", nineLarge,
+         "too large: its pieces up to 1 (top-left corner) hold 67108864 pixels (at most 16 M pixels together)"},
     };
     for (const Case& c : cases) {
         std::string message = refusal(c.bytes);

@@ -28,6 +28,41 @@ std::string field(std::string text) {
 
 }  // namespace
 
+theme::IconSearchFolders checkFolders(const std::string& themePath) {
+    std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    theme::ProgramFolders program = theme::findProgramFolders(exeDir);
+    theme::WindowsFolders windows = theme::findWindowsFolders();
+    return {themePath, program.installed, program.overlay, windows.windowsDir, windows.systemDir};
+}
+
+namespace {
+
+// One finding as a JSON object, and as a line of the text output.
+std::string findingJson(const theme::Finding& f) {
+    return "{\"severity\": " + jsonString(theme::severityName(f.severity)) + ", \"file\": " + jsonString(f.file) +
+           ", \"section\": " + jsonString(f.section) + ", \"key\": " + jsonString(f.key) +
+           ", \"message\": " + jsonString(f.message) + "}";
+}
+
+std::string findingLine(const theme::Finding& f) {
+    return std::string(theme::severityName(f.severity)) + "\t" + field(f.file) + "\t" + field(f.section) + "\t" +
+           field(f.key) + "\t" + field(f.message) + "\n";
+}
+
+}  // namespace
+
+std::string findingsJson(const std::vector<theme::Finding>& findings) {
+    std::string out = "[";
+    for (size_t i = 0; i < findings.size(); ++i) out += (i ? ",\n " : "\n ") + findingJson(findings[i]);
+    return out + (findings.empty() ? "]" : "\n]");
+}
+
+std::string findingsText(const std::vector<theme::Finding>& findings) {
+    std::string out;
+    for (const theme::Finding& f : findings) out += findingLine(f);
+    return out;
+}
+
 int runCheck(const Args& given) {
     const ParsedArgs parsed(given, {{"--json", false}});
     const Args& args = parsed.operands();
@@ -37,30 +72,15 @@ int runCheck(const Args& given) {
     std::string themePath = theme::normaliseFolderPath(args[0], cwd);
     if (!std::filesystem::is_directory(themePath)) throw UserError("'" + args[0] + "' is not a folder");
 
-    std::string exeDir = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-    theme::ProgramFolders program = theme::findProgramFolders(exeDir);
-    theme::WindowsFolders windows = theme::findWindowsFolders();
-    theme::IconSearchFolders folders{themePath, program.installed, program.overlay, windows.windowsDir,
-                                     windows.systemDir};
-
     // Each finding is printed as the check passes it on: a theme of millions
     // of findings is never held at once.
     bool errors = false;
     size_t count = 0;
     if (json) std::fputs("[", stdout);
-    theme::checkTheme(themePath, folders, [&](theme::Finding&& f) {
+    theme::checkTheme(themePath, checkFolders(themePath), [&](theme::Finding&& f) {
         errors = errors || f.severity == theme::Severity::Error;
-        if (json) {
-            std::string out = count ? ",\n " : "\n ";
-            out += "{\"severity\": " + jsonString(theme::severityName(f.severity)) + ", \"file\": " +
-                   jsonString(f.file) + ", \"section\": " + jsonString(f.section) + ", \"key\": " + jsonString(f.key) +
-                   ", \"message\": " + jsonString(f.message) + "}";
-            std::fputs(out.c_str(), stdout);
-        } else {
-            std::printf("%s\t%s\t%s\t%s\t%s\n", std::string(theme::severityName(f.severity)).c_str(),
-                        field(f.file).c_str(), field(f.section).c_str(), field(f.key).c_str(),
-                        field(f.message).c_str());
-        }
+        const std::string out = json ? (count ? ",\n " : "\n ") + findingJson(f) : findingLine(f);
+        std::fputs(out.c_str(), stdout);
         ++count;
     });
     if (json) std::fputs(count ? "\n]\n" : "]\n", stdout);

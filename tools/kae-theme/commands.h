@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/theme/icon_reference.h"
+#include "core/theme/theme_check.h"
+
 namespace kae::tool {
 
 using Args = std::vector<std::string>;
@@ -24,5 +27,13 @@ int renderDesktop(const Args& args);  // render desktop THEME DESKTOP OUT.png [-
 int runMenu(const Args& args);     // menu FILE
 int runCheck(const Args& args);    // check THEME [--json]
 int runFind(const Args& args);     // find THEME EXPR [--json]
+int runPack(const Args& args);     // pack THEME OUT.zip [--json] [--force]
+int runUnpack(const Args& args);   // unpack ARCHIVE FOLDER
+
+// The theme check as `check` runs it: the icon folders it looks in, and its
+// findings as lines or as a JSON array.
+theme::IconSearchFolders checkFolders(const std::string& themePath);
+std::string findingsText(const std::vector<theme::Finding>& findings);
+std::string findingsJson(const std::vector<theme::Finding>& findings);
 
 }  // namespace kae::tool

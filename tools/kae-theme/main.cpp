@@ -121,6 +121,17 @@ const Command kCommands[] = {
      "section found by its name), sorted by file, section and key. Terms, all of which must match: a word (in the name), kind:KIND,\n"
      "KEY:TEXT, *:TEXT (any key), uses:FILE; \"quotes\" hold blanks. Exit 0 when something\n"
      "is found, 1 when nothing is, 2 for a bad expression. --json gives an array of objects."},
+    {"pack", kae::tool::runPack, "pack THEME OUT.zip [--json] [--force]",
+     "Runs the check (printed as check prints it; an error stops the pack unless --force), then\n"
+     "writes OUT.zip with exactly the files the theme uses, under the theme's folder name, the\n"
+     "same bytes for the same files. Prints 'packed<TAB>NAME' for each entry and\n"
+     "'unused<TAB>NAME' for each file of the folder it left out."},
+    {"unpack", kae::tool::runUnpack, "unpack ARCHIVE FOLDER",
+     "Unpacks a theme archive into a new folder of FOLDER, named as the archive's theme folder,\n"
+     "and prints its path. Refuses (exit 1, with the reason) entry names with '..', full paths\n"
+     "or drive letters, links, names differing only in letter case, archives past the size,\n"
+     "entry count or compression limits, and an existing folder; a refused or failed unpack\n"
+     "leaves nothing on disk."},
 };
 
 const Command* findCommand(const char* name) {

@@ -192,12 +192,11 @@ void decodeRows(const uint8_t* data, const Layout& layout, const std::string& na
     }
 }
 
-// Run-length data (RLE8 and RLE4). Pixels the data skips keep colour 0 of the
-// palette; a run past the right edge is cut; data ending without its
-// end-of-bitmap mark leaves the rest as it is.
+// Run-length data (RLE8 and RLE4) into a picture filled with colour 0 of the
+// palette, which the pixels the data skips keep; a run past the right edge is
+// cut; data ending without its end-of-bitmap mark leaves the rest as it is.
 void decodeRunLength(const uint8_t* data, const Layout& layout, const std::string& name, Image& image) {
     bool four = layout.compression == kRle4;
-    std::fill(image.pixels.begin(), image.pixels.end(), paletteColor(layout, 0));
     size_t p = layout.pixelOffset;
     const size_t end = layout.end;
     int64_t x = 0, r = 0;
@@ -235,10 +234,12 @@ void decodeRunLength(const uint8_t* data, const Layout& layout, const std::strin
 
 Image decodeBmp(const uint8_t* data, size_t size, const std::string& name, size_t* consumed) {
     Layout layout = readLayout(data, size, name);
-    Image image(int(layout.width), int(layout.height));
+    const bool runLength = layout.compression == kRle4 || layout.compression == kRle8;
+    // Filled once: with the colour skipped pixels keep, or with what the rows overwrite.
+    Image image(int(layout.width), int(layout.height), runLength ? paletteColor(layout, 0) : Rgba{});
     image.source = ImageSource::Bmp;
     image.bmpBitDepth = layout.bitCount;
-    if (layout.compression == kRle4 || layout.compression == kRle8)
+    if (runLength)
         decodeRunLength(data, layout, name, image);
     else
         decodeRows(data, layout, name, image);

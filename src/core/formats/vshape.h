@@ -38,7 +38,9 @@ struct ShapeSkin {
 std::string shapePieceName(size_t index);
 
 // Throws FormatError naming the file: a header shorter than 256 bytes, fewer
-// than nine pieces, a damaged piece (the decoder's message with the piece).
+// than nine pieces, a damaged piece (the decoder's message with the piece),
+// pieces holding more than 16 M pixels together (refused by their headers,
+// before the piece that goes past the limit is decoded).
 // Bytes after the ninth piece are not read.
 ShapeSkin decodeShapeSkin(const uint8_t* data, size_t size, const std::string& name);
 

@@ -39,9 +39,9 @@ using theme::CanvasLook;
 constexpr Rgba kClear{0, 0, 0, 0};
 
 // Magenta becomes see-through, unless the picture carries its own alpha.
-Image keyedPicture(const Image& picture) {
-    Image out = picture;
-    if (shape::transparencyOf(picture) == shape::Transparency::Alpha) return out;
+Image keyedPicture(Image picture) {  // by value: a picture drawn for it is not copied
+    Image out = std::move(picture);
+    if (shape::transparencyOf(out) == shape::Transparency::Alpha) return out;
     const Rgba key = rgbaFromColorRef(kKeyColorRef);
     for (Rgba& p : out.pixels) {
         if (Rgba{p.r, p.g, p.b, 255} == key) p = kClear;
@@ -461,11 +461,14 @@ std::string placeholderCaption(const theme::ObjectGeometry& g) {
 
 Image drawPlaceholder(const theme::ObjectGeometry& g, int width, int height, TextPainter* painter) {
     Image out(width, height, kPlaceholderShade);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if ((x + y) % 8 == 0) out.at(x, y) = kPlaceholderHatch;
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) out.at(x, y) = kPlaceholderBorder;
-        }
+    // Hatched where x + y is a multiple of 8, framed by a one-pixel border.
+    for (int y = 0; y < height; ++y) {
+        Rgba* row = &out.at(0, y);
+        for (int x = (8 - y % 8) % 8; x < width; x += 8) row[x] = kPlaceholderHatch;
+        row[0] = row[width - 1] = kPlaceholderBorder;
+    }
+    std::fill_n(&out.at(0, 0), width, kPlaceholderBorder);
+    std::fill_n(&out.at(0, height - 1), width, kPlaceholderBorder);
     if (painter && width > 4 && height > 4) {
         TextStyle style;
         style.colour = colorRefFromRgba(kPlaceholderBorder);

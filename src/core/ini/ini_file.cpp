@@ -277,14 +277,25 @@ struct IniFile::Impl {
 
     std::optional<std::string_view> keyLineIn(const Section& section, std::string_view key) const {
         if (!section.lines && section.bytes.size() <= kRawScanBytes) {
-            // Lines end at LF, CR LF or a lone CR, as when a section is split.
+            // Lines end at LF, CR LF or a lone CR, as when a section is split;
+            // the next LF is remembered, as in forEachLine. A line whose first
+            // visible character is not the key's first is no line of the key.
             const char* p = section.bytes.data();
             const char* const end = p + section.bytes.size();
+            const char* nextLf = nullptr;
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
             while (p < end) {
-                const char* lineEnd = p;
-                while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+                if (nextLf < p) {
+                    nextLf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+                    if (!nextLf) nextLf = end;
+                }
+                const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(nextLf - p)));
+                const char* lineEnd = cr ? cr : nextLf;
+                const char* first = p;
+                while (first < lineEnd && isBlank(*first)) ++first;
                 const std::string_view line(p, size_t(lineEnd - p));
-                if (line.find('=') != std::string_view::npos && classifyLine(line) == LineKind::Key &&
+                if ((key.empty() || (first < lineEnd && lower(*first) == lower(key.front()))) &&
+                    line.find('=') != std::string_view::npos && classifyLine(line) == LineKind::Key &&
                     equalsNoCase(splitKeyLine(line).name, key))
                     return line;
                 p = lineEnd;

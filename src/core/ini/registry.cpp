@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/i18n/charset.h"
@@ -69,12 +70,13 @@ struct Value {
 // set or deleted it, in the order the values were created.
 struct KeyState {
     struct Event {
-        std::string folded;
         size_t value;
-        std::string name;  // as the line that created the value spells it, which the registry keeps
+        size_t created;  // the line that created the value: its spelling of the name is what the registry keeps
+        bool moved = false;  // the value was created anew: a later event stands for it
     };
     std::vector<size_t> blocks;  // the blocks of the key after its last deletion
-    std::vector<Event> events;
+    std::vector<Event> events;   // in creation order, moved ones included
+    std::unordered_map<std::string, size_t> eventOf;  // folded value name -> its event
 };
 
 struct Hive {
@@ -176,6 +178,11 @@ std::string_view visibleText(std::string_view line) {
     return line;
 }
 
+// The interface language: the value whose code page a code-page file is in.
+bool namesLanguage(std::string_view name, std::string_view subkey) {
+    return subkey.empty() && equalsNoCase(name, "language");
+}
+
 std::string valueLine(std::string_view name, Value::Kind kind, std::string_view text, uint32_t dword) {
     std::string line = name.empty() ? "@=" : quote(name) + "=";
     if (kind == Value::Kind::Text) return line + quote(text);
@@ -233,9 +240,42 @@ struct Registry::Impl {
                 bytes.remove_prefix(kUtf8Mark.size());
             }
             splitLines(bytes, kUndecoded);
-            if (encoding == Encoding::CodePage) codePage = i18n::codePageForLanguage(languageInBytes());
+            if (encoding == Encoding::CodePage) return readInItsLanguage();
         }
         reindex(true);
+    }
+
+    // A code-page file is read in the code page of the language value it
+    // holds, which can only be read once the file is decoded. The language
+    // line read as plain bytes gives the first code page; when the file read
+    // in it names a language of another code page, the file is read again in
+    // that one. Only multi-byte characters that swallow a quote or backslash
+    // can make the readings disagree: a reading that fails falls back to the
+    // code page of a file without a language, and a file that names another
+    // code page in every reading is damaged.
+    void readInItsLanguage() {
+        constexpr int kWithoutLanguage = 1252;
+        std::vector<int> tried;
+        std::optional<FormatError> firstFailure;
+        int next = i18n::codePageForLanguage(languageInBytes());
+        while (std::find(tried.begin(), tried.end(), next) == tried.end()) {
+            tried.push_back(next);
+            codePage = next;
+            try {
+                reindex(true);
+            } catch (const FormatError& e) {
+                if (!firstFailure) firstFailure = e;
+                next = kWithoutLanguage;
+                continue;
+            }
+            next = i18n::codePageForLanguage(languageValue());
+            if (next == codePage) return;
+        }
+        if (firstFailure) throw *firstFailure;
+        const Value* language = findValue("language", {});
+        damaged(language ? language->first + 1 : 0,
+                "the language value names code page " + std::to_string(next) +
+                    ", in which the file names a language of another code page");
     }
 
     void splitLines(std::string_view content, int lineCodePage) {
@@ -261,8 +301,12 @@ struct Registry::Impl {
     std::string languageInBytes() const {
         std::string language;
         bool inOwnKey = false;
+        bool continued = false;  // the line continues a value whose line ends in '\'
         for (const Line& line : lines) {
             std::string_view text = visibleText(line.bytes);
+            const bool continuation = continued;
+            continued = !text.empty() && text.back() == '\\' && (continuation || text.front() == '"' || text.front() == '@');
+            if (continuation) continue;
             if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
                 std::string_view inner = text.substr(1, text.size() - 2);
                 const bool deletion = !inner.empty() && inner.front() == '-';
@@ -426,21 +470,33 @@ struct Registry::Impl {
         const Value& value = values[index];
         const Block& block = blocks[value.block];
         if (block.deletion || !block.own) return;  // a deleted key holds no values
-        auto& events = keys[block.folded].events;
-        const std::string folded = foldCase(value.name);
-        auto it = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.folded == folded; });
-        const bool present = it != events.end() && values[it->value].kind != Value::Kind::Deleted;
-        if (value.kind == Value::Kind::Deleted || present) {
-            if (it != events.end()) it->value = index;
-            else events.push_back({folded, index, value.name});
-        } else {
-            if (it != events.end()) events.erase(it);
-            events.push_back({folded, index, value.name});  // created anew: it comes last
+        KeyState& key = keys[block.folded];
+        auto [it, added] = key.eventOf.try_emplace(foldCase(value.name), key.events.size());
+        if (added) {
+            key.events.push_back({index, index});
+            return;
+        }
+        KeyState::Event& event = key.events[it->second];
+        if (value.kind == Value::Kind::Deleted || values[event.value].kind != Value::Kind::Deleted) {
+            event.value = index;
+        } else {  // created anew: it comes last
+            event.moved = true;
+            it->second = key.events.size();
+            key.events.push_back({index, index});
         }
     }
 
+    // Looked up through a reused buffer: the readers ask for every value.
     const KeyState* keyState(std::string_view subkey) const {
-        auto it = keys.find(foldCase(ownKeyName(subkey)));
+        if (subkey.empty()) {
+            auto it = keys.find(ownKeyFolded());
+            return it == keys.end() ? nullptr : &it->second;
+        }
+        thread_local std::string name;
+        name.assign(ownKeyFolded()).append("\\").append(subkey);
+        for (size_t i = ownKeyFolded().size() + 1; i < name.size(); ++i)
+            if (name[i] >= 'A' && name[i] <= 'Z') name[i] = char(name[i] - 'A' + 'a');
+        auto it = keys.find(name);
         return it == keys.end() ? nullptr : &it->second;
     }
 
@@ -448,10 +504,8 @@ struct Registry::Impl {
     const Value* lastEvent(std::string_view name, std::string_view subkey) const {
         const KeyState* key = keyState(subkey);
         if (!key) return nullptr;
-        const std::string folded = foldCase(name);
-        for (const KeyState::Event& event : key->events)
-            if (event.folded == folded) return &values[event.value];
-        return nullptr;
+        auto it = key->eventOf.find(foldCase(name));
+        return it == key->eventOf.end() ? nullptr : &values[key->events[it->second].value];
     }
 
     const Value* findValue(std::string_view name, std::string_view subkey) const {
@@ -502,6 +556,8 @@ struct Registry::Impl {
     // A file without a signature gets one; keys without a hive get theirs, and
     // the editor's texts in them move from UTF-8 into the file's code page.
     void giveKeysTheirHive() {
+        const bool legacy = std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.legacy; });
+        if (signature != kNone && !legacy) return;  // nothing to give
         if (signature == kNone) {
             lines.clear();
             lines.push_back(makeLine(std::string(encoding == Encoding::Utf16le ? kVersion5 : kRegedit4), lineEnd));
@@ -527,18 +583,25 @@ struct Registry::Impl {
 
     // Applies one edit of the lines; when any part of it cannot be stored,
     // the file stays as it was and the caller gets a UserError that starts
-    // with `why`.
+    // with `why`. The edit returns whether it kept the index up to date
+    // itself; otherwise the lines are indexed anew.
+    // Edits make their new lines before they change any: only a new
+    // signature, keys given their hive and texts taken into the code page of
+    // a new language (`touchesLanguage`) can fail after lines changed, so
+    // only then are the lines kept to be put back.
     template <class Edit>
-    void change(const std::string& why, Edit edit) {
-        std::vector<Line> saved = lines;
+    void change(const std::string& why, bool touchesLanguage, Edit edit) {
+        std::optional<std::vector<Line>> saved;
+        if (touchesLanguage || signature == kNone ||
+            std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.legacy; }))
+            saved = lines;
         const int savedCodePage = codePage;
         try {
             giveKeysTheirHive();
-            edit();
-            reindex();
+            if (!edit()) reindex();
             followLanguage();
         } catch (const UserError& e) {
-            lines = std::move(saved);
+            if (saved) lines = std::move(*saved);
             codePage = savedCodePage;
             reindex();
             throw UserError(why + ": " + e.what());
@@ -553,9 +616,9 @@ struct Registry::Impl {
     }
 
     void insertLines(size_t at, const std::vector<std::string>& texts) {
-        if (at == lines.size()) endLastLine();
         std::vector<Line> added;
         for (const std::string& text : texts) added.push_back(makeLine(text, lineEnd));
+        if (at == lines.size()) endLastLine();
         lines.insert(lines.begin() + std::ptrdiff_t(at), added.begin(), added.end());
     }
 
@@ -580,14 +643,26 @@ struct Registry::Impl {
         if (const Value* old = findValue(name, subkey); old && old->kind == kind &&
                                                         (kind == Value::Kind::Text ? old->text == text : old->dword == dword))
             return;
-        change("cannot write the value '" + std::string(name) + "' into " + path, [&] {
+        change("cannot write the value '" + std::string(name) + "' into " + path, namesLanguage(name, subkey), [&] {
             if (const Value* old = lastEvent(name, subkey)) {
                 const size_t first = old->first, last = old->last;
                 Line line = makeLine(valueLine(old->name, kind, text, dword), lines[last].end);  // the stored spelling stays
+                if (first == last && old->kind != Value::Kind::Deleted) {
+                    // One line over one line of a present value: nothing moves.
+                    lines[first] = std::move(line);
+                    Value& value = values[size_t(old - values.data())];
+                    value.kind = kind;
+                    value.text = text;
+                    value.dword = dword;
+                    return true;
+                }
                 lines.erase(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(last) + 1);
                 lines.insert(lines.begin() + std::ptrdiff_t(first), std::move(line));
             } else if (const KeyState* key = keyState(subkey); key && !key->blocks.empty()) {
-                insertLines(blocks[key->blocks.back()].last + 1, {valueLine(name, kind, text, dword)});
+                const size_t block = key->blocks.back();
+                insertLines(blocks[block].last + 1, {valueLine(name, kind, text, dword)});
+                indexAddedValue(block, parseValueAt(blocks[block].last + 1));
+                return true;
             } else {
                 std::vector<std::string> block;
                 if (!lines.empty() && !visibleText(lines.back().text).empty()) block.emplace_back();
@@ -596,7 +671,34 @@ struct Registry::Impl {
                 block.emplace_back();
                 insertLines(lines.size(), block);
             }
+            return false;
         });
+    }
+
+    Value parseValueAt(size_t index) {
+        size_t last = index;
+        return parseValue(last, fileCodePage(), false);
+    }
+
+    // The index after a new value's line went in right after the last line of
+    // `block`, the last block of the value's key: the lines after it move
+    // down by one, and the value, new to its key, is its last event.
+    void indexAddedValue(size_t block, Value value) {
+        const size_t at = value.first;
+        for (size_t b = block + 1; b < blocks.size(); ++b) ++blocks[b].header, ++blocks[b].last, ++blocks[b].end;
+        blocks[block].last = at;
+        ++blocks[block].end;
+        size_t position = 0;
+        while (position < values.size() && values[position].first < at) ++position;
+        for (size_t v = position; v < values.size(); ++v) ++values[v].first, ++values[v].last;
+        for (auto& [folded, key] : keys)
+            for (KeyState::Event& event : key.events) {
+                if (event.value >= position) ++event.value;
+                if (event.created >= position) ++event.created;
+            }
+        value.block = block;
+        values.insert(values.begin() + std::ptrdiff_t(position), std::move(value));
+        replay(position);
     }
 
     // ---- writing the file -----------------------------------------------------
@@ -664,7 +766,8 @@ std::vector<std::string> Registry::valueNames(std::string_view subkey) const {
     if (const KeyState* key = impl_->keyState(subkey))
         for (const KeyState::Event& event : key->events) {
             const Value& value = impl_->values[event.value];
-            if (value.kind != Value::Kind::Deleted && !event.name.empty()) names.push_back(event.name);
+            const std::string& name = impl_->values[event.created].name;
+            if (!event.moved && value.kind != Value::Kind::Deleted && !name.empty()) names.push_back(name);
         }
     return names;
 }
@@ -689,7 +792,8 @@ void Registry::deleteValue(std::string_view name, std::string_view subkey) {
     if (!impl_->findValue(name, subkey)) return;
     // Every line that sets it after the key's last deletion goes, so that no
     // earlier one comes back.
-    impl_->change("cannot delete the value '" + std::string(name) + "' from " + impl_->path, [&] {
+    impl_->change("cannot delete the value '" + std::string(name) + "' from " + impl_->path,
+                  namesLanguage(name, subkey), [&] {
         const KeyState* key = impl_->keyState(subkey);
         const std::string folded = foldCase(name);
         std::vector<std::pair<size_t, size_t>> ranges;
@@ -698,6 +802,7 @@ void Registry::deleteValue(std::string_view name, std::string_view subkey) {
                 std::count(key->blocks.begin(), key->blocks.end(), value.block))
                 ranges.emplace_back(value.first, value.last);
         impl_->eraseLines(std::move(ranges));
+        return false;
     });
 }
 
@@ -719,8 +824,11 @@ void Registry::clearSubkey(std::string_view subkey) {
         return ranges;
     };
     if (linesToErase().empty()) return;
-    impl_->change("cannot clear " + std::string(subkey) + " in " + impl_->path,
-                  [&] { impl_->eraseLines(linesToErase()); });
+    impl_->change("cannot clear " + std::string(subkey) + " in " + impl_->path, false,
+                  [&] {
+                      impl_->eraseLines(linesToErase());
+                      return false;
+                  });
 }
 
 bool Registry::isModified() const { return impl_->modified; }
