@@ -129,16 +129,11 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
                          : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
     PropertyPage* p = page(pageName);
     previewTick_.stop();  // a clock page starts it again when it is loaded
-    bool takes = false;
     if (p) {
-        FillingPage filling(*this);
-        takes = p->takesNode(load);
-        p->setEnabled(takes);
-    }
-    if (takes) {
+        p->setEnabled(true);
         try {
             FillingPage filling(*this);
-            p->load(load);
+            p->loadNode(load);
         } catch (const UserError& e) {
             dialogs_.showError(this, QString::fromStdString(e.what()));
         }

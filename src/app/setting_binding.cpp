@@ -11,6 +11,7 @@
 #include "app/widgets/colour_swatch.h"
 #include "core/ini/registry.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -21,7 +22,7 @@ QButtonGroup* radioGroupOf(QWidget* w) {
     return box ? box->findChild<QButtonGroup*>() : nullptr;
 }
 
-int numberOf(const std::string& text) { return theme::parseInteger(text).value_or(0); }
+int numberOf(const std::string& text) { return theme::parseFieldInteger(text).value_or(0); }
 
 }  // namespace
 

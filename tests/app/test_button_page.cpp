@@ -138,8 +138,8 @@ private slots:
             if (std::find(firstSeen.begin(), firstSeen.end(), k) == firstSeen.end()) rest.push_back(k);
         firstSeen.insert(firstSeen.end(), rest.begin(), rest.end());
         QCOMPARE(keys, firstSeen);
-        QCOMPARE(value("button_1", "align"), std::string("1"));  // a button writes the anchors only
-        QCOMPARE(value("button_1", "smallicon"), std::string("16"));
+        QCOMPARE(value("button_1", "align"), std::string("48"));  // full bits it cannot show stay as stored
+        QCOMPARE(value("button_1", "smallicon"), std::string("1"));  // 16 as the shell reads it: stays as stored
         QCOMPARE(value("button_1", "iconsize2"), std::string("16"));
         QCOMPARE(value("button_1", "textflags"), std::string("0"));
         QCOMPARE(value("button_1", "command"), std::string("run %a b%"));

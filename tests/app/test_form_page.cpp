@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(e.state.reloadLevel, 0);  // loading the panel raised nothing
         e.window->applyPage();
         QCOMPARE(e.keyLines("desktop0", "desktop0.ini").mid(0, 8),
-                 QStringList({"type=0", "panelmode=1", "xf=5", "alignf=49", "closeMethod=1", "grid=1", "yf=50",
+                 QStringList({"type=0", "panelmode=1", "xf=5", "alignf=48", "closeMethod=1", "grid=1", "yf=50",
                               "widthf=400"}));
         QCOMPARE(e.value("desktop0", "heightf"), std::string("400"));
         QCOMPARE(e.value("desktop0", "closemethod"), std::string("1"));  // left as it was

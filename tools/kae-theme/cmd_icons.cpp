@@ -19,6 +19,7 @@
 #include "core/theme/icon_reference.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 
@@ -108,7 +109,7 @@ int runIcon(const Args& args) {
         std::fprintf(stderr, "usage: kae-theme icon REFERENCE SIZE OUT.png [--theme DIR] [--background 0xRRGGBB]\n");
         return 2;
     }
-    std::optional<int> size = theme::parseInteger(positional[1]);
+    std::optional<int> size = theme::parseFieldInteger(positional[1]);
     if (!size) throw UserError(theme::notAnIntegerMessage(positional[1]));
     if (*size < 1 || *size > 256) throw UserError("the icon size " + positional[1] + " is not between 1 and 256");
 

@@ -19,6 +19,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 #include "render_clock.h"
 
 namespace kae::tool {
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "       kae-theme render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]\n";
 
 int integerArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
+    std::optional<int> value = theme::parseFieldInteger(text);
     if (!value) throw UserError(theme::notAnIntegerMessage(text));
     return *value;
 }

@@ -20,6 +20,7 @@
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 
@@ -45,7 +46,7 @@ std::chrono::seconds timeOfDay(const std::string& text) {
 }
 
 uint32_t previewArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
+    std::optional<int> value = theme::parseFieldInteger(text);
     if (!value) throw UserError(theme::notAnIntegerMessage(text));
     if (*value < 0 || *value > 0xffffff)
         throw UserError("--preview takes a colour value from 0 to 16777215, not " + text);

@@ -16,6 +16,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage = "usage: kae-theme render desktop THEME DESKTOP OUT.png [--scale N] [--screen WxH]\n";
 
 int integerArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
+    std::optional<int> value = theme::parseFieldInteger(text);
     if (!value) throw UserError(theme::notAnIntegerMessage(text));
     return *value;
 }

@@ -123,7 +123,7 @@ void AboutPage::load(const PageLoad&) {
     }
     showScreenshot();
     ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
-    loadKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+    loadKeys(keyTable(), file, kSection, TextCodec(file, state()));
     state().currentElement = "abouttheme";
     loading_ = false;
     if (!problem.empty()) dialogs().showError(this, QString::fromStdString(problem));
@@ -136,7 +136,7 @@ void AboutPage::apply() {
         theme::writeTextFile(theme::themeFilePath(state().themePath, kReadme), {lines, readmeForm_});
     }
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, kSection, TextCodec(file, state()));
     });
 }
 

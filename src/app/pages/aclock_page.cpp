@@ -382,8 +382,8 @@ void AnalogClockPage::storeShownHand(bool reportErrors) {
     int* targets[5] = {&hand.width, &hand.length, &hand.tail, &hand.centreX, &hand.centreY};
     for (int i = 0; i < 5; ++i) {
         const std::string text = handFields_[size_t(i)]->text().toStdString();
-        if (std::optional<int> v = theme::parseInteger(text)) *targets[i] = *v;
-        else if (reportErrors) theme::integerFromText(text);  // throws the integer message
+        if (std::optional<int> v = theme::parseFieldInteger(text)) *targets[i] = *v;
+        else if (reportErrors) theme::integerFromField(text);  // throws the integer message
     }
 }
 
@@ -439,7 +439,7 @@ formats::AnalogClockSettings AnalogClockPage::settings() {
     storeShownHand(true);
     formats::AnalogClockSettings s = clock_;
     TextCodec codec(interfaceCodePage(state()));
-    auto integer = [](const QLineEdit* e) { return theme::integerFromText(e->text().toStdString()); };
+    auto integer = [](const QLineEdit* e) { return theme::integerFromField(e->text().toStdString()); };
     s.format = codec.encode(format_->currentText());
     s.showDigital = showDigital_->isChecked();
     s.digitalX = integer(digitalX_);
@@ -469,12 +469,12 @@ void AnalogClockPage::refreshPictureLabels(const QString& none) {
 
 std::vector<KeyBinding> AnalogClockPage::keyTable() {
     auto storedInteger = [](const std::optional<std::string>& v, int fallback) {
-        return v ? theme::parseInteger(*v).value_or(fallback) : fallback;
+        return v ? theme::parseFieldInteger(*v).value_or(fallback) : fallback;
     };
     return {
         {"type", nullptr, Read::none(), Write::constant("27")},
-        {"x", "E_left", Read::text("200"), Write::integerFromText()},
-        {"y", "E_top", Read::text("100"), Write::integerFromText()},
+        {"x", "E_left", Read::text("200"), Write::integerFromField()},
+        {"y", "E_top", Read::text("100"), Write::integerFromField()},
         {"format", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              return TextCodec(interfaceCodePage(state())).encode(format_->currentText());
          })},
@@ -561,7 +561,7 @@ void AnalogClockPage::load(const PageLoad& node) {
     if (!read) readOlderKeys(file, node.nodeText);
 
     TextCodec codec(file, state());
-    loadKeys(*this, keyTable(), file, node.nodeText, codec);
+    loadKeys(keyTable(), file, node.nodeText, codec);
     // A stored full width or height is kept but never offered here.
     if (auto* indents = position_->findChild<QWidget*>("b_indents")) indents->hide();
 
@@ -581,7 +581,7 @@ void AnalogClockPage::apply() {
     if (!clockFileUnread_) formats::writeClockFile(clockFilePath(), s, previewColour());
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 

@@ -315,10 +315,10 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
         {"type", nullptr, Read::none(), Write::constant("1")},
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"opacity", "TrackBar3", Read::integer(100), Write::integer()},  // the slider keeps it within 0..100
-        {"x", "E_left", Read::text("10"), Write::integerFromText()},
-        {"y", "E_top", Read::text("10"), Write::integerFromText()},
-        {"width", "E_width", Read::text("40"), Write::integerFromText()},
-        {"height", "E_height", Read::text("40"), Write::integerFromText()},
+        {"x", "E_left", Read::text("10"), Write::integerFromField()},
+        {"y", "E_top", Read::text("10"), Write::integerFromField()},
+        {"width", "E_width", Read::text("40"), Write::integerFromField()},
+        {"height", "E_height", Read::text("40"), Write::integerFromField()},
         {"command", "e_comm", Read::command(), Write::command()},
         {"path", "E_path", Read::text(), Write::text()},
         {"command2", "e_comm2", Read::command(), Write::command()},
@@ -331,10 +331,10 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
         {"iconsize2", nullptr, Read::none(), Write::custom([=, this] { return number(iconSizes_[1]); })},
         {"iconsize3", nullptr, Read::none(), Write::custom([=, this] { return number(iconSizes_[2]); })},
         {"showicon", "CheckBox2", Read::boolean(true), Write::boolean()},
-        {"x label", "e_label_x", Read::text("0"), Write::integerFromText()},
-        {"y label", "e_label_y", Read::text("0"), Write::integerFromText()},
-        {"x icon", "e_icon_x", Read::text("0"), Write::integerFromText()},
-        {"y icon", "e_icon_y", Read::text("0"), Write::integerFromText()},
+        {"x label", "e_label_x", Read::text("0"), Write::integerFromField()},
+        {"y label", "e_label_y", Read::text("0"), Write::integerFromField()},
+        {"x icon", "e_icon_x", Read::text("0"), Write::integerFromField()},
+        {"y icon", "e_icon_y", Read::text("0"), Write::integerFromField()},
         {"fontname", nullptr, Read::none(), Write::custom([this] { return themeText(font_.name); })},
         {"fontsize", nullptr, Read::none(), Write::custom([=, this] { return number(font_.size); })},
         {"shadow", "p_fcolor", Read::colour(kKeyColorRef), Write::colour()},
@@ -347,7 +347,7 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
          })},
         {"textflags", nullptr, Read::none(), Write::custom([=, this] { return number(textRotation()); })},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(true)); })},
-        {"picture", "e_picture", Read::none(), Write::custom([this]() -> std::optional<std::string> {
+        {"picture", "e_picture", Read::none(), Write::action([this]() -> std::optional<std::string> {
              // The state pictures go first; an empty name gets the generated one.
              graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
                                                   state().currentSection};
@@ -365,18 +365,18 @@ int ButtonPage::textRotation() const {
 
 formats::ButtonPageFields ButtonPage::headerFields() const {
     formats::ButtonPageFields f;
-    f.width = theme::integerFromText(position_->field(2)->text().toStdString());
-    f.height = theme::integerFromText(position_->field(3)->text().toStdString());
+    f.width = theme::integerFromField(position_->field(2)->text().toStdString());
+    f.height = theme::integerFromField(position_->field(3)->text().toStdString());
     f.fontColors = colours_;
     f.shadowColor = shadow_->colour();
     f.iconSizes = iconSizes_;
     f.showIcon = showIcons_->isChecked();
     f.hasText = !labelText_->text().isEmpty();
     f.textRotation = textRotation();
-    f.textX = theme::integerFromText(offsets_[0]->text().toStdString());
-    f.textY = theme::integerFromText(offsets_[1]->text().toStdString());
-    f.iconX = theme::integerFromText(offsets_[2]->text().toStdString());
-    f.iconY = theme::integerFromText(offsets_[3]->text().toStdString());
+    f.textX = theme::integerFromField(offsets_[0]->text().toStdString());
+    f.textY = theme::integerFromField(offsets_[1]->text().toStdString());
+    f.iconX = theme::integerFromField(offsets_[2]->text().toStdString());
+    f.iconY = theme::integerFromField(offsets_[3]->text().toStdString());
     f.fontSize = font_.size;
     f.bold = font_.bold;
     f.italic = font_.italic;

@@ -66,7 +66,7 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     position_->setAlignFlags(file.readInteger(section, "align", 0));
     position_->show();
     std::vector<KeyBinding> rows = keyTable();
-    loadKeys(*this, rows, file, section, codec);
+    loadKeys(rows, file, section, codec);
     std::optional<std::string> small = file.value(section, "smallicon");
     iconSizes_[0] = theme::normalIconSizeFromText(small ? &*small : nullptr);
     for (int i = 1; i < 3; ++i) {
@@ -112,7 +112,7 @@ void ButtonPage::apply() {
 void ButtonPage::writeButtonKeys(ini::IniFile& file, const std::string& section) {
     std::vector<KeyBinding> rows = keyTable();
     bool skipType = isDefaultButtonEditor();
-    writeKeys(*this, rows, file, section, TextCodec(file, state()),
+    writeKeys(rows, file, section, TextCodec(file, state()),
               [skipType](const KeyBinding& row) { return skipType && std::string_view(row.key) == "type"; });
 }
 
@@ -210,10 +210,10 @@ void ButtonPage::refreshIcon() {
 void ButtonPage::placeLabelAndIcon() {
     theme::Offsets o;
     QLineEdit* const* f = offsets_;
-    o.labelX = theme::parseInteger(f[0]->text().toStdString()).value_or(0);
-    o.labelY = theme::parseInteger(f[1]->text().toStdString()).value_or(0);
-    o.iconX = theme::parseInteger(f[2]->text().toStdString()).value_or(0);
-    o.iconY = theme::parseInteger(f[3]->text().toStdString()).value_or(0);
+    o.labelX = theme::parseFieldInteger(f[0]->text().toStdString()).value_or(0);
+    o.labelY = theme::parseFieldInteger(f[1]->text().toStdString()).value_or(0);
+    o.iconX = theme::parseFieldInteger(f[2]->text().toStdString()).value_or(0);
+    o.iconY = theme::parseFieldInteger(f[3]->text().toStdString()).value_or(0);
     theme::Placement p = theme::placeLabelAndIcon(scene(), o);
     preview_->moveLabel({p.label.x, p.label.y});
     QRect box = preview_->iconRect();
@@ -243,10 +243,10 @@ void ButtonPage::runSizeRule() {
 }
 
 void ButtonPage::offsetsFromDrop(theme::Dragged what) {
-    theme::Offsets before{theme::parseInteger(offsets_[0]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[1]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[2]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[3]->text().toStdString()).value_or(0)};
+    theme::Offsets before{theme::parseFieldInteger(offsets_[0]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[1]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[2]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[3]->text().toStdString()).value_or(0)};
     QPoint label = preview_->labelRect().topLeft(), icon = preview_->iconRect().topLeft();
     theme::Offsets after = theme::offsetsAfterDrop(scene(), what, {label.x(), label.y()}, {icon.x(), icon.y()}, before);
     offsets_[0]->setText(QString::number(after.labelX));

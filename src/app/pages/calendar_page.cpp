@@ -88,7 +88,7 @@ void showChoice(QComboBox* box, const theme::CalendarChoice& choice) {
     }
 }
 
-int integerOf(const QLineEdit* field) { return theme::integerFromText(field->text().toStdString()); }
+int integerOf(const QLineEdit* field) { return theme::integerFromField(field->text().toStdString()); }
 
 theme::CalendarDate systemToday() {
     QDate d = QDate::currentDate();
@@ -285,7 +285,7 @@ QWidget* CalendarPage::buildSettingsPanel() {
                 b->setFocusPolicy(Qt::NoFocus);  // the arrow keys in the field step too
                 b->setStyleSheet("font-size: 6pt; padding: 0px");
                 connect(b, &QToolButton::clicked, this, [field, by] {
-                    int v = theme::parseInteger(field->text().toStdString()).value_or(0) + by;
+                    int v = theme::parseFieldInteger(field->text().toStdString()).value_or(0) + by;
                     field->setText(QString::number(std::clamp(v, -2000, 2000)));
                 });
                 steps->addWidget(b);
@@ -439,7 +439,7 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         return number(side);
     };
     auto storedInteger = [](const std::optional<std::string>& v) {
-        return v ? ini::parseInteger(*v).value_or(0) : 0;
+        return v ? ini::parseStoredInteger(*v).value_or(0) : 0;
     };
     std::vector<KeyBinding> rows = {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
@@ -451,8 +451,8 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         rows.push_back({kShowFlags[i].key, kShowFlags[i].control, Read::boolean(kShowFlags[i].fallback),
                         Write::boolean()});
     std::vector<KeyBinding> rest = {
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
+        {"x", "E_left", Read::text("0"), Write::integerFromField()},
+        {"y", "E_top", Read::text("0"), Write::integerFromField()},
         {"width", "E_width", Read::text("175"),
          Write::custom([=, this] { return raised(2, background_.width, 2); })},
         {"height", "E_height", Read::text("140"),
@@ -587,7 +587,7 @@ void CalendarPage::load(const PageLoad& node) {
 
     ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
     TextCodec codec(file, state());
-    loadKeys(*this, keyTable(), file, node.nodeText, codec);
+    loadKeys(keyTable(), file, node.nodeText, codec);
     // A stored full width or height is kept but never offered here.
     if (auto* indents = position_->findChild<QWidget*>("b_indents")) indents->hide();
 
@@ -610,8 +610,8 @@ void CalendarPage::load(const PageLoad& node) {
         // stay as stored: applying the page unchanged then changes no key.
         formats::CalendarFileImport defaults;
         defaults.hasExtras = true;
-        defaults.settings.width = theme::parseInteger(position_->field(2)->text().toStdString()).value_or(175);
-        defaults.settings.height = theme::parseInteger(position_->field(3)->text().toStdString()).value_or(140);
+        defaults.settings.width = theme::parseFieldInteger(position_->field(2)->text().toStdString()).value_or(175);
+        defaults.settings.height = theme::parseFieldInteger(position_->field(3)->text().toStdString()).value_or(140);
         setSettings(defaults);
         captionFormat_->setCurrentIndex(0);
         background_ = graphics::emptyPicture(previewColour());
@@ -623,7 +623,7 @@ void CalendarPage::load(const PageLoad& node) {
 void CalendarPage::apply() {
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
         // A file that could not be read stays as it is: what the page holds
         // in its place is not what the file held.
         if (!calendarFileUnread_) writeCalendarFile(calendarFilePath());

@@ -39,6 +39,7 @@
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/zone_time.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -290,7 +291,7 @@ bool ClockPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ClockPage::stepField(QLineEdit* field, int by, int high) {
-    int v = theme::parseInteger(field->text().toStdString()).value_or(0) + by;
+    int v = theme::parseFieldInteger(field->text().toStdString()).value_or(0) + by;
     field->setText(QString::number(std::clamp(v, 0, high)));
 }
 
@@ -302,11 +303,11 @@ std::vector<KeyBinding> ClockPage::keyTable() {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             int flags = theme::alignFlagsFromDecimal(v ? theme::parseInteger(*v).value_or(0) : 0);
+             int flags = theme::alignFlagsFromDecimal(v ? theme::parseFieldInteger(*v).value_or(0) : 0);
              position_->setAlignFlags(flags & 15);
          }),
          Write::custom([this] { return number(theme::decimalAlignForm(anchorsOnly(position_->toggles()))); })},
-        {kPictureRow, nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+        {kPictureRow, nullptr, Read::none(), Write::action([this]() -> std::optional<std::string> {
              if (leaveBackgroundFile_) return std::nullopt;
              // A clock without a picture leaves an empty file.
              std::vector<uint8_t> bytes;
@@ -330,7 +331,7 @@ std::vector<KeyBinding> ClockPage::keyTable() {
          })},
         {"timezone", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             int index = v ? theme::parseInteger(*v).value_or(0) : 0;
+             int index = v ? theme::parseFieldInteger(*v).value_or(0) : 0;
              QSignalBlocker block(zone_);
              if (index >= 0 && index < theme::kTimeZoneCount) {
                  zone_->setCurrentIndex(index);
@@ -368,7 +369,7 @@ void ClockPage::load(const PageLoad&) {
     }
     setBackground(picture);
 
-    loadKeys(*this, keyTable(), file, kSection, codec);
+    loadKeys(keyTable(), file, kSection, codec);
     {
         QSignalBlocker block(format_);
         format_->setEditText(codec.decode(file.readString(kSection, "format", "hh:mm")));
@@ -409,7 +410,7 @@ void ClockPage::apply() {
     // its shortcut, which takes no focus) is saved too, not lost with the window.
     if (script_->isModified()) saveDayScript();
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, kSection, TextCodec(file, state()));
     });
 }
 

@@ -34,6 +34,7 @@
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/wallpaper.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -310,16 +311,16 @@ void FormPage::buildLayout() {
 std::vector<KeyBinding> FormPage::keyTable() {
     return {
         {"type", nullptr, Read::none(), Write::custom([this] { return number(isForm_ ? 10 : 0); })},
-        {"grid", "E_grid", Read::text("1"), Write::integerFromText()},
+        {"grid", "E_grid", Read::text("1"), Write::integerFromField()},
         {"alignf", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             position_->setAlignFlags(v ? int(theme::parseInteger(*v).value_or(0)) : 0);
+             position_->setAlignFlags(v ? int(theme::parseFieldInteger(*v).value_or(0)) : 0);
          }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromText()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromText()},
-        {"widthf", "E_width", Read::text("400"), Write::integerFromText()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromText()},
+        {"xf", "E_left", Read::text("50"), Write::integerFromField()},
+        {"yf", "E_top", Read::text("50"), Write::integerFromField()},
+        {"widthf", "E_width", Read::text("400"), Write::integerFromField()},
+        {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
         {"closemethod", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeMethodButtons_->checkedId() >= 0) return number(closeMethodButtons_->checkedId());
              if (unknownCloseMethod_) return number(*unknownCloseMethod_);
@@ -391,7 +392,7 @@ void FormPage::load(const PageLoad& node) {
     position_->setLockShown(false);
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, section);
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
 
     if (isForm_) {
         std::optional<int> method = positionOf(file, section, "closemethod", 2, 3);
@@ -455,7 +456,7 @@ void FormPage::apply() {
             return false;
         };
         codec_ = TextCodec(file, state());
-        writeKeys(*this, rows, file, section, *codec_, skip);
+        writeKeys(rows, file, section, *codec_, skip);
     });
 }
 
@@ -534,7 +535,7 @@ void FormPage::chooseWallpaper() {
 }
 
 void FormPage::editDefaultButton() {
-    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("Form", [this] { load(loaded_); });
+    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("Form", [this] { loadNode(loaded_); });
 }
 
 std::string FormPage::themeText(const QString& text) {

@@ -230,7 +230,7 @@ std::vector<KeyBinding> ListPage::keyTable() {
         });
     };
     auto indent = [this](int i) {
-        return Write::custom([this, i] { return number(theme::integerFromText(position_->indents().field(i).toStdString())); });
+        return Write::custom([this, i] { return number(theme::integerFromField(position_->indents().field(i).toStdString())); });
     };
     return {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
@@ -258,10 +258,10 @@ std::vector<KeyBinding> ListPage::keyTable() {
              if (unknownLayout_) return number(*unknownLayout_);
              return std::nullopt;
          })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromText()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromText()},
-        {"widthf", "E_width", Read::text("160"), Write::integerFromText()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromText()},
+        {"xf", "E_left", Read::text("50"), Write::integerFromField()},
+        {"yf", "E_top", Read::text("50"), Write::integerFromField()},
+        {"widthf", "E_width", Read::text("160"), Write::integerFromField()},
+        {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
         {"locklist", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              // An unchanged box keeps the stored text, which may read as off in other spellings.
              if (storedLockList_ && lockList_->isChecked() == lockListAsStored_) return *storedLockList_;
@@ -300,7 +300,7 @@ void ListPage::load(const PageLoad& node) {
     storedLockList_ = file.value(section, "locklist");
     lockListAsStored_ = theme::listLockedFromText(storedLockList_.value_or("0"));
     lockList_->setChecked(lockListAsStored_);
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
     position_->setAlignFlags(file.readInteger(section, "alignf", 0));
 
     command_->setEditText(codec.decode(file.readString(section, "listcommand", "open")));
@@ -320,7 +320,7 @@ void ListPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
         // The default button's keys go first while its editor is open on this list.
         if (services().writeDefaultButtonKeys) services().writeDefaultButtonKeys(file, state().ownerFile, section);
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 
@@ -348,7 +348,7 @@ void ListPage::editListFile() {
         field.clear();  // a name the theme cannot store names no file either
     }
     listFileEditorOpened_ = true;
-    services().openListFileEditor(field, [this] { load(loaded_); }, -1);
+    services().openListFileEditor(field, [this] { loadNode(loaded_); }, -1);
 }
 
 bool ListPage::openListRow(int row) {
@@ -361,11 +361,11 @@ bool ListPage::openListRow(int row) {
         field.clear();
     }
     listFileEditorOpened_ = true;
-    return services().openListFileEditor(field, [this] { load(loaded_); }, row);
+    return services().openListFileEditor(field, [this] { loadNode(loaded_); }, row);
 }
 
 void ListPage::editDefaultButton() {
-    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("List", [this] { load(loaded_); });
+    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("List", [this] { loadNode(loaded_); });
 }
 
 std::string ListPage::themeText(const QString& text) {

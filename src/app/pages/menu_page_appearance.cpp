@@ -278,7 +278,7 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
              if (iconSize_->currentIndex() < 0) return std::nullopt;
              return number(iconSize_->currentIndex());
          })},
-        {"itemheight", "e_menuheight", Read::text("34"), Write::integerFromText()},
+        {"itemheight", "e_menuheight", Read::text("34"), Write::integerFromField()},
     };
     for (int i = 0; i < 4; ++i)
         rows.push_back({kColourKeys[i], kColourNames[i], Read::colour(kColourDefaults[i]), Write::colour()});
@@ -299,7 +299,7 @@ void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictu
     loadingAppearance_ = true;
     TextCodec codec(file, state());
     const std::string section(theme::kMenuSettingsSection);
-    loadKeys(*this, appearanceTable(codec), file, section, codec);
+    loadKeys(appearanceTable(codec), file, section, codec);
     font_ = PageFont{};
     font_.readKeys(file, section, codec);
     font_.colour = colours_[4]->colour();
@@ -329,7 +329,7 @@ void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictu
 
 void MenuPage::writeAppearance(ini::IniFile& file) {
     TextCodec codec(file, state());
-    writeKeys(*this, appearanceTable(codec), file, theme::kMenuSettingsSection, codec);
+    writeKeys(appearanceTable(codec), file, theme::kMenuSettingsSection, codec);
 }
 
 void MenuPage::writePictures() {

@@ -37,7 +37,7 @@ std::optional<std::string> number(long long v) { return std::to_string(v); }
 
 // A stored integer as the INI store reads it, or the fallback.
 int storedInteger(const std::optional<std::string>& stored, int fallback) {
-    return stored ? ini::parseInteger(*stored).value_or(fallback) : fallback;
+    return stored ? ini::parseStoredInteger(*stored).value_or(fallback) : fallback;
 }
 
 
@@ -220,10 +220,10 @@ std::vector<KeyBinding> ShapePage::keyTable() {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"picture", "e_shape", Read::text(), Write::text()},
         {"type", nullptr, Read::none(), Write::constant("16")},
-        {"x", "E_left", Read::text(shapedefault::X), Write::integerFromText()},
-        {"y", "E_top", Read::text(shapedefault::Y), Write::integerFromText()},
-        {"width", "E_width", Read::text(shapedefault::Width), Write::integerFromText()},
-        {"height", "E_height", Read::text(shapedefault::Height), Write::integerFromText()},
+        {"x", "E_left", Read::text(shapedefault::X), Write::integerFromField()},
+        {"y", "E_top", Read::text(shapedefault::Y), Write::integerFromField()},
+        {"width", "E_width", Read::text(shapedefault::Width), Write::integerFromField()},
+        {"height", "E_height", Read::text(shapedefault::Height), Write::integerFromField()},
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v, 0)); }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
@@ -244,7 +244,7 @@ std::vector<KeyBinding> ShapePage::keyTable() {
          }),
          Write::custom([this]() -> std::optional<std::string> {
              if (keptBorderWidth_) return keptBorderWidth_;
-             return number(theme::integerFromText(borderWidth_->text().toStdString()));
+             return number(theme::integerFromField(borderWidth_->text().toStdString()));
          })},
         {"transparent", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
@@ -256,7 +256,7 @@ std::vector<KeyBinding> ShapePage::keyTable() {
     // The indents as the Indents window's fields hold them (it reads them itself on load).
     for (int i = 0; i < 4; ++i)
         rows.push_back({theme::kIndentKeys[i], nullptr, Read::none(), Write::custom([this, i] {
-                            return number(theme::integerFromText(position_->indents().field(i).toStdString()));
+                            return number(theme::integerFromField(position_->indents().field(i).toStdString()));
                         })});
     return rows;
 }
@@ -279,7 +279,7 @@ void ShapePage::load(const PageLoad& node) {
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, node.nodeText);
     try {
-        loadKeys(*this, keyTable(), file, node.nodeText, *codec_);
+        loadKeys(keyTable(), file, node.nodeText, *codec_);
     } catch (...) {
         loading_ = false;
         throw;
@@ -292,14 +292,14 @@ void ShapePage::load(const PageLoad& node) {
 void ShapePage::apply() {
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 
 graphics::ShapeLook ShapePage::lookOfControls() const {
     graphics::ShapeLook look;
-    look.width = theme::integerFromText(position_->field(2)->text().toStdString());
-    look.height = theme::integerFromText(position_->field(3)->text().toStdString());
+    look.width = theme::integerFromField(position_->field(2)->text().toStdString());
+    look.height = theme::integerFromField(position_->field(3)->text().toStdString());
     theme::AlignToggles toggles = position_->toggles();
     look.fullWidth = toggles.fullWidth;
     look.fullHeight = toggles.fullHeight;
@@ -315,7 +315,7 @@ graphics::ShapeLook ShapePage::lookOfControls() const {
     look.colour = colour_->colour();
     look.borderColour = borderColour_->colour();
     look.borderColour2 = borderColour2_->colour();
-    look.borderWidth = theme::integerFromText(borderWidth_->text().toStdString());
+    look.borderWidth = theme::integerFromField(borderWidth_->text().toStdString());
     return look;
 }
 

@@ -161,7 +161,7 @@ void SoundPage::deleteSound(int slot) {
     }
     // The page shows the theme's sounds again; loading it is no edit.
     QScopedValueRollback<bool> guard(loading_, true);
-    load(PageLoad{});
+    loadNode(PageLoad{});
 }
 
 }  // namespace kae::app

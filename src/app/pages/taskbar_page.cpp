@@ -30,6 +30,7 @@
 #include "core/theme/taskbar.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -67,7 +68,7 @@ QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, s
 // Checks the item that stands for a stored value; a value without an item
 // checks none and is returned to be kept.
 std::optional<int> checkStored(QButtonGroup* group, const std::optional<std::string>& stored) {
-    int value = stored ? theme::parseInteger(*stored).value_or(0) : 0;
+    int value = stored ? theme::parseFieldInteger(*stored).value_or(0) : 0;
     group->setExclusive(false);
     for (QAbstractButton* b : group->buttons()) b->setChecked(false);
     group->setExclusive(true);
@@ -80,7 +81,7 @@ std::optional<int> checkStored(QButtonGroup* group, const std::optional<std::str
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-int integerOf(const QLineEdit* field) { return theme::parseInteger(field->text().toStdString()).value_or(0); }
+int integerOf(const QLineEdit* field) { return theme::parseFieldInteger(field->text().toStdString()).value_or(0); }
 
 const char* const kTabNames[5] = {"ts01", "ts02", "ts03", "ts04", "ts05"};
 const char* const kTabCaptions[5] = {"Normal", "Highlight", "Click", "First", "Last"};
@@ -298,8 +299,8 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
     });
     if (!element.tray) rows.push_back(fontStyle);
     rows.insert(rows.end(), {
-        {"elementwidth", "e_width_task", Read::integer(20), Write::integerFromText()},
-        {"elementheight", "e_height_task", Read::integer(20), Write::integerFromText()},
+        {"elementwidth", "e_width_task", Read::integer(20), Write::integerFromField()},
+        {"elementheight", "e_height_task", Read::integer(20), Write::integerFromField()},
         // Show Text and Show Hint are read by their legacy rule in load().
         {"showhint", "cb_shnt", Read::none(), Write::boolean()},
         {"showtext", "cb_stxt", Read::none(), Write::boolean()},
@@ -308,10 +309,10 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
     rows.insert(rows.end(), {
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             position_->setAlignFlags(theme::alignFlagsFromDecimal(v ? theme::parseInteger(*v).value_or(0) : 0));
+             position_->setAlignFlags(theme::alignFlagsFromDecimal(v ? theme::parseFieldInteger(*v).value_or(0) : 0));
          }),
          Write::custom([this] { return number(theme::decimalAlignForm(position_->toggles())); })},
-        {kPicturesRow, nullptr, Read::none(), Write::custom([this, el = element_]() -> std::optional<std::string> {
+        {kPicturesRow, nullptr, Read::none(), Write::action([this, el = element_]() -> std::optional<std::string> {
              graphics::writeElementPictures(state().themePath, {el->stripFile, el->firstFile, el->lastFile},
                                             pictures_, leaveFile_);
              return std::nullopt;
@@ -355,7 +356,7 @@ void TaskbarPage::load(const PageLoad& node) {
     preview_->setBackground(previewColour());
     showPicture(pictures_[graphics::Normal]);
 
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
 
     const Image& normal = pictures_[graphics::Normal];
     bool hasNormal = !graphics::isEmptyPicture(normal);
@@ -403,7 +404,7 @@ void TaskbarPage::apply() {
     if (target != "taskbar" && target != "systray") return;  // nothing of this page is loaded
     element_ = &theme::taskbarElement(target == "systray");
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, element_->section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, element_->section, TextCodec(file, state()));
     });
 }
 

@@ -97,10 +97,10 @@ std::vector<KeyBinding> ThemeListPage::keyTable() {
     return {
         {"path", "e_tl", Read::text(), Write::text()},
         {"type", nullptr, Read::none(), Write::constant("24")},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"rows", "e_tl_r", Read::text("6"), Write::integerFromText()},
-        {"columns", "e_tl_c", Read::text("6"), Write::integerFromText()},
+        {"x", "E_left", Read::text("0"), Write::integerFromField()},
+        {"y", "E_top", Read::text("0"), Write::integerFromField()},
+        {"rows", "e_tl_r", Read::text("6"), Write::integerFromField()},
+        {"columns", "e_tl_c", Read::text("6"), Write::integerFromField()},
         {"scale", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (scale_->currentIndex() >= 0) return number(scale_->currentIndex());
              if (unknownScale_) return number(*unknownScale_);
@@ -122,7 +122,7 @@ void ThemeListPage::load(const PageLoad& node) {
     position_->setSizeEditable(false);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
-    loadKeys(*this, keyTable(), file, node.nodeText, TextCodec(file, state()));
+    loadKeys(keyTable(), file, node.nodeText, TextCodec(file, state()));
     position_->field(2)->setText("not used");
     position_->field(3)->setText("not used");
     position_->setAlignFlags(file.readInteger(node.nodeText, "align", 0));
@@ -134,7 +134,7 @@ void ThemeListPage::load(const PageLoad& node) {
 
 void ThemeListPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 

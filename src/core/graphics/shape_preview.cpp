@@ -33,8 +33,8 @@ void fillWallpaper(Image& canvas, int64_t left, int64_t top, int64_t width, int6
 
 ShapeLook readShapeLook(const ini::IniFile& file, std::string_view section) {
     ShapeLook look;
-    look.width = theme::integerFromText(file.readString(section, "width", shapedefault::Width));
-    look.height = theme::integerFromText(file.readString(section, "height", shapedefault::Height));
+    look.width = theme::integerFromField(file.readString(section, "width", shapedefault::Width));
+    look.height = theme::integerFromField(file.readString(section, "height", shapedefault::Height));
     theme::AlignToggles toggles = theme::alignTogglesFromFlags(file.readInteger(section, "align", 0));
     look.fullWidth = toggles.fullWidth;
     look.fullHeight = toggles.fullHeight;

@@ -411,7 +411,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key, 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
     std::optional<std::string> found = value(section, key);
     if (!found) return fallback;
-    return parseInteger(*found).value_or(fallback);
+    return parseStoredInteger(*found).value_or(fallback);
 }
 
 bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const {
@@ -486,7 +486,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, long long value) {
     if (std::optional<std::string> stored = this->value(section, key)) {
-        std::optional<int> read = parseInteger(*stored);
+        std::optional<int> read = parseStoredInteger(*stored);
         if (read && uint32_t(*read) == uint32_t(uint64_t(value))) return;
     }
     writeString(section, key, std::to_string(value));

@@ -70,7 +70,7 @@ std::string_view unquote(std::string_view rawValue);
 // bits wrap modulo 2^32, as the shell reads them: 4294967295 and 0xFFFFFFFF
 // are -1 (colours are stored as unsigned decimals), 2147483648 is INT_MIN,
 // 0x100000001 is 1.
-std::optional<int> parseInteger(std::string_view value);
+std::optional<int> parseStoredInteger(std::string_view value);
 
 // A default passed to a read, as the shell uses it: trailing spaces go, then
 // one pair of enclosing quotes, then the spaces that were inside them

@@ -2,6 +2,7 @@
 
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -30,7 +31,7 @@ TextAndHint readTextAndHint(const ini::IniFile& file, const TaskbarElement& elem
 }
 
 std::optional<std::string> raisedField(const std::string& text, int floor) {
-    std::optional<int> value = parseInteger(text);
+    std::optional<int> value = parseFieldInteger(text);
     if (!value || *value >= floor) return std::nullopt;
     return std::to_string(floor);
 }
@@ -40,7 +41,7 @@ ElementSizes raiseElementSizes(ElementSizes sizes, int pictureWidth, int picture
     if (sizes.elementHeight < pictureHeight) sizes.elementHeight = pictureHeight;
     for (auto [text, floor] : {std::pair{&sizes.objectWidth, sizes.elementWidth},
                                std::pair{&sizes.objectHeight, sizes.elementHeight}}) {
-        if (!parseInteger(*text)) {
+        if (!parseFieldInteger(*text)) {
             sizes.problems.push_back(notAnIntegerMessage(*text));
             continue;
         }
