@@ -130,6 +130,10 @@ void readRow(QWidget& page, const KeyBinding& row, const ini::IniFile& file, std
 
 }  // namespace
 
+int storedInteger(const std::optional<std::string>& stored, int fallback) {
+    return stored ? ini::parseStoredInteger(*stored).value_or(fallback) : fallback;
+}
+
 void AfterLoad::record(std::string place, std::optional<std::string> stored) {
     rows_[std::move(place)] = Row{std::move(stored), {}, false};
 }
@@ -139,6 +143,10 @@ void AfterLoad::settle(const std::string& place, std::string written) {
     if (it == rows_.end() || it->second.settled) return;
     it->second.written = std::move(written);
     it->second.settled = true;
+}
+
+void AfterLoad::written(const std::string& place, std::optional<std::string> stored, std::string writtenNow) {
+    rows_[place] = Row{std::move(stored), std::move(writtenNow), true};
 }
 
 std::optional<std::string> AfterLoad::unchanged(const std::string& place, const std::string& writtenNow) const {
@@ -169,12 +177,14 @@ void KeyBinder::settle() {
 }
 
 void KeyBinder::write(std::span<const KeyBinding> rows, ini::IniFile& file, std::string_view section,
-                      const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip) const {
+                      const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip) {
     for (const KeyBinding& row : rows) {
         if (skip && skip(row)) continue;
         if (row.write.kind == Write::Kind::None) continue;
-        if (std::optional<std::string> stored = row.write.kind == Write::Kind::Action ? std::nullopt :
-                afterLoad_.unchanged(place(file, section, row.key), writtenToken(page_, row, codec))) {
+        const bool action = row.write.kind == Write::Kind::Action;
+        const std::string where = place(file, section, row.key);
+        const std::string token = action ? std::string() : writtenToken(page_, row, codec);
+        if (std::optional<std::string> stored = action ? std::nullopt : afterLoad_.unchanged(where, token)) {
             file.writeString(section, row.key, *stored);  // as stored: changes no byte
             continue;
         }
@@ -184,6 +194,7 @@ void KeyBinder::write(std::span<const KeyBinding> rows, ini::IniFile& file, std:
             row.write.kind == Write::Kind::Colour)
             file.writeInteger(section, row.key, std::stoll(*text));
         else file.writeString(section, row.key, *text);
+        if (!action) afterLoad_.written(where, file.value(section, row.key), token);
     }
 }
 

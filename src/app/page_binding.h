@@ -84,6 +84,11 @@ struct Write {
     static Write action(std::function<std::optional<std::string>()> f) { return {Kind::Action, {}, std::move(f)}; }
 };
 
+// A stored value read as an integer by the INI reader's rule (as
+// IniFile::readInteger reads it), or the fallback when absent or no integer.
+// Custom readers take their numbers with it; the field rule is for typing.
+int storedInteger(const std::optional<std::string>& stored, int fallback);
+
 struct KeyBinding {
     const char* key;
     const char* control;  // object name under the page; nullptr for none
@@ -104,6 +109,9 @@ public:
     void record(std::string place, std::optional<std::string> stored);
     // Takes what a recorded row writes right after the load.
     void settle(const std::string& place, std::string written);
+    // A row written: what the file now holds is its stored text, and what
+    // it writes now its text after the load.
+    void written(const std::string& place, std::optional<std::string> stored, std::string writtenNow);
     // The stored text to write back when the row is unchanged, else nullopt.
     std::optional<std::string> unchanged(const std::string& place, const std::string& writtenNow) const;
 
@@ -135,9 +143,10 @@ public:
     // Writes the rows in order. The first changed field that does not convert
     // stops the walk with UserError "'%s' is not a valid integer value"; keys
     // before it are written (the caller's write session flushes them). `skip`
-    // leaves rows out.
+    // leaves rows out. A row written counts as loaded with what it wrote, so
+    // the next apply compares with that.
     void write(std::span<const KeyBinding> rows, ini::IniFile& file, std::string_view section,
-               const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip = {}) const;
+               const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip = {});
 
 private:
     struct Pending {

@@ -176,7 +176,7 @@ protected:
     void loadKeys(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
                   const TextCodec& codec);
     void writeKeys(std::span<const KeyBinding> rows, ini::IniFile& file, std::string_view section,
-                   const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip = {}) const {
+                   const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip = {}) {
         keys_.write(rows, file, section, codec, skip);
     }
 

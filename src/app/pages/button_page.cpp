@@ -67,9 +67,7 @@ void ButtonPage::buildLayout() {
 
     // The panel holds back while this page loads, also when the
     // default-button editor loads it outside the window's own guard.
-    PageServices panelServices = services();
-    panelServices.pageFilling = [this] { return filling(); };
-    position_ = new PositionPanel(std::move(panelServices), this);
+    position_ = new PositionPanel(services(), this);
     outer->addWidget(position_);
 
     // The picture file and its commands.

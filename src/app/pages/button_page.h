@@ -99,9 +99,6 @@ private:
     // The picture name set by the page itself (load, import, delete, apply):
     // not an edit that empties the pictures when the field is left.
     void setPictureName(const QString& name);
-    // True while the page is loaded (by the window or as the default-button
-    // editor) or applied: change handlers then mark dirty at most.
-    bool filling() const;
     void setCoordinatesOpen(bool open, bool remember);
     bool hasPicture() const;
     theme::PreviewScene scene() const;
@@ -121,7 +118,6 @@ private:
     std::function<void()> defaultButtonBack_;
     QToolButton* backButton_ = nullptr;  // b_listback
     bool pictureEdited_ = false;  // e_picture changed by the user since it was last left
-    bool loading_ = false;
 
     PositionPanel* position_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,7 +28,7 @@
 namespace kae::app {
 
 void ButtonPage::loadSection(const std::string& ownerFile, const std::string& section) {
-    QScopedValueRollback<bool> loading(loading_, true);
+    FillGuard guard(*this);
     uint32_t background = previewColour();
     preview_->setBackground(qColorFromRef(background));
     for (Image& s : states_) s = graphics::emptyPicture(background);
@@ -114,10 +113,6 @@ void ButtonPage::writeButtonKeys(ini::IniFile& file, const std::string& section)
     bool skipType = isDefaultButtonEditor();
     writeKeys(rows, file, section, TextCodec(file, state()),
               [skipType](const KeyBinding& row) { return skipType && std::string_view(row.key) == "type"; });
-}
-
-bool ButtonPage::filling() const {
-    return loading_ || (services().pageFilling && services().pageFilling());
 }
 
 void ButtonPage::setPictureName(const QString& name) {

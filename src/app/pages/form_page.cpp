@@ -147,7 +147,7 @@ void FormPage::buildLayout() {
         showPosition(down);
         markDirty();
         // The panel changes the whole desktop: the shell reloads everything.
-        if (!services().pageFilling || !services().pageFilling()) state().reloadLevel = 2;
+        if (!filling()) state().reloadLevel = 2;
     });
     top->addWidget(panelMode_);
     top->addStretch(1);
@@ -373,7 +373,6 @@ void FormPage::load(const PageLoad& node) {
     codec_ = TextCodec(file, state());
     const TextCodec& codec = *codec_;
     // The font keys are the model for the buttons made here; the page shows no font.
-    font_ = PageFont{};
     font_.readKeys(file, section, codec);
 
     // Lists that show a stored position; a value they have no item for is kept.

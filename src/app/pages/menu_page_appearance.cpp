@@ -300,7 +300,6 @@ void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictu
     TextCodec codec(file, state());
     const std::string section(theme::kMenuSettingsSection);
     loadKeys(appearanceTable(codec), file, section, codec);
-    font_ = PageFont{};
     font_.readKeys(file, section, codec);
     font_.colour = colours_[4]->colour();
     fontSummary_->setText(font_.summary());

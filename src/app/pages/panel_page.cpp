@@ -13,6 +13,7 @@
 
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/page_controls.h"
+#include "core/ini/ini_syntax.h"
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/page_values.h"
@@ -60,7 +61,7 @@ void PanelPage::buildLayout() {
     // These edits change what the shell must reserve or show: it reloads the
     // whole theme for them rather than only its objects.
     auto workAreaEdit = [this] {
-        if (services().pageFilling && services().pageFilling()) return;
+        if (filling()) return;
         workAreaChanged_ = true;
         markDirty();
     };
@@ -114,11 +115,7 @@ void PanelPage::buildLayout() {
     position_ = new QComboBox(this);
     position_->setObjectName("cb_themepos");
     position_->addItems({"Normal", "Theme Always on Back", "Theme Always on Top"});
-    connect(position_, &QComboBox::currentIndexChanged, this, [this] {
-        if (services().pageFilling && services().pageFilling()) return;
-        unknownPosition_.reset();
-        markDirty();
-    });
+    connect(position_, &QComboBox::currentIndexChanged, this, dirty);
     positionRow->addWidget(captionFor(this, "Position :", position_));
     positionRow->addWidget(position_);
     positionRow->addStretch(1);
@@ -164,18 +161,11 @@ bool PanelPage::eventFilter(QObject* watched, QEvent* event) {
 std::vector<PanelPage::Row> PanelPage::keyTable() {
     KeyBinding position{
         "onback", nullptr, Read::custom([this](const std::optional<std::string>& stored) {
-            std::optional<int> value = stored ? theme::parseFieldInteger(*stored) : std::optional<int>(1);
-            unknownPosition_.reset();
-            if (value && *value >= 0 && *value < position_->count()) {
-                position_->setCurrentIndex(*value);
-            } else {
-                // Shown as nothing chosen and written back as stored.
-                position_->setCurrentIndex(-1);
-                unknownPosition_ = *stored;
-            }
+            // A value no item stands for shows nothing chosen and stays as stored.
+            const std::optional<int> value = stored ? ini::parseStoredInteger(*stored) : 1;
+            position_->setCurrentIndex(value && *value >= 0 && *value < position_->count() ? *value : -1);
         }),
         Write::custom([this]() -> std::optional<std::string> {
-            if (unknownPosition_) return unknownPosition_;
             if (position_->currentIndex() < 0) return std::nullopt;
             return std::to_string(position_->currentIndex());
         })};

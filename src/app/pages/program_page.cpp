@@ -262,7 +262,7 @@ void ProgramPage::chooseCurrentTheme() {
 void ProgramPage::choosePreviewColour() { preview_->choose(); }
 
 void ProgramPage::languageChosen(const QString& name) {
-    if (loading_ || (services().pageFilling && services().pageFilling())) return;
+    if (loading_ || filling()) return;
     if (name == shownLanguage_ || name.isEmpty()) return;
     if (services().changeLanguage && services().changeLanguage(name)) {
         shownLanguage_ = name;

@@ -187,7 +187,6 @@ void RunboxPage::load(const PageLoad& node) {
     const std::string& section = node.nodeText;
     ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
     TextCodec codec(file, state());
-    font_ = PageFont{};
     font_.readKeys(file, section, codec);
 
     position_->setSizeEditable(true);

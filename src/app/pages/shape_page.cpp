@@ -35,12 +35,6 @@ namespace shapedefault = graphics::shapedefault;
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-// A stored integer as the INI store reads it, or the fallback.
-int storedInteger(const std::optional<std::string>& stored, int fallback) {
-    return stored ? ini::parseStoredInteger(*stored).value_or(fallback) : fallback;
-}
-
-
 }  // namespace
 
 // ---- the preview box ---------------------------------------------------------
@@ -71,8 +65,6 @@ void ShapePreviewBox::paintEvent(QPaintEvent* event) {
 ShapePage::ShapePage(PageServices services, QWidget* parent) : PropertyPage("Shape", std::move(services), parent) {
     buildLayout();
 }
-
-bool ShapePage::filling() const { return loading_ || (services().pageFilling && services().pageFilling()); }
 
 void ShapePage::edited() {
     markDirty();
@@ -141,8 +133,6 @@ void ShapePage::buildLayout() {
     opacityText_->setAccessibleName("Opacity in percent");
     connect(opacity_, &QSlider::valueChanged, this, [this](int v) {
         if (opacityText_->text() != QString::number(v)) opacityText_->setText(QString::number(v));
-        if (filling()) return;
-        keptOpacity_.reset();
         markDirty();
     });
     // Typing a percentage moves the track bar, which marks the page.
@@ -184,7 +174,6 @@ void ShapePage::buildLayout() {
     borderWidth_->setMaximumWidth(56);
     connect(borderWidth_, &QLineEdit::textChanged, this, [this] {
         if (filling()) return;
-        keptBorderWidth_.reset();
         edited();
     });
     connect(borderWidth_, &QLineEdit::editingFinished, this, [this] { redrawPreview(true); });
@@ -192,7 +181,6 @@ void ShapePage::buildLayout() {
     transparent_->setObjectName("cb_shape");
     connect(transparent_, &QCheckBox::toggled, this, [this] {
         if (filling()) return;
-        keptTransparent_.reset();
         markDirty();
         redrawPreview(true);
     });
@@ -227,31 +215,25 @@ std::vector<KeyBinding> ShapePage::keyTable() {
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v, 0)); }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
-        {"opacity", nullptr,
+        {"opacity", "TrackBar2",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptOpacity_ = v;
              opacity_->setValue(std::clamp(storedInteger(v, shapedefault::Opacity), 0, 100));
              opacityText_->setText(QString::number(opacity_->value()));
          }),
-         Write::custom([this] { return keptOpacity_ ? keptOpacity_ : number(opacity_->value()); })},
+         Write::integer()},
         {"color", "P_color_s", Read::colour(shapedefault::Colour), Write::colour()},
         {"border color", "p_color_sb", Read::colour(shapedefault::BorderColour), Write::colour()},
         {"border color 2", "p_color_sb2", Read::colour(shapedefault::BorderColour2), Write::colour()},
-        {"border width", nullptr,
+        {"border width", "e_shape_border",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptBorderWidth_ = v;
              borderWidth_->setText(QString::number(graphics::shownBorderWidth(storedInteger(v, 0))));
          }),
-         Write::custom([this]() -> std::optional<std::string> {
-             if (keptBorderWidth_) return keptBorderWidth_;
-             return number(theme::integerFromField(borderWidth_->text().toStdString()));
-         })},
-        {"transparent", nullptr,
+         Write::integerFromField()},
+        {"transparent", "cb_shape",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptTransparent_ = v;
              transparent_->setChecked(storedInteger(v, 0) == 1);
          }),
-         Write::custom([this] { return keptTransparent_ ? keptTransparent_ : number(transparent_->isChecked() ? 1 : 0); })},
+         Write::boolean()},
     };
     // The indents as the Indents window's fields hold them (it reads them itself on load).
     for (int i = 0; i < 4; ++i)
@@ -273,18 +255,17 @@ void ShapePage::load(const PageLoad& node) {
         previewColour_ = 0;  // an unreadable registry leaves the previews black
     }
 
-    loading_ = true;
-    position_->setSizeEditable(true);
-    position_->setLockShown(true);
-    position_->setFullToggleShown(true);
-    position_->indents().loadFrom(file, node.nodeText);
-    try {
+    {
+        // The preview is drawn once, when every control holds the shape.
+        FillGuard guard(*this);
+        drawsPreview_ = false;
+        position_->setSizeEditable(true);
+        position_->setLockShown(true);
+        position_->setFullToggleShown(true);
+        position_->indents().loadFrom(file, node.nodeText);
         loadKeys(keyTable(), file, node.nodeText, *codec_);
-    } catch (...) {
-        loading_ = false;
-        throw;
     }
-    loading_ = false;
+    drawsPreview_ = true;
     lastReported_.clear();
     redrawPreview(true);
 }
@@ -320,7 +301,7 @@ graphics::ShapeLook ShapePage::lookOfControls() const {
 }
 
 void ShapePage::redrawPreview(bool report) {
-    if (loading_) return;
+    if (!drawsPreview_) return;
     QSize box = preview_->pictureSize();
     Image picture;
     try {

@@ -67,10 +67,7 @@ void ThemeListPage::buildLayout() {
     scale_ = new QComboBox(this);
     scale_->setObjectName("ComboBox3");
     for (const char* s : kScales) scale_->addItem(s);
-    connect(scale_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownScale_.reset();
-        markDirty();
-    });
+    connect(scale_, &QComboBox::currentIndexChanged, this, [this] { markDirty(); });
     gridRow->addWidget(captionFor(this, "Scale:", scale_));
     gridRow->addWidget(scale_);
     gridRow->addStretch(1);
@@ -102,8 +99,8 @@ std::vector<KeyBinding> ThemeListPage::keyTable() {
         {"rows", "e_tl_r", Read::text("6"), Write::integerFromField()},
         {"columns", "e_tl_c", Read::text("6"), Write::integerFromField()},
         {"scale", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+             // A scale no item stands for shows none and stays as stored.
              if (scale_->currentIndex() >= 0) return number(scale_->currentIndex());
-             if (unknownScale_) return number(*unknownScale_);
              return std::nullopt;
          })},
         {"border color", "p_tl_1", Read::colour(8421504), Write::colour()},
@@ -129,7 +126,6 @@ void ThemeListPage::load(const PageLoad& node) {
     int scale = file.readInteger(node.nodeText, "scale", kDefaultScale);
     bool known = scale >= 0 && scale < scale_->count();
     scale_->setCurrentIndex(known ? scale : -1);
-    unknownScale_ = known ? std::nullopt : std::optional<int>(scale);
 }
 
 void ThemeListPage::apply() {

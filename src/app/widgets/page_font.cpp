@@ -32,6 +32,7 @@ QString PageFont::summary() const {
 }
 
 void PageFont::readKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec) {
+    *this = PageFont{};
     if (auto v = file.value(section, "fontname")) name = codec.decode(*v);
     size = file.readInteger(section, "fontsize", size);
     colour = uint32_t(file.readInteger(section, "fontcolor1", int(colour)));
@@ -44,19 +45,6 @@ void PageFont::readKeys(const ini::IniFile& file, std::string_view section, cons
             underline = strikeOut = false;
         }
     }
-}
-
-void PageFont::writeName(ini::IniFile& file, std::string_view section, const TextCodec& codec) const {
-    file.writeString(section, "fontname", codec.encode(name));
-}
-
-void PageFont::writeSize(ini::IniFile& file, std::string_view section) const {
-    file.writeInteger(section, "fontsize", size);
-}
-
-void PageFont::writeStyle(ini::IniFile& file, std::string_view section) const {
-    if (underline || strikeOut) return;
-    file.writeString(section, "fontstyle", theme::objectFontStyleLetter({bold, italic}));
 }
 
 bool choosePageFont(Dialogs& dialogs, QWidget* parent, PageFont& font) {
