@@ -94,10 +94,7 @@ void AnalogClockPage::importClock() {
         return;
     }
     // The placement and the general keys stay; the face and hands are the file's.
-    const bool wasLoading = loading_;
-    loading_ = true;
-    setClock(file.settings);
-    loading_ = wasLoading;
+    setClock(file.settings);  // fills the page: no edit until marked below
     clockFileUnread_ = false;  // what the page holds now may replace the file
     markDirty();
     drawPreview();

@@ -118,14 +118,13 @@ CalendarPage::CalendarPage(PageServices services, QWidget* parent)
     background_ = graphics::emptyPicture(0);
     buildLayout();
     // The controls start with the settings of a calendar without a file.
-    loading_ = true;
+    FillGuard guard(*this);
     formats::CalendarFileImport defaults;
     defaults.hasExtras = true;
     setSettings(defaults);
     for (QCheckBox* check : showChecks_) check->setChecked(true);
     showChoice(month_, {0, {}});
     showChoice(year_, {0, {}});
-    loading_ = false;
 }
 
 void CalendarPage::buildLayout() {
@@ -438,9 +437,6 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         position_->field(shown)->setText(QString::number(side));
         return number(side);
     };
-    auto storedInteger = [](const std::optional<std::string>& v) {
-        return v ? ini::parseStoredInteger(*v).value_or(0) : 0;
-    };
     std::vector<KeyBinding> rows = {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("30")},
@@ -458,16 +454,16 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         {"height", "E_height", Read::text("140"),
          Write::custom([=, this] { return raised(3, background_.height, 3); })},
         {"align", nullptr,
-         Read::custom([=, this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v)); }),
+         Read::custom([=, this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v, 0)); }),
          Write::custom([=, this] { return number(position_->alignFlags(true)); })},
         {"month", "cb_calm",
          Read::custom([=, this](const std::optional<std::string>& v) {
-             showChoice(month_, theme::monthChoiceFromKey(storedInteger(v)));
+             showChoice(month_, theme::monthChoiceFromKey(storedInteger(v, 0)));
          }),
          Write::custom([=, this] { return number(monthKey()); })},
         {"year", "cb_caly",
          Read::custom([=, this](const std::optional<std::string>& v) {
-             showChoice(year_, theme::yearChoiceFromKey(storedInteger(v)));
+             showChoice(year_, theme::yearChoiceFromKey(storedInteger(v, 0)));
          }),
          Write::custom([=, this] { return number(yearKey()); })},
     };
@@ -476,7 +472,7 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
 }
 
 void CalendarPage::edited() {
-    if (loading_) return;
+    if (filling()) return;  // the load renders once at its end
     markDirty();
     render();
 }
@@ -571,12 +567,7 @@ void CalendarPage::load(const PageLoad& node) {
     state().currentSection = node.nodeText;
     state().ownerFile = node.ownerFile;
     state().currentElement = node.nodeText;
-    loading_ = true;
-    struct EndLoad {
-        CalendarPage& page;
-        ~EndLoad() { page.loading_ = false; }
-    } endLoad{*this};
-
+    FillGuard guard(*this);
     position_->setSizeEditable(false);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
@@ -610,13 +601,12 @@ void CalendarPage::load(const PageLoad& node) {
         // stay as stored: applying the page unchanged then changes no key.
         formats::CalendarFileImport defaults;
         defaults.hasExtras = true;
-        defaults.settings.width = theme::parseFieldInteger(position_->field(2)->text().toStdString()).value_or(175);
-        defaults.settings.height = theme::parseFieldInteger(position_->field(3)->text().toStdString()).value_or(140);
+        defaults.settings.width = file.readInteger(node.nodeText, "width", 175);
+        defaults.settings.height = file.readInteger(node.nodeText, "height", 140);
         setSettings(defaults);
         captionFormat_->setCurrentIndex(0);
         background_ = graphics::emptyPicture(previewColour());
     }
-    loading_ = false;
     render();
 }
 
@@ -631,7 +621,6 @@ void CalendarPage::apply() {
 }
 
 void CalendarPage::render() {
-    if (loading_) return;
     graphics::CalendarLayoutInput in;
     try {
         in.settings = settings();

@@ -96,7 +96,6 @@ private:
     QString labelText(const char* key, const char* fallback);
     uint32_t previewColour() const;
 
-    bool loading_ = false;
     // Set when the .vcal file on disk could not be read: the apply then
     // leaves it as it is instead of replacing it with what the page holds.
     bool calendarFileUnread_ = false;

@@ -47,6 +47,20 @@ void PageFont::readKeys(const ini::IniFile& file, std::string_view section, cons
     }
 }
 
+void PageFont::readThemeKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec) {
+    const uint32_t kept = colour;
+    *this = PageFont{};
+    colour = kept;
+    name = codec.decode(file.readString(section, "fontname", "MS Sans Serif"));
+    size = file.readInteger(section, "fontsize", 8);
+    std::string word = theme::toLowerAscii(file.readString(section, "fontstyle", "normal"));
+    if (word == "normal" || word == "bold" || word == "italic" || word == "bolditalic") {
+        theme::FontStyle style = theme::themeFontStyleFromWord(word);
+        bold = style.bold;
+        italic = style.italic;
+    }
+}
+
 bool choosePageFont(Dialogs& dialogs, QWidget* parent, PageFont& font) {
     std::optional<QFont> chosen = dialogs.chooseFont(parent, font.toQFont());
     if (!chosen) return false;

@@ -32,6 +32,12 @@ struct PageFont {
     // an absent key or a letter other than n, b, i, z gives the default
     // (Arial, 8, black, normal), never what the font held before.
     void readKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec);
+    // The theme-wide elements' font keys (clock, taskbar, tray): "fontname",
+    // "fontsize" and the style word of "fontstyle"; an absent key or a word
+    // other than normal, bold, italic, bolditalic gives the default (MS Sans
+    // Serif, 8, normal). The colour, whose key differs by element, is the
+    // caller's.
+    void readThemeKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec);
 };
 
 // The font chooser of the "T" buttons: preset with the page font; true when
