@@ -142,13 +142,14 @@ private slots:
         QCOMPARE(e.value("desktop0", "wallpaper eff"), std::string("24"));
         QCOMPARE(e.value("desktop0", "wallpaper style"), std::string("6"));
 
-        // A style no item stands for leaves Centered checked and the caption as it was.
+        // A style no item stands for shows Centered with its caption, never the
+        // caption of the desktop shown before.
         kae::ini::update(e.theme() + "desktop0.ini",
                          [](kae::ini::IniFile& f) { f.writeString("desktop0", "wallpaper style", "12"); });
         e.window->setDirty(false);
         e.choose("desktop0");
         QVERIFY(checked(e, "m1"));
-        QCOMPARE(e.control<QLabel>("Label29")->text(), QString("Fit by Height (Arrange to Left)"));
+        QCOMPARE(e.control<QLabel>("Label29")->text(), QString("Centered"));
     }
 
     // The close effects take the texts of the open effects they mirror.
@@ -201,7 +202,7 @@ private slots:
         e.choose("form1");
         FormPage* page = formPage(e);
         QCOMPARE(page->wallpaperEffects(), 101);
-        QCOMPARE(page->wallpaperStyle(), 12);
+        QCOMPARE(page->wallpaperStyle(), 0);  // shown as Centered, written back as stored
         QCOMPARE(e.control<QComboBox>("cb_effect")->currentIndex(), -1);
         e.window->applyPage();
         QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), section);

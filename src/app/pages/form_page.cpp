@@ -171,9 +171,7 @@ void FormPage::buildLayout() {
         methods->addWidget(radio);
     }
     connect(closeMethodButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownCloseMethod_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     behaviour->addWidget(closeMethod_);
 
@@ -181,10 +179,7 @@ void FormPage::buildLayout() {
     openEffect_ = new QComboBox(this);
     openEffect_->setObjectName("cb_effect");
     for (const char* caption : kOpenEffects) openEffect_->addItem(caption);
-    connect(openEffect_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownOpenEffect_.reset();
-        markDirty();
-    });
+    connect(openEffect_, &QComboBox::currentIndexChanged, this, dirty);
     effects->addRow(captionFor(this, "Effect (open):", openEffect_), openEffect_);
     caching_ = new QCheckBox("Caching", this);
     caching_->setObjectName("cb_cash");
@@ -196,10 +191,7 @@ void FormPage::buildLayout() {
     closeEffect_ = new QComboBox(this);
     closeEffect_->setObjectName("cb_effect2");
     for (const char* caption : kCloseEffects) closeEffect_->addItem(caption);
-    connect(closeEffect_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownCloseEffect_.reset();
-        markDirty();
-    });
+    connect(closeEffect_, &QComboBox::currentIndexChanged, this, dirty);
     closeEffectLabel_ = captionFor(this, "Effect (close):", closeEffect_, "l_effect2");
     effects->addRow(closeEffectLabel_, closeEffect_);
     behaviour->addLayout(effects, 1);
@@ -294,10 +286,7 @@ void FormPage::buildLayout() {
     scripts->addRow(autocloseCaption, commandFieldRow(this, autoclose, "b_browse_f2", "b_add_f2", services()));
     auto* layoutRow = new QHBoxLayout;
     layout_ = new DefaultButtonList(DefaultButtonList::Owner::Form, services(), this);
-    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownLayout_.reset();
-        markDirty();
-    });
+    connect(layout_, &QComboBox::currentIndexChanged, this, dirty);
     auto* edit = new QPushButton("Edit...", this);
     edit->setObjectName("Button2");
     connect(edit, &QPushButton::clicked, this, &FormPage::editDefaultButton);
@@ -314,7 +303,7 @@ std::vector<KeyBinding> FormPage::keyTable() {
         {"grid", "E_grid", Read::text("1"), Write::integerFromField()},
         {"alignf", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             position_->setAlignFlags(v ? int(theme::parseFieldInteger(*v).value_or(0)) : 0);
+             position_->setAlignFlags(storedInteger(v, 0));
          }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
         {"xf", "E_left", Read::text("50"), Write::integerFromField()},
@@ -323,7 +312,6 @@ std::vector<KeyBinding> FormPage::keyTable() {
         {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
         {"closemethod", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeMethodButtons_->checkedId() >= 0) return number(closeMethodButtons_->checkedId());
-             if (unknownCloseMethod_) return number(*unknownCloseMethod_);
              return std::nullopt;
          })},
         {"panelmode", "b_aso", Read::none(), Write::boolean()},
@@ -343,17 +331,14 @@ std::vector<KeyBinding> FormPage::keyTable() {
          })},
         {"defbutton", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (layout_->currentIndex() >= 0) return number(layout_->code());
-             if (unknownLayout_) return number(*unknownLayout_);
              return std::nullopt;
          })},
         {"effect", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (openEffect_->currentIndex() >= 0) return number(openEffect_->currentIndex());
-             if (unknownOpenEffect_) return number(*unknownOpenEffect_);
              return std::nullopt;
          })},
         {"effect2", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeEffect_->currentIndex() >= 0) return number(closeEffect_->currentIndex());
-             if (unknownCloseEffect_) return number(*unknownCloseEffect_);
              return std::nullopt;
          })},
     };
@@ -375,17 +360,14 @@ void FormPage::load(const PageLoad& node) {
     // The font keys are the model for the buttons made here; the page shows no font.
     font_.readKeys(file, section, codec);
 
-    // Lists that show a stored position; a value they have no item for is kept.
-    auto listPosition = [&](QComboBox* box, const char* key, int count, std::optional<int>& unknown) {
-        std::optional<int> p = positionOf(file, section, key, 0, count);
-        box->setCurrentIndex(p.value_or(-1));
-        unknown = p ? std::nullopt : std::optional<int>(file.readInteger(section, key, 0));
+    // Lists that show a stored position; a value they have no item for shows
+    // none and stays as stored.
+    auto listPosition = [&](QComboBox* box, const char* key, int count) {
+        box->setCurrentIndex(positionOf(file, section, key, 0, count).value_or(-1));
     };
     layout_->loadFrom(file, section);
-    unknownLayout_.reset();
-    if (layout_->currentIndex() < 0) unknownLayout_ = file.readInteger(section, "defbutton", 0);
-    listPosition(openEffect_, "effect", openEffect_->count(), unknownOpenEffect_);
-    listPosition(closeEffect_, "effect2", closeEffect_->count(), unknownCloseEffect_);
+    listPosition(openEffect_, "effect", openEffect_->count());
+    listPosition(closeEffect_, "effect2", closeEffect_->count());
 
     position_->setSizeEditable(true);
     position_->setLockShown(false);
@@ -395,7 +377,6 @@ void FormPage::load(const PageLoad& node) {
 
     if (isForm_) {
         std::optional<int> method = positionOf(file, section, "closemethod", 2, 3);
-        unknownCloseMethod_ = method ? std::nullopt : std::optional<int>(file.readInteger(section, "closemethod", 2));
         closeMethodButtons_->setExclusive(false);
         for (QAbstractButton* b : closeMethodButtons_->buttons()) b->setChecked(false);
         closeMethodButtons_->setExclusive(true);
@@ -416,16 +397,12 @@ void FormPage::load(const PageLoad& node) {
         showPosition(desktopPanel && panelMode_->isChecked());
     }
 
-    // The wallpaper menu: every item unchecked but the style shown.
-    for (auto& [value, item] : styleItems_) item->setChecked(value == 0);
+    // The wallpaper menu: every item unchecked but the style shown; a style
+    // no item stands for shows the first and stays as stored.
     int style = file.readInteger(section, "wallpaper style", 0);
-    unknownStyle_.reset();
-    if (theme::isWallpaperStyle(style)) {
-        for (auto& [value, item] : styleItems_) item->setChecked(value == style);
-        showStyleCaption();
-    } else {
-        unknownStyle_ = style;  // m1 stays checked and the caption as it was
-    }
+    if (!theme::isWallpaperStyle(style)) style = 0;
+    for (auto& [value, item] : styleItems_) item->setChecked(value == style);
+    showStyleCaption();
     int effects = file.readInteger(section, "wallpaper eff", 0);
     for (auto& [bit, item] : effectItems_) item->setChecked((effects & bit) != 0);
     unknownEffectBits_ = effects & ~theme::kEffectBits;
@@ -471,7 +448,6 @@ void FormPage::showCloseEffect(bool shown) {
 }
 
 int FormPage::wallpaperStyle() const {
-    if (unknownStyle_) return *unknownStyle_;
     for (const auto& [value, item] : styleItems_)
         if (item->isChecked()) return value;
     return 0;
@@ -486,7 +462,6 @@ int FormPage::wallpaperEffects() const {
 
 void FormPage::chooseStyle(int style) {
     for (auto& [value, item] : styleItems_) item->setChecked(value == style);
-    unknownStyle_.reset();
     showStyleCaption();
     markDirty();
 }

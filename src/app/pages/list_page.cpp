@@ -42,13 +42,10 @@ void checkOnly(QButtonGroup* group, int id) {
 
 // The stored value of a choice by position: the position when a button
 // stands for it, else nullopt (then `unknown` keeps the value).
-int choiceOf(const ini::IniFile& file, std::string_view section, const char* key, int count,
-             std::optional<int>& unknown) {
+// The item a stored choice stands for, or -1 (none checked: it stays as stored).
+int choiceOf(const ini::IniFile& file, std::string_view section, const char* key, int count) {
     int v = file.readInteger(section, key, 0);
-    unknown.reset();
-    if (v >= 0 && v < count) return v;
-    unknown = v;
-    return -1;
+    return v >= 0 && v < count ? v : -1;
 }
 
 const char* const kOpenFolderCaptions[3] = {"Open folder in the new window", "Open folder in the same window",
@@ -85,7 +82,6 @@ void ListPage::buildLayout() {
     }
     connect(sourceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
-        unknownSource_.reset();
         showSource(id);
         markDirty();
     });
@@ -143,9 +139,7 @@ void ListPage::buildLayout() {
         options->addWidget(radio);
     }
     connect(openFolderButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownOpenFolder_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     sourceFields->addWidget(openFolder_);
     sourceRow->addLayout(sourceFields, 1);
@@ -187,7 +181,6 @@ void ListPage::buildLayout() {
             QToolButton* other = sort_[1 - i];
             if (on) {
                 other->setChecked(false);
-                unknownSorting_.reset();
                 markDirty();
             } else if (!other->isChecked() && !settingSort_) {
                 sort_[i]->setChecked(true);  // one of them stays pressed
@@ -203,10 +196,7 @@ void ListPage::buildLayout() {
     // The buttons the list makes, and editing.
     auto* layoutRow = new QHBoxLayout;
     layout_ = new DefaultButtonList(DefaultButtonList::Owner::List, services(), this);
-    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownLayout_.reset();
-        markDirty();
-    });
+    connect(layout_, &QComboBox::currentIndexChanged, this, dirty);
     auto* editButton = new QPushButton("Edit...", this);
     editButton->setObjectName("beditlist");
     connect(editButton, &QPushButton::clicked, this, &ListPage::editDefaultButton);
@@ -222,10 +212,10 @@ void ListPage::buildLayout() {
 }
 
 std::vector<KeyBinding> ListPage::keyTable() {
-    auto choice = [](QButtonGroup* group, const std::optional<int>& unknown) {
-        return Write::custom([group, &unknown]() -> std::optional<std::string> {
+    // A stored value no control stands for shows none and stays as stored.
+    auto choice = [](QButtonGroup* group) {
+        return Write::custom([group]() -> std::optional<std::string> {
             if (group->checkedId() >= 0) return number(group->checkedId());
-            if (unknown) return number(*unknown);
             return std::nullopt;
         });
     };
@@ -235,14 +225,13 @@ std::vector<KeyBinding> ListPage::keyTable() {
     return {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("26")},
-        {"listfrom", nullptr, Read::none(), choice(sourceButtons_, unknownSource_)},
-        {"openfolder", nullptr, Read::none(), choice(openFolderButtons_, unknownOpenFolder_)},
+        {"listfrom", nullptr, Read::none(), choice(sourceButtons_)},
+        {"openfolder", nullptr, Read::none(), choice(openFolderButtons_)},
         {"saveposition", "cb_savepos", Read::boolean(false), Write::boolean()},
         {"firstitem", nullptr, Read::none(), Write::constant("0")},
         {"sorting", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (sort_[1]->isChecked()) return "1";
              if (sort_[0]->isChecked()) return "0";
-             if (unknownSorting_) return number(*unknownSorting_);
              return std::nullopt;
          })},
         {"listcommand", nullptr, Read::none(), Write::custom([this] {
@@ -255,18 +244,17 @@ std::vector<KeyBinding> ListPage::keyTable() {
          })},
         {"defbutton", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (layout_->currentIndex() >= 0) return number(layout_->code());
-             if (unknownLayout_) return number(*unknownLayout_);
              return std::nullopt;
          })},
         {"xf", "E_left", Read::text("50"), Write::integerFromField()},
         {"yf", "E_top", Read::text("50"), Write::integerFromField()},
         {"widthf", "E_width", Read::text("160"), Write::integerFromField()},
         {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
-        {"locklist", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
-             // An unchanged box keeps the stored text, which may read as off in other spellings.
-             if (storedLockList_ && lockList_->isChecked() == lockListAsStored_) return *storedLockList_;
-             return std::string(lockList_->isChecked() ? "1" : "0");
-         })},
+        // Stored in several spellings; an unchanged box keeps the stored one.
+        {"locklist", "cblistlock", Read::custom([this](const std::optional<std::string>& v) {
+             lockList_->setChecked(theme::listLockedFromText(v.value_or("0")));
+         }),
+         Write::boolean()},
         {"listpath", "elist", Read::text("desktop"), Write::text()},
         {theme::kIndentKeys[0], nullptr, Read::none(), indent(0)},
         {theme::kIndentKeys[1], nullptr, Read::none(), indent(1)},
@@ -290,16 +278,11 @@ void ListPage::load(const PageLoad& node) {
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, section);
 
-    int source = choiceOf(file, section, "listfrom", 2, unknownSource_);
+    int source = choiceOf(file, section, "listfrom", 2);
     checkOnly(sourceButtons_, source);
     showSource(source == 1 ? 1 : 0);
-    checkOnly(openFolderButtons_, choiceOf(file, section, "openfolder", 3, unknownOpenFolder_));
+    checkOnly(openFolderButtons_, choiceOf(file, section, "openfolder", 3));
     layout_->loadFrom(file, section);
-    unknownLayout_.reset();
-    if (layout_->currentIndex() < 0) unknownLayout_ = file.readInteger(section, "defbutton", 1);
-    storedLockList_ = file.value(section, "locklist");
-    lockListAsStored_ = theme::listLockedFromText(storedLockList_.value_or("0"));
-    lockList_->setChecked(lockListAsStored_);
     loadKeys(keyTable(), file, section, codec);
     position_->setAlignFlags(file.readInteger(section, "alignf", 0));
 
@@ -308,8 +291,6 @@ void ListPage::load(const PageLoad& node) {
     if (mask.empty() || mask == "*.*") mask_->setCurrentIndex(0);
     mask_->setEditText(codec.decode(mask.empty() ? "*.*" : mask));
     int sorting = file.readInteger(section, "sorting", 0);
-    unknownSorting_.reset();
-    if (sorting != 0 && sorting != 1) unknownSorting_ = sorting;
     settingSort_ = true;
     for (int i = 0; i < 2; ++i) sort_[i]->setChecked(sorting == i);
     settingSort_ = false;

@@ -54,9 +54,6 @@ private:
     bool folderShown_ = true;
     bool listFileEditorOpened_ = false;
     // Stored values no control stands for, written back as they were.
-    std::optional<int> unknownSource_, unknownOpenFolder_, unknownSorting_, unknownLayout_;
-    std::optional<std::string> storedLockList_;
-    bool lockListAsStored_ = false;
 
     PositionPanel* position_ = nullptr;
     QGroupBox* source_ = nullptr;  // RadioGroup1
