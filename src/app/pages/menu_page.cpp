@@ -75,7 +75,7 @@ void MenuPage::buildLayout() {
     bar->addStretch(1);
     connect(menuChoice_, &QComboBox::textActivated, this, &MenuPage::chooseMainMenu);
     connect(menuChoice_, &QComboBox::editTextChanged, this, [this] {
-        if (!filling_) markDirty();
+        markDirty();
     });
     mainMenuBar_->hide();
     outer->addWidget(mainMenuBar_);
@@ -122,7 +122,7 @@ void MenuPage::buildLayout() {
     grid_->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 2 * grid_->frameWidth() +
                          grid_->verticalScrollBar()->sizeHint().width());
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (filling_) return;
+        if (filling()) return;
         markDirty();
         if (item->column() == 0 && item->row() == grid_->currentRow()) iconButton_->setToolTip(item->text());
     });
@@ -217,7 +217,7 @@ void MenuPage::readFile(const std::string& path) {
 }
 
 void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
-    filling_ = true;
+    FillGuard guard(*this);
     iconPanel_->hide();
     grid_->clearContents();
     grid_->setRowCount(int(std::max<size_t>(rows.size(), 1)));
@@ -230,7 +230,6 @@ void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
         for (int c = 0; c < 3; ++c) grid_->setItem(r, c, new QTableWidgetItem(codec.decode(*cells[c])));
     }
     grid_->setCurrentCell(-1, -1);
-    filling_ = false;
 }
 
 std::vector<theme::MenuRow> MenuPage::gridRows() const {
@@ -294,7 +293,7 @@ void MenuPage::selectRow(int row) {
 }
 
 void MenuPage::swapRows(int a, int b) {
-    filling_ = true;
+    FillGuard guard(*this);  // the caller marks the page
     for (int c = 0; c < 3; ++c) {
         QTableWidgetItem* first = grid_->item(a, c);
         QTableWidgetItem* second = grid_->item(b, c);
@@ -303,7 +302,6 @@ void MenuPage::swapRows(int a, int b) {
         second->setText(text);
     }
     std::swap(stored_[size_t(a)], stored_[size_t(b)]);
-    filling_ = false;
 }
 
 void MenuPage::moveUp() {
@@ -328,11 +326,12 @@ void MenuPage::addRow() {
     // The new empty row takes the place of the selected row, which moves down with those below it.
     int row = grid_->currentRow();
     if (row < 0) row = grid_->rowCount();
-    filling_ = true;
-    grid_->insertRow(row);
-    for (int c = 0; c < 3; ++c) grid_->setItem(row, c, new QTableWidgetItem);
-    stored_.insert(stored_.begin() + row, std::nullopt);
-    filling_ = false;
+    {
+        FillGuard guard(*this);
+        grid_->insertRow(row);
+        for (int c = 0; c < 3; ++c) grid_->setItem(row, c, new QTableWidgetItem);
+        stored_.insert(stored_.begin() + row, std::nullopt);
+    }
     grid_->setCurrentCell(row, std::max(0, grid_->currentColumn()));
     markDirty();
 }
@@ -340,16 +339,17 @@ void MenuPage::addRow() {
 void MenuPage::deleteRow() {
     int row = grid_->currentRow();
     if (row >= 0) {
-        filling_ = true;
-        if (grid_->rowCount() > 1) {
-            grid_->removeRow(row);
-            stored_.erase(stored_.begin() + row);
-        } else {
-            // The grid keeps one row: the last one is emptied instead.
-            for (int c = 0; c < 3; ++c) grid_->item(row, c)->setText({});
-            stored_[size_t(row)] = std::nullopt;
+        {
+            FillGuard guard(*this);
+            if (grid_->rowCount() > 1) {
+                grid_->removeRow(row);
+                stored_.erase(stored_.begin() + row);
+            } else {
+                // The grid keeps one row: the last one is emptied instead.
+                for (int c = 0; c < 3; ++c) grid_->item(row, c)->setText({});
+                stored_[size_t(row)] = std::nullopt;
+            }
         }
-        filling_ = false;
         grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), std::max(0, grid_->currentColumn()));
         placeIconPanel();
     }

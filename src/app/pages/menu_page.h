@@ -107,7 +107,6 @@ private:
     // The rows as read or as last saved: a save of these writes nothing.
     std::vector<theme::MenuRow> loaded_;
     std::function<void()> back_;
-    bool filling_ = false;
 
     QToolButton* backButton_ = nullptr;  // b_listback
     QTableWidget* grid_ = nullptr;       // menugrid

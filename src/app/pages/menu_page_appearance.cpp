@@ -201,10 +201,8 @@ void MenuPage::loadMainMenu(bool fromTree) {
 }
 
 void MenuPage::showMainMenuChoice(const std::string& boxText) {
-    bool was = filling_;
-    filling_ = true;
+    FillGuard guard(*this);
     menuChoice_->setEditText(QString::fromStdString(boxText));
-    filling_ = was;
 }
 
 void MenuPage::chooseMainMenu(const QString& text) {

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -96,7 +95,7 @@ ProgramPage::ProgramPage(PageServices services, QWidget* parent)
 
 void ProgramPage::buildLayout() {
     auto dirty = [this] {
-        if (!loading_) markDirty();
+        markDirty();
     };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -221,7 +220,7 @@ void ProgramPage::fillLanguages() {
 }
 
 void ProgramPage::load(const PageLoad&) {
-    QScopedValueRollback<bool> guard(loading_, true);
+    FillGuard guard(*this);
     state().currentElement = "program";
     fillLanguages();
     ini::Registry registry(ini::defaultRegistryPath());
@@ -262,7 +261,7 @@ void ProgramPage::chooseCurrentTheme() {
 void ProgramPage::choosePreviewColour() { preview_->choose(); }
 
 void ProgramPage::languageChosen(const QString& name) {
-    if (loading_ || filling()) return;
+    if (filling()) return;
     if (name == shownLanguage_ || name.isEmpty()) return;
     if (services().changeLanguage && services().changeLanguage(name)) {
         shownLanguage_ = name;
@@ -270,7 +269,7 @@ void ProgramPage::languageChosen(const QString& name) {
         return;
     }
     // Not changed (the error was shown): the box shows the language in use again.
-    QScopedValueRollback<bool> guard(loading_, true);
+    FillGuard guard(*this);
     language_->setCurrentText(shownLanguage_);
 }
 
