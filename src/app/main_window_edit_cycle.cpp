@@ -12,8 +12,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
-#include "app/pages/button_page.h"
-#include "app/pages/menu_page.h"
+#include "app/main_window_pages.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/command_builder.h"
@@ -74,8 +73,7 @@ PageServices MainWindow::pageServices() {
     };
     services.writeDefaultButtonKeys = [this](ini::IniFile& file, const std::string& ownerFile,
                                              const std::string& section) {
-        auto* button = qobject_cast<ButtonPage*>(page("Button"));
-        if (button && button->editsDefaultButtonOf(ownerFile, section)) button->writeButtonKeys(file, section);
+        if (PropertyPage* button = page("Button")) button->writeDefaultButtonKeysInto(file, ownerFile, section);
     };
     services.openListFileEditor = [this](const std::string& listField, std::function<void()> reloadOrigin, int row) {
         return editListFile(*this, listField, std::move(reloadOrigin), row);

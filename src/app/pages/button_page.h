@@ -47,7 +47,7 @@ public:
     // runs `back`. Loaded this way the page is not cleaned: its fields count
     // as edited, so leaving it writes them, never "type".
     void openDefaultButtonEditor(const QString& origin, std::function<void()> back, const std::string& ownerFile,
-                                 const std::string& section);
+                                 const std::string& section) override;
     bool isDefaultButtonEditor() const { return !defaultButtonOrigin_.isEmpty(); }
     QString defaultButtonOrigin() const { return defaultButtonOrigin_; }
     // True while the editor is open on exactly this section: the Form and
@@ -56,6 +56,10 @@ public:
     // Closed when another tree node is chosen.
     void closeDefaultButtonEditor();
     void clearSubEditorMarks() override { closeDefaultButtonEditor(); }
+    void writeDefaultButtonKeysInto(ini::IniFile& file, const std::string& ownerFile,
+                                    const std::string& section) override {
+        if (editsDefaultButtonOf(ownerFile, section)) writeButtonKeys(file, section);
+    }
     // Writes the button keys into a section of an open write session, in
     // the page's write order ("type" left out while the editor is open).
     void writeButtonKeys(ini::IniFile& file, const std::string& section);
@@ -147,14 +151,5 @@ private:
     QAction* rotateMinus_ = nullptr;
     std::vector<QWidget*> normalOnly_;  // disabled on Highlight and Click
 };
-
-class MainWindow;
-
-// "Edit..." of the Form and List pages (`originPage`, whose section is on
-// the page): applies the page if it is dirty, then shows the Button page as
-// the default-button editor of that section. Its back button applies the
-// Button page if it is dirty and shows the origin page again, loaded by
-// `reloadOrigin`. False, with the message shown, when an apply failed.
-bool editDefaultButton(MainWindow& window, const QString& originPage, std::function<void()> reloadOrigin);
 
 }  // namespace kae::app

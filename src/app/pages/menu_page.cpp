@@ -17,7 +17,6 @@
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
-#include "app/main_window.h"
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/page_controls.h"
 #include "core/error.h"
@@ -428,36 +427,6 @@ void MenuPage::exportItems() {
     } catch (const UserError& e) {
         dialogs().showError(this, QString::fromStdString(e.what()));
     }
-}
-
-bool editListFile(MainWindow& window, const std::string& listField, std::function<void()> reloadOrigin, int row) {
-    auto* menu = qobject_cast<MenuPage*>(window.page("menu"));
-    if (!menu) return false;
-    if (!window.applyIfDirty()) return false;
-    // The List object's target, as its page left it: the menu page keeps it.
-    const EditorState& state = window.state();
-    std::string fileName = theme::listFileName(state.themePath, listField, state.ownerFile, state.currentSection);
-    QString origin = window.activePage();
-    auto back = [&window, menu, origin, reloadOrigin = std::move(reloadOrigin)] {
-        if (!window.applyIfDirty()) return;
-        menu->leaveListMode();
-        window.showPage(origin);
-        if (reloadOrigin) reloadOrigin();
-        window.setDirty(false);
-    };
-    window.showPage("menu");
-    menu->setEnabled(true);
-    try {
-        menu->openListFile(fileName, std::move(back));
-    } catch (const UserError& e) {
-        menu->leaveListMode();
-        window.showPage(origin);
-        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
-        return false;
-    }
-    window.setDirty(false);
-    menu->selectRow(row);
-    return true;
 }
 
 }  // namespace kae::app

@@ -133,7 +133,7 @@ QWidget* MenuPage::buildAppearance(QWidget* parent) {
     connect(showIcons_, &QCheckBox::toggled, this, [this] { appearanceChanged(); });
     connect(itemHeight_, &QLineEdit::textChanged, this, [this] { appearanceChanged(); });
     connect(iconSize_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (loadingAppearance_ || index < 0) return;
+        if (filling() || index < 0) return;
         bool ok = false;
         int height = itemHeight_->text().toInt(&ok);
         if (ok) {
@@ -294,27 +294,29 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
 }
 
 void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictureBase) {
-    loadingAppearance_ = true;
-    TextCodec codec(file, state());
-    const std::string section(theme::kMenuSettingsSection);
-    loadKeys(appearanceTable(codec), file, section, codec);
-    font_.readKeys(file, section, codec);
-    font_.colour = colours_[4]->colour();
-    fontSummary_->setText(font_.summary());
-    pictureBase_ = pictureBase;
     std::vector<std::string> problems;
-    for (int n = 0; n < theme::kSidebarPictureCount; ++n) {
-        pictures_[n] = {};
-        pictureChanged_[n] = false;
-        const std::string path = theme::themeFilePath(state().themePath, theme::sidebarPictureFile(pictureBase, n + 1));
-        if (!theme::fileExists(path)) continue;
-        try {
-            if (auto picture = readSidebarPicture(path)) pictures_[n] = *picture;
-        } catch (const UserError& e) {
-            problems.push_back(e.what());
+    {
+        // The preview is drawn once, when every control holds the appearance.
+        FillGuard guard(*this);
+        TextCodec codec(file, state());
+        const std::string section(theme::kMenuSettingsSection);
+        loadKeys(appearanceTable(codec), file, section, codec);
+        font_.readKeys(file, section, codec);
+        font_.colour = colours_[4]->colour();
+        fontSummary_->setText(font_.summary());
+        pictureBase_ = pictureBase;
+        for (int n = 0; n < theme::kSidebarPictureCount; ++n) {
+            pictures_[n] = {};
+            pictureChanged_[n] = false;
+            const std::string path = theme::themeFilePath(state().themePath, theme::sidebarPictureFile(pictureBase, n + 1));
+            if (!theme::fileExists(path)) continue;
+            try {
+                if (auto picture = readSidebarPicture(path)) pictures_[n] = *picture;
+            } catch (const UserError& e) {
+                problems.push_back(e.what());
+            }
         }
     }
-    loadingAppearance_ = false;
     try {
         loadedAppearance_ = appearanceSnapshot();
     } catch (const UserError&) {
@@ -348,13 +350,12 @@ std::string MenuPage::appearanceSnapshot() {
 }
 
 void MenuPage::appearanceChanged() {
-    if (loadingAppearance_) return;
+    if (filling()) return;
     markDirty();
     redrawPreview();
 }
 
 void MenuPage::redrawPreview() {
-    if (loadingAppearance_) return;
     preview_->setPixmap(QPixmap::fromImage(drawPreview()));
 }
 
