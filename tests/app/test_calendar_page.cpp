@@ -275,6 +275,22 @@ private slots:
         }
     }
 
+    // A number the calendar file cannot hold stops the apply with the field
+    // named before anything is written, the key as the file.
+    void aNumberTheFileCannotHoldWritesNothing() {
+        auto e = editor("[calendar_1]\r\ntype=30\r\nwidth=175\r\n");
+        e->choose("calendar_1");
+        e->window->applyPage();
+        const std::string before = PageEditor::readAt(e->theme() + kVcal);
+        e->type("e_caltext", "text_9");
+        e->type("e_calw", "70000");
+        e->window->pressRedraw();
+        QVERIFY2(e->dialogs.asked.last().contains("calendar's width 70000"), qPrintable(e->dialogs.asked.last()));
+        QCOMPARE(e->value("calendar_1", "width"), std::string("175"));
+        QCOMPARE(e->value("calendar_1", "textblock"), std::string(""));
+        QCOMPARE(PageEditor::readAt(e->theme() + kVcal), before);
+    }
+
     // A field that is no integer stops the drawing and the apply with the
     // integer message; the keys before it stay written.
     void aFieldThatIsNoIntegerStops() {

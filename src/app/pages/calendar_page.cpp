@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "app/dialogs.h"
 #include "app/interface_texts_applier.h"
@@ -613,10 +614,24 @@ void CalendarPage::load(const PageLoad& node) {
 void CalendarPage::apply() {
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(keyTable(), file, section, TextCodec(file, state()));
         // A file that could not be read stays as it is: what the page holds
-        // in its place is not what the file held.
-        if (!calendarFileUnread_) writeCalendarFile(calendarFilePath());
+        // in its place is not what the file held. The file is made first, so
+        // a number it cannot hold stops the apply before any key is written;
+        // a field that is no integer stops the keys at that field.
+        std::optional<formats::CalendarFile> calendar;
+        std::exception_ptr noInteger;
+        if (!calendarFileUnread_) {
+            try {
+                calendar = calendarFile();
+            } catch (const FieldRangeError&) {
+                throw;
+            } catch (const UserError&) {
+                noInteger = std::current_exception();
+            }
+        }
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
+        if (noInteger) std::rethrow_exception(noInteger);
+        if (calendar) formats::writeCalendarFile(calendarFilePath(), *calendar);
     });
 }
 
