@@ -400,7 +400,7 @@ TextEncoding IniFile::encoding() const { return impl_->encoding; }
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     std::optional<std::string_view> line = impl_->keyLineText(section, key);
     if (!line) return std::nullopt;
-    return std::string(unquote(splitKeyLine(*line).rawValue));
+    return std::string(storedValue(splitKeyLine(*line).rawValue));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -444,7 +444,7 @@ std::vector<IniFile::SectionValue> IniFile::sectionsWithValue(std::string_view k
         const Section& reached = section.firstOfName < impl_->sections.size() ? impl_->sections[section.firstOfName] : section;
         std::optional<std::string_view> line = impl_->keyLineIn(reached, key);
         out.push_back({std::string(section.name),
-                       line ? std::optional<std::string>(unquote(splitKeyLine(*line).rawValue)) : std::nullopt});
+                       line ? std::optional<std::string>(storedValue(splitKeyLine(*line).rawValue)) : std::nullopt});
     }
     return out;
 }
@@ -476,7 +476,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     const KeyParts parts = splitKeyLine(impl_->linesOf(*found)[*index].view());
     // Stored as given or read back as given: rewriting could only lose bytes.
-    if (parts.rawValue == value || unquote(parts.rawValue) == value) return;
+    if (parts.rawValue == value || storedValue(parts.rawValue) == value) return;
     Line& line = impl_->editLines(*found)[*index];
     const LineEnd end = line.end;
     line = impl_->ownLine(std::string(parts.name) + "=" + std::string(value), LineKind::Key);

@@ -65,6 +65,15 @@ inline KeyParts splitKeyLine(std::string_view line) {
 // character are the same quote character.
 std::string_view unquote(std::string_view rawValue);
 
+// The value a read returns from the text after a key's '=': a NUL byte ends
+// it (the bytes after it stay in the file, as the shell's reader stops
+// there), then blanks are trimmed and one pair of enclosing quotes dropped.
+inline std::string_view storedValue(std::string_view afterEquals) {
+    size_t nul = afterEquals.find('\0');
+    if (nul != std::string_view::npos) afterEquals = afterEquals.substr(0, nul);
+    return unquote(trimBlanks(afterEquals));
+}
+
 // An optional sign and decimal digits, or a lower-case 0x and hexadecimal
 // digits (0X1a is no number); anything else is nullopt. Numbers beyond 32
 // bits wrap modulo 2^32, as the shell reads them: 4294967295 and 0xFFFFFFFF
