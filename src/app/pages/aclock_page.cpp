@@ -464,8 +464,8 @@ void AnalogClockPage::refreshPictureLabels(const QString& none) {
 std::vector<KeyBinding> AnalogClockPage::keyTable() {
     return {
         {"type", nullptr, Read::none(), Write::constant("27")},
-        {"x", "E_left", Read::text("200"), Write::integerFromField()},
-        {"y", "E_top", Read::text("100"), Write::integerFromField()},
+        {"x", "E_left", Read::integer(200), Write::integerFromField()},
+        {"y", "E_top", Read::integer(100), Write::integerFromField()},
         {"format", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              return TextCodec(interfaceCodePage(state())).encode(format_->currentText());
          })},

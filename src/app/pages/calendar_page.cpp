@@ -448,8 +448,8 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         rows.push_back({kShowFlags[i].key, kShowFlags[i].control, Read::boolean(kShowFlags[i].fallback),
                         Write::boolean()});
     std::vector<KeyBinding> rest = {
-        {"x", "E_left", Read::text("0"), Write::integerFromField()},
-        {"y", "E_top", Read::text("0"), Write::integerFromField()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
         {"width", "E_width", Read::text("175"),
          Write::custom([=, this] { return raised(2, background_.width, 2); })},
         {"height", "E_height", Read::text("140"),

@@ -300,16 +300,16 @@ void FormPage::buildLayout() {
 std::vector<KeyBinding> FormPage::keyTable() {
     return {
         {"type", nullptr, Read::none(), Write::custom([this] { return number(isForm_ ? 10 : 0); })},
-        {"grid", "E_grid", Read::text("1"), Write::integerFromField()},
+        {"grid", "E_grid", Read::integer(1), Write::integerFromField()},
         {"alignf", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
              position_->setAlignFlags(storedInteger(v, 0));
          }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromField()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromField()},
-        {"widthf", "E_width", Read::text("400"), Write::integerFromField()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
+        {"xf", "E_left", Read::integer(50), Write::integerFromField()},
+        {"yf", "E_top", Read::integer(50), Write::integerFromField()},
+        {"widthf", "E_width", Read::integer(400), Write::integerFromField()},
+        {"heightf", "E_height", Read::integer(400), Write::integerFromField()},
         {"closemethod", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeMethodButtons_->checkedId() >= 0) return number(closeMethodButtons_->checkedId());
              return std::nullopt;

@@ -246,10 +246,10 @@ std::vector<KeyBinding> ListPage::keyTable() {
              if (layout_->currentIndex() >= 0) return number(layout_->code());
              return std::nullopt;
          })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromField()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromField()},
-        {"widthf", "E_width", Read::text("160"), Write::integerFromField()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromField()},
+        {"xf", "E_left", Read::integer(50), Write::integerFromField()},
+        {"yf", "E_top", Read::integer(50), Write::integerFromField()},
+        {"widthf", "E_width", Read::integer(160), Write::integerFromField()},
+        {"heightf", "E_height", Read::integer(400), Write::integerFromField()},
         // Stored in several spellings; an unchanged box keeps the stored one.
         {"locklist", "cblistlock", Read::custom([this](const std::optional<std::string>& v) {
              lockList_->setChecked(theme::listLockedFromText(v.value_or("0")));

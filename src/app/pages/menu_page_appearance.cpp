@@ -254,7 +254,8 @@ void MenuPage::writeMainMenu() {
     ini::update(theme::objectFilePath(s.themePath, "desktop0"), [&](ini::IniFile& file) {
         TextCodec codec(file, s);
         file.writeString(theme::kMenuChoiceSection, "localmenu", codec.encode(QString::fromStdString(theme::localMenuValue(text))));
-        file.writeString(theme::kMenuChoiceSection, "type", theme::kMenuChoiceType);
+        // As a number: a stored type that reads as the same keeps its spelling.
+        file.writeInteger(theme::kMenuChoiceSection, "type", std::stoll(std::string(theme::kMenuChoiceType)));
         if (choice.kind != theme::MenuChoice::Kind::None) writeAppearance(file);
     });
     s.themeWideChanged = true;
@@ -276,7 +277,7 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
              if (iconSize_->currentIndex() < 0) return std::nullopt;
              return number(iconSize_->currentIndex());
          })},
-        {"itemheight", "e_menuheight", Read::text("34"), Write::integerFromField()},
+        {"itemheight", "e_menuheight", Read::integer(34), Write::integerFromField()},
     };
     for (int i = 0; i < 4; ++i)
         rows.push_back({kColourKeys[i], kColourNames[i], Read::colour(kColourDefaults[i]), Write::colour()});

@@ -150,10 +150,10 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
     return {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("18")},
-        {"x", "E_left", Read::text("0"), Write::integerFromField()},
-        {"y", "E_top", Read::text("0"), Write::integerFromField()},
-        {"width", "E_width", Read::text("200"), Write::integerFromField()},
-        {"height", "E_height", Read::text("100"), Write::integerFromField()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"width", "E_width", Read::integer(200), Write::integerFromField()},
+        {"height", "E_height", Read::integer(100), Write::integerFromField()},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(false)); })},
         // With a file named, the lines go into that file and "text" keeps what it holds.
         {"text", nullptr, Read::none(), Write::action([this, &codec]() -> std::optional<std::string> {

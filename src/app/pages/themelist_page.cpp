@@ -94,10 +94,10 @@ std::vector<KeyBinding> ThemeListPage::keyTable() {
     return {
         {"path", "e_tl", Read::text(), Write::text()},
         {"type", nullptr, Read::none(), Write::constant("24")},
-        {"x", "E_left", Read::text("0"), Write::integerFromField()},
-        {"y", "E_top", Read::text("0"), Write::integerFromField()},
-        {"rows", "e_tl_r", Read::text("6"), Write::integerFromField()},
-        {"columns", "e_tl_c", Read::text("6"), Write::integerFromField()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"rows", "e_tl_r", Read::integer(6), Write::integerFromField()},
+        {"columns", "e_tl_c", Read::integer(6), Write::integerFromField()},
         {"scale", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              // A scale no item stands for shows none and stays as stored.
              if (scale_->currentIndex() >= 0) return number(scale_->currentIndex());

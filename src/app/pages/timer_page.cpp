@@ -82,7 +82,7 @@ void TimerPage::buildLayout() {
 
 std::vector<KeyBinding> TimerPage::keyTable() {
     return {
-        {"interval", "e_interval", Read::text("60"), Write::integerFromField()},
+        {"interval", "e_interval", Read::integer(60), Write::integerFromField()},
         {"command", "e_timer", Read::text(), Write::text()},  // as typed: a timer's command is not encoded
         {"enabled", "cb_timer", Read::boolean(false), Write::boolean()},
     };
