@@ -79,29 +79,34 @@ std::string hex(long long v) {
     return text;
 }
 
-// The lines of `was` that `now` does not hold in the same order, byte for
-// byte (line ends included). Lines `now` holds besides them are the keys a
-// page writes with its defaults where the sample theme has none.
+// The lines of `was` that `now` does not hold, byte for byte (line ends
+// included), in the same section and order. Lines `now` holds besides them
+// are the keys a page writes with its defaults where the sample has none.
 QStringList linesNotKept(const std::string& was, const std::string& now) {
-    auto lines = [](const std::string& bytes) {
-        std::vector<std::string> out;
+    // The file as its sections, each the lines from its header on.
+    auto sections = [](const std::string& bytes) {
+        std::vector<std::vector<std::string>> out(1);
         size_t at = 0;
         while (at < bytes.size()) {
             size_t end = bytes.find('\n', at);
             end = end == std::string::npos ? bytes.size() : end + 1;
-            out.push_back(bytes.substr(at, end - at));
+            std::string line = bytes.substr(at, end - at);
+            if (line.starts_with('[')) out.emplace_back();
+            out.back().push_back(line);
             at = end;
         }
         return out;
     };
-    std::vector<std::string> a = lines(was), b = lines(now);
+    auto a = sections(was), b = sections(now);
     QStringList lost;
-    size_t j = 0;
-    for (const std::string& line : a) {
-        size_t k = j;
-        while (k < b.size() && b[k] != line) ++k;
-        if (k == b.size()) lost << QString::fromLatin1(line.data(), qsizetype(line.size())).trimmed();
-        else j = k + 1;
+    for (size_t s = 0; s < a.size(); ++s) {
+        size_t j = 0;
+        for (const std::string& line : a[s]) {
+            size_t k = j;
+            while (s < b.size() && k < b[s].size() && b[s][k] != line) ++k;
+            if (s >= b.size() || k == b[s].size()) lost << QString::fromLatin1(line.data(), qsizetype(line.size())).trimmed();
+            else j = k + 1;
+        }
     }
     return lost;
 }
@@ -208,6 +213,30 @@ private slots:
                     changed << QString::fromStdString(name) + ": " + linesNotKept(was->second, bytes).join(", ");
             }
             QVERIFY2(changed.isEmpty(), qPrintable(QString(form.what) + ": " + changed.join(", ")));
+
+            // One field changed: only its line differs.
+            auto* tree = e.control<QTreeWidget>("tv_objects");
+            e.control<QToolButton>("b_objecttree")->click();
+            int edited = 0;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                QTreeWidgetItem* item = *it;
+                tree->setCurrentItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+                QWidget* page = e.window->page(e.window->activePage());
+                auto* left = page ? page->findChild<QLineEdit*>("E_left") : nullptr;
+                if (!left || !left->isVisibleTo(page) || !left->isEnabled()) continue;
+                const std::map<std::string, std::string> was = filesOf(e.theme());
+                e.type("E_left", "77");
+                e.window->pressRedraw();
+                QStringList lost;
+                for (const auto& [name, bytes] : filesOf(e.theme()))
+                    if (was.count(name) && was.at(name) != bytes)
+                        lost << QString::fromStdString(name) + ": " + linesNotKept(was.at(name), bytes).join(" | ");
+                QVERIFY2(lost.size() == 1 && !lost[0].contains(" | "),
+                         qPrintable(QString(form.what) + " " + item->text(0) + ": " + lost.join(", ")));
+                ++edited;
+            }
+            QVERIFY(edited > 10);
         }
     }
 };
