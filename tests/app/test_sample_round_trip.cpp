@@ -239,6 +239,60 @@ private slots:
             QVERIFY(edited > 10);
         }
     }
+
+    // Every page loads every control from the section or its default, never
+    // from the node shown before: a node holding only its type, redrawn right
+    // after a node of its kind that sets every key, writes what it writes
+    // redrawn after another bare node.
+    void nothingCarriesOverFromTheNodeBefore() {
+        auto bareTheme = [](PageEditor& e) {
+            std::vector<std::pair<std::string, std::string>> bare;  // full node, bare node
+            kae::ini::IniFile file(e.theme() + "desktop0.ini");
+            std::string added;
+            for (QTreeWidgetItemIterator it(e.control<QTreeWidget>("tv_objects")); *it; ++it) {
+                const std::string name = (*it)->text(0).toStdString();
+                if (!(*it)->parent() || !file.hasSection(name) || !file.hasKey(name, "type")) continue;
+                bare.push_back({name, name + "_bare"});
+                added += "[" + name + "_bare]\r\ntype=" + *file.value(name, "type") + "\r\n";
+            }
+            e.writeFile("desktop0.ini", PageEditor::readAt(e.theme() + "desktop0.ini") + added);
+            e.window->buildTrees();
+            return bare;
+        };
+        // What the bare nodes' sections and files hold after the run.
+        auto bareParts = [](PageEditor& e) {
+            std::map<std::string, std::string> parts;
+            for (const auto& [name, bytes] : filesOf(e.theme()))
+                if (name.find("_bare") != std::string::npos) parts[name] = bytes;
+            kae::ini::IniFile file(e.theme() + "desktop0.ini");
+            for (const std::string& section : file.sections())
+                if (section.ends_with("_bare"))
+                    for (const std::string& key : file.keys(section))
+                        parts["[" + section + "] " + key] = file.value(section, key).value_or("");
+            return parts;
+        };
+        PageEditor alone(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
+        PageEditor after(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
+        const auto bare = bareTheme(alone);
+        bareTheme(after);
+        QVERIFY(bare.size() > 10);
+        for (const auto& [full, empty] : bare) {
+            alone.choose(empty.c_str());
+            alone.window->pressRedraw();
+            after.choose(full.c_str());
+            after.choose(empty.c_str());
+            after.window->pressRedraw();
+        }
+        const auto expected = bareParts(alone), got = bareParts(after);
+        QStringList differ;
+        for (const auto& [part, value] : expected)
+            if (!got.count(part) || got.at(part) != value)
+                differ << QString::fromStdString(part + ": " + value.substr(0, 40) + " -> " +
+                                                 (got.count(part) ? got.at(part).substr(0, 40) : "<gone>"));
+        for (const auto& [part, value] : got)
+            if (!expected.count(part)) differ << QString::fromStdString("new " + part);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(", ")));
+    }
 };
 
 QTEST_MAIN(SampleRoundTripTest)
