@@ -345,20 +345,29 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
          })},
         {"textflags", nullptr, Read::none(), Write::custom([=, this] { return number(textRotation()); })},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(true)); })},
-        {"picture", "e_picture", Read::none(), Write::action([this]() -> std::optional<std::string> {
-             // The state pictures go first; an empty name gets the generated one.
-             graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
-                                                  state().currentSection};
-             std::string name = graphics::writeButtonPictures(target, states_, headerFields());
-             setPictureName(QString::fromStdString(name));
-             return name;
-         })},
+        {"picture", "e_picture", Read::none(), Write::action([this] { return writePictures(); })},
     };
 }
 
 int ButtonPage::textRotation() const {
     if (rotateMinus_->isChecked()) return 2;  // -90 wins if both were somehow set
     return rotatePlus_->isChecked() ? 1 : 0;
+}
+
+std::string ButtonPage::writePictures() {
+    const formats::ButtonPageFields fields = headerFields();
+    if (!picturesChanged_ && !picture_->text().isEmpty() && picture_->text() == writtenPictureName_ &&
+        writtenFields_ == fields)
+        return themeText(picture_->text());  // the file holds what the page shows: it stays as it is
+    // The state pictures go first; an empty name gets the generated one.
+    graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
+                                         state().currentSection};
+    std::string name = graphics::writeButtonPictures(target, states_, fields);
+    setPictureName(QString::fromStdString(name));
+    picturesChanged_ = false;
+    writtenPictureName_ = picture_->text();
+    writtenFields_ = fields;
+    return name;
 }
 
 formats::ButtonPageFields ButtonPage::headerFields() const {

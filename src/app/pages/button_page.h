@@ -109,6 +109,12 @@ private:
     uint32_t previewColour();
     formats::ButtonPageFields headerFields() const;
     void takeButtonFile(const std::string& path);
+    // The fields a button file's header holds, shown on the page.
+    void showButtonFileHeader(const formats::ButtonFileHeader& header);
+    // The picture row: writes the button's picture file unless neither its
+    // pictures, its name nor a header field changed since the load or the
+    // last write, and gives the name to store.
+    std::string writePictures();
     void setStatePicture(int state, const Image& picture);
     QString text(const char* languageKey, const char* fallback);
     std::string themeText(const QString& text);
@@ -122,6 +128,11 @@ private:
     std::function<void()> defaultButtonBack_;
     QToolButton* backButton_ = nullptr;  // b_listback
     bool pictureEdited_ = false;  // e_picture changed by the user since it was last left
+    // What the picture file held as the page showed it after the load or the
+    // last write: an apply that changed none of it leaves the file as it is.
+    bool picturesChanged_ = false;
+    QString writtenPictureName_;
+    std::optional<formats::ButtonPageFields> writtenFields_;
 
     PositionPanel* position_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -52,8 +52,9 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     // file leaves them empty.
     std::string pictureName = file.readString(section, "picture", "");
     setPictureName(codec.decode(pictureName));
+    std::optional<formats::ButtonFileHeader> header;
     try {
-        states_ = graphics::loadButtonPictures(state().themePath, pictureName, background);
+        states_ = graphics::loadButtonPictures(state().themePath, pictureName, background, &header);
     } catch (const UserError&) {
         for (Image& s : states_) s = graphics::emptyPicture(background);
     }
@@ -86,6 +87,12 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     rotatePlus_->setChecked(flags == 1);
     rotateMinus_->setChecked(flags == 2);
 
+    // A button file's header holds the size, icon sizes, offsets, colours,
+    // turn and font the shell draws the button with: where it differs from
+    // the keys, the page shows the file's (the keys stay as stored until
+    // their field is changed).
+    if (header) showButtonFileHeader(*header);
+
     // Without a picture the offsets count from the label (and the icon
     // from the centre when there is no text either).
     if (!hasPicture()) {
@@ -101,6 +108,15 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     refreshPicture();
     refreshIcon();
     placeLabelAndIcon();
+
+    // The picture file as loaded: an apply that changes none of it leaves it alone.
+    picturesChanged_ = false;
+    writtenPictureName_ = picture_->text();
+    try {
+        writtenFields_ = headerFields();
+    } catch (const UserError&) {
+        writtenFields_.reset();  // a field that is no integer: the next apply says so
+    }
 }
 
 void ButtonPage::apply() {
