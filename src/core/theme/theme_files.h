@@ -11,9 +11,6 @@ namespace kae::theme {
 // existing file is found whatever the case of its name.
 std::string objectFilePath(std::string_view themePath, std::string_view owner);
 
-// Erases an object's section from its owner's file in one write session.
-void eraseObjectSection(std::string_view themePath, std::string_view owner, std::string_view section);
-
 // Writes the theme format version into "taskbar" of desktop0.ini; every apply
 // starts with it.
 void stampThemeVersion(std::string_view themePath);
