@@ -158,18 +158,8 @@ void FormPage::buildLayout() {
 
     // Close method, caching and the effects.
     auto* behaviour = new QHBoxLayout;
-    closeMethod_ = new QGroupBox("Close method", this);
-    closeMethod_->setObjectName("rg_form");
-    auto* methods = new QVBoxLayout(closeMethod_);
-    methods->setContentsMargins(6, 2, 6, 2);
-    methods->setSpacing(0);
-    closeMethodButtons_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(kCloseMethods[i], closeMethod_);
-        radio->setObjectName(QString("rg_form_%1").arg(i));
-        closeMethodButtons_->addButton(radio, i);
-        methods->addWidget(radio);
-    }
+    closeMethod_ = radioGroup(this, "rg_form", "Close method", {kCloseMethods[0], kCloseMethods[1], kCloseMethods[2]},
+                              closeMethodButtons_);
     connect(closeMethodButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) markDirty();
     });

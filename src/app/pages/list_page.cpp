@@ -68,18 +68,7 @@ void ListPage::buildLayout() {
 
     // Where the items come from: a folder (with its options) or a list file.
     auto* sourceRow = new QHBoxLayout;
-    source_ = new QGroupBox("Load List from: ", this);
-    source_->setObjectName("RadioGroup1");
-    auto* sources = new QVBoxLayout(source_);
-    sources->setContentsMargins(6, 2, 6, 2);
-    sourceButtons_ = new QButtonGroup(this);
-    const char* const sourceCaptions[2] = {"Folder:", "File:"};
-    for (int i = 0; i < 2; ++i) {
-        auto* radio = new QRadioButton(sourceCaptions[i], source_);
-        radio->setObjectName(QString("RadioGroup1_%1").arg(i));
-        sourceButtons_->addButton(radio, i);
-        sources->addWidget(radio);
-    }
+    source_ = radioGroup(this, "RadioGroup1", "Load List from: ", {"Folder:", "File:"}, sourceButtons_);
     connect(sourceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
         showSource(id);
@@ -126,18 +115,9 @@ void ListPage::buildLayout() {
     connect(listEdit_, &QPushButton::clicked, this, &ListPage::editListFile);
     sourceFields->addWidget(listEdit_, 0, Qt::AlignLeft);
 
-    openFolder_ = new QGroupBox("Folder options", this);
-    openFolder_->setObjectName("rg1");
-    auto* options = new QVBoxLayout(openFolder_);
-    options->setContentsMargins(6, 2, 6, 2);
-    options->setSpacing(0);
-    openFolderButtons_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(kOpenFolderCaptions[i], openFolder_);
-        radio->setObjectName(QString("rg1_%1").arg(i));
-        openFolderButtons_->addButton(radio, i);
-        options->addWidget(radio);
-    }
+    openFolder_ = radioGroup(this, "rg1", "Folder options",
+                             {kOpenFolderCaptions[0], kOpenFolderCaptions[1], kOpenFolderCaptions[2]},
+                             openFolderButtons_);
     connect(openFolderButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) markDirty();
     });

@@ -17,6 +17,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "core/error.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_folder.h"
@@ -52,25 +53,6 @@ const SettingBinding kProgramSettings[] = {
 constexpr int kMaxClickDelay = 5000;
 const char* const kThemeFilter = "Varnisk theme|desktop0.ini";
 
-// A framed group of radio buttons; the buttons' ids are the stored values.
-QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, std::initializer_list<const char*> items) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(6, 2, 6, 2);
-    column->setSpacing(0);
-    auto* group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item, box);
-        radio->setObjectName(QString("%1_%2").arg(name).arg(id));
-        group->addButton(radio, id++);
-        column->addWidget(radio);
-    }
-    column->addStretch(1);
-    return box;
-}
-
 QToolButton* browseButton(QWidget* parent, const char* name, const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -78,12 +60,6 @@ QToolButton* browseButton(QWidget* parent, const char* name, const QString& hint
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     return b;
-}
-
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 }  // namespace
@@ -138,9 +114,10 @@ void ProgramPage::buildLayout() {
     // Dragging, drag and drop and the mouse pointer.
     auto* groups = new QHBoxLayout;
     groups->setSpacing(4);
-    groups->addWidget(radioGroup(this, "rg_dragging", "Dragging of objects", {"No", "Left", "Ctrl+Left"}));
-    groups->addWidget(radioGroup(this, "rg_dd", "Drag and Drop files", {"No", "Yes"}));
-    groups->addWidget(radioGroup(this, "rg_mp", "Mouse pointer", {"Hand", "Arrow"}));
+    QButtonGroup* group = nullptr;  // found by the setting binder through its box
+    groups->addWidget(radioGroup(this, "rg_dragging", "Dragging of objects", {"No", "Left", "Ctrl+Left"}, group));
+    groups->addWidget(radioGroup(this, "rg_dd", "Drag and Drop files", {"No", "Yes"}, group));
+    groups->addWidget(radioGroup(this, "rg_mp", "Mouse pointer", {"Hand", "Arrow"}, group));
     for (const char* name : {"rg_dragging", "rg_dd", "rg_mp"}) {
         auto* group = findChild<QGroupBox*>(name)->findChild<QButtonGroup*>();
         connect(group, &QButtonGroup::idToggled, this, [dirty](int, bool on) {

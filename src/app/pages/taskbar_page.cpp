@@ -46,24 +46,6 @@ constexpr const char* kPicturesRow = "(element pictures)";
 
 
 
-// A radio group shown as a framed box; the buttons' ids are the stored values.
-QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, std::initializer_list<const char*> items,
-                      QButtonGroup*& group) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(6, 2, 6, 2);
-    column->setSpacing(0);
-    group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item, box);
-        radio->setObjectName(QString("%1_%2").arg(name).arg(id));
-        group->addButton(radio, id++);
-        column->addWidget(radio);
-    }
-    return box;
-}
 
 // Checks the item that stands for a stored value; a value without an item checks none.
 void checkStored(QButtonGroup* group, const std::optional<std::string>& stored) {
