@@ -1,6 +1,6 @@
 #include "app/editor_service.h"
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 
 #include <QDBusAbstractAdaptor>
 

@@ -16,7 +16,7 @@
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/command_builder.h"
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "core/error.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"

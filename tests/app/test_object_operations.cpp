@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "app/widgets/hot_key_edit.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_settings.h"
