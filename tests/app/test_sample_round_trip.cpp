@@ -30,10 +30,10 @@ QStringList redrawEveryNode(PageEditor& e, QStringList* applied = nullptr) {
             for (size_t k = 0; k < i && *it; ++k) ++it;
             if (!*it) break;
             QTreeWidgetItem* item = *it;
+            e.dialogs.asked.clear();  // what the load says counts too
             tree->setCurrentItem(item);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
             e.dialogs.yesNoAnswers.assign(4, true);  // "write the script?" and the like
-            e.dialogs.asked.clear();
             e.window->pressRedraw();
             if (!e.dialogs.asked.filter("error").isEmpty()) errors << item->text(0) + ": " + e.dialogs.asked.join("; ");
             if (applied) *applied << item->text(0);

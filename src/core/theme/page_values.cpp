@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "core/ini/ini_syntax.h"
 
 namespace kae::theme {
 
@@ -42,7 +43,10 @@ namespace {
 
 int iconSizeFromText(const std::string* stored, int whenZero) {
     if (!stored) return whenZero;
-    int value = integerFromField(*stored);
+    // A stored number, read by the INI reader's rule.
+    std::optional<int> read = ini::parseStoredInteger(*stored);
+    if (!read) throw UserError(notAnIntegerMessage(*stored));
+    int value = *read;
     if (value == 0) return whenZero;
     if (value == 1) return 16;
     return value;

@@ -28,7 +28,7 @@ std::string fontSummary(std::string_view name, int size, FontStyle style);
 
 // "smallicon": absent or "0" gives 32, "1" gives 16, anything else its number.
 // "iconsize2"/"iconsize3": absent or "0" give the Normal size, "1" gives 16.
-// A text that is not a number throws the integer message.
+// Stored texts, numbers by the INI reader's rule; one that is none throws the integer message.
 int normalIconSizeFromText(const std::string* stored);
 int stateIconSizeFromText(const std::string* stored, int normalSize);
 
