@@ -162,7 +162,7 @@ void ListPage::buildLayout() {
             if (on) {
                 other->setChecked(false);
                 markDirty();
-            } else if (!other->isChecked() && !settingSort_) {
+            } else if (!other->isChecked() && !filling()) {
                 sort_[i]->setChecked(true);  // one of them stays pressed
             }
         });
@@ -271,9 +271,7 @@ void ListPage::load(const PageLoad& node) {
     if (mask.empty() || mask == "*.*") mask_->setCurrentIndex(0);
     mask_->setEditText(codec.decode(mask.empty() ? "*.*" : mask));
     int sorting = file.readInteger(section, "sorting", 0);
-    settingSort_ = true;
     for (int i = 0; i < 2; ++i) sort_[i]->setChecked(sorting == i);
-    settingSort_ = false;
 }
 
 void ListPage::apply() {

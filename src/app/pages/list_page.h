@@ -66,7 +66,6 @@ private:
     QPushButton* listEdit_ = nullptr;  // b_listedit
     QCheckBox* savePosition_ = nullptr;
     QToolButton* sort_[2] = {};  // b_lsort1 (0), b_lsort2 (1)
-    bool settingSort_ = false;
     QComboBox* command_ = nullptr;  // cb_list
     QComboBox* mask_ = nullptr;     // cb_mask
     DefaultButtonList* layout_ = nullptr;
