@@ -40,7 +40,9 @@ struct PageServices {
     // every change of a control (typed, pasted, set by assistive technology).
     std::function<void()> markDirty;
     // True while the window loads or applies a page: handlers that do more
-    // than mark the page dirty (raise reloadLevel, say) hold back then.
+    // than mark the page dirty (raise reloadLevel, say) hold back then. The
+    // services a page hands its pieces (services()) count the page's own
+    // fill guard in this and in markDirty too.
     std::function<bool()> pageFilling = {};
     // "Edit..." of the Form and List pages (`originPage`): applies the page
     // if it is dirty, then shows the Button page as the editor of the default

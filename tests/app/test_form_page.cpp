@@ -152,6 +152,20 @@ private slots:
         QCOMPARE(e.control<QLabel>("Label29")->text(), QString("Centered"));
     }
 
+    // A stored alignment in hex is read as the shell reads it and stays as stored.
+    void storedAlignInHex() {
+        PageEditor e("");
+        e.writeFile("form1.ini", "[form1]\r\ntype=10\r\nalignf=0x5\r\nxf=010\r\n");
+        e.window->buildTrees();
+        e.choose("form1");
+        auto down = [&](const char* anchor) { return e.control<QToolButton>(anchor)->isChecked(); };
+        QVERIFY(down("bf1") && down("bf100") && !down("bf10"));
+        QCOMPARE(e.control("E_left")->text(), QString("10"));
+        e.window->applyPage();
+        QCOMPARE(e.value("form1", "alignf", "form1.ini"), std::string("0x5"));
+        QCOMPARE(e.value("form1", "xf", "form1.ini"), std::string("010"));
+    }
+
     // The close effects take the texts of the open effects they mirror.
     void effectListsInTheInterfaceLanguage() {
         PageEditor e("");
