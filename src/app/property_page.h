@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,18 +150,24 @@ protected:
     // node), their change handlers see changes that are no edit of the user's:
     // markDirty() does nothing then and filling() is true. Guards nest; when
     // the outermost ends, the key binder takes what every row loaded in it
-    // would write (see KeyBinder).
+    // would write (see KeyBinder); a load that stopped with an error
+    // records nothing, so the next apply writes every row as shown.
     class FillGuard {
     public:
-        explicit FillGuard(PropertyPage& page) : page_(page) { ++page_.fillDepth_; }
+        explicit FillGuard(PropertyPage& page) : page_(page), exceptions_(std::uncaught_exceptions()) {
+            ++page_.fillDepth_;
+        }
         ~FillGuard() {
-            if (--page_.fillDepth_ == 0) page_.keys_.settle();
+            if (--page_.fillDepth_ != 0) return;
+            if (std::uncaught_exceptions() == exceptions_) page_.keys_.settle();
+            else page_.keys_.clear();
         }
         FillGuard(const FillGuard&) = delete;
         FillGuard& operator=(const FillGuard&) = delete;
 
     private:
         PropertyPage& page_;
+        int exceptions_;
     };
     // True while this page or the window fills the page.
     bool filling() const;
