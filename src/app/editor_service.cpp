@@ -1,7 +1,7 @@
 #include "app/editor_service.h"
 
 #include "app/shell_link.h"
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 
 #include <QDBusAbstractAdaptor>
 

@@ -14,12 +14,11 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
-#include "app/pages/button_page.h"
-#include "app/pages/menu_page.h"
+#include "app/main_window_pages.h"
 #include "app/property_page.h"
 #include "app/shell_link.h"
 #include "app/command_builder.h"
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "core/error.h"
 #include "core/ini/change_journal.h"
 #include "core/ini/file_calls.h"
@@ -76,8 +75,7 @@ PageServices MainWindow::pageServices() {
     };
     services.writeDefaultButtonKeys = [this](ini::IniFile& file, const std::string& ownerFile,
                                              const std::string& section) {
-        auto* button = qobject_cast<ButtonPage*>(page("Button"));
-        if (button && button->editsDefaultButtonOf(ownerFile, section)) button->writeButtonKeys(file, section);
+        if (PropertyPage* button = page("Button")) button->writeDefaultButtonKeysInto(file, ownerFile, section);
     };
     services.openListFileEditor = [this](const std::string& listField, std::function<void()> reloadOrigin, int row) {
         return editListFile(*this, listField, std::move(reloadOrigin), row);
@@ -131,19 +129,14 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
                          : qs(theme::pageHeader(caption.toStdString(), load.nodeText));
     PropertyPage* p = page(pageName);
     previewTick_.stop();  // a clock page starts it again when it is loaded
-    bool takes = false;
-    if (p) {
-        FillingPage filling(*this);
-        takes = p->takesNode(load);
-        p->setEnabled(takes);
-    }
     pageFiles_.forget();
-    if (takes) {
+    if (p) {
+        p->setEnabled(true);
         try {
             FillingPage filling(*this);
             // The files read now are the page's: an apply compares their stamps.
             ini::PageFiles::Recording remembered(pageFiles_, load.element.empty() ? load.nodeText : load.element);
-            p->load(load);
+            p->loadNode(load);
         } catch (const UserError& e) {
             dialogs_.showError(this, QString::fromStdString(e.what()));
         }

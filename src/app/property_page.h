@@ -5,11 +5,13 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/page_binding.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/editor_state.h"
 
@@ -40,7 +42,9 @@ struct PageServices {
     // every change of a control (typed, pasted, set by assistive technology).
     std::function<void()> markDirty;
     // True while the window loads or applies a page: handlers that do more
-    // than mark the page dirty (raise reloadLevel, say) hold back then.
+    // than mark the page dirty (raise reloadLevel, say) hold back then. The
+    // services a page hands its pieces (services()) count the page's own
+    // fill guard in this and in markDirty too.
     std::function<bool()> pageFilling = {};
     // "Edit..." of the Form and List pages (`originPage`): applies the page
     // if it is dirty, then shows the Button page as the editor of the default
@@ -98,6 +102,9 @@ public:
     // `name` is the notebook page name ("Button", "taskbar", ...).
     PropertyPage(const QString& name, PageServices services, QWidget* parent = nullptr);
 
+    // What the window calls: load() inside the page's fill guard.
+    void loadNode(const PageLoad& node);
+
     // Loads the node: sets currentSection, ownerFile and currentElement of the
     // state and fills the controls. The dirty mark is cleared afterwards by the window.
     virtual void load(const PageLoad& node) = 0;
@@ -105,13 +112,6 @@ public:
     // ownerFile and currentElement. Throws UserError and stops at the first
     // field that does not convert; what was written before stays written.
     virtual void apply() = 0;
-    // Asked before load: a page that does not load this node (yet) empties
-    // itself and returns false; the window then shows it disabled, loads
-    // nothing and says so in the page header.
-    virtual bool takesNode(const PageLoad& node) {
-        (void)node;
-        return true;
-    }
     // The menu page says whether it edits a menu or list file (not the main menu).
     virtual bool showsMenuFileGrid() const { return false; }
     // Called on every page whenever a node is chosen: a page that routes its
@@ -127,15 +127,75 @@ public:
     // a page that shows previews repaints them with it at once.
     virtual void showPreviewColour(uint32_t colourRef) { (void)colourRef; }
 
+    // The sub-editors the window opens for another page. The Button page is
+    // the default-button editor: it shows the default button of `section` of
+    // `ownerFile`, and `back` returns to the page it came from.
+    virtual void openDefaultButtonEditor(const QString& origin, std::function<void()> back,
+                                         const std::string& ownerFile, const std::string& section) {
+        (void)origin, (void)back, (void)ownerFile, (void)section;
+    }
+    // Writes the default button's keys into `section` of an open write
+    // session when this page is that editor on exactly that section.
+    virtual void writeDefaultButtonKeysInto(ini::IniFile& file, const std::string& ownerFile,
+                                            const std::string& section) {
+        (void)file, (void)ownerFile, (void)section;
+    }
+    // The menu page as the editor of a list file: opens it (throws UserError
+    // when it cannot be read), selects a row, leaves the list mode again.
+    virtual void openListFile(const std::string& fileName, std::function<void()> back) {
+        (void)fileName, (void)back;
+    }
+    virtual void selectRow(int row) { (void)row; }
+    virtual void leaveListMode() {}
+
 protected:
+    // While a page fills its controls (a load, or showing another part of the
+    // node), their change handlers see changes that are no edit of the user's:
+    // markDirty() does nothing then and filling() is true. Guards nest; when
+    // the outermost ends, the key binder takes what every row loaded in it
+    // would write (see KeyBinder); a load that stopped with an error
+    // records nothing, so the next apply writes every row as shown.
+    class FillGuard {
+    public:
+        explicit FillGuard(PropertyPage& page) : page_(page), exceptions_(std::uncaught_exceptions()) {
+            ++page_.fillDepth_;
+        }
+        ~FillGuard() {
+            if (--page_.fillDepth_ != 0) return;
+            if (std::uncaught_exceptions() == exceptions_) page_.keys_.settle();
+            else page_.keys_.clear();
+        }
+        FillGuard(const FillGuard&) = delete;
+        FillGuard& operator=(const FillGuard&) = delete;
+
+    private:
+        PropertyPage& page_;
+        int exceptions_;
+    };
+    // True while this page or the window fills the page.
+    bool filling() const;
+
     EditorState& state() { return services_.state; }
     Dialogs& dialogs() { return services_.dialogs; }
     void markDirty() { services_.markDirty(); }
-    // For the shared pieces a page is made of (position panel, lists, windows).
+    // For the shared pieces a page is made of (position panel, lists, windows):
+    // their markDirty and pageFilling count the page's own fill guard too.
     const PageServices& services() const { return services_; }
+
+    // The page's key rows, loaded and written by the one rule of KeyBinder.
+    // loadNode forgets what the node before recorded; a load of the same keys
+    // again (the page reloading itself) takes their place.
+    void loadKeys(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
+                  const TextCodec& codec);
+    void writeKeys(std::span<const KeyBinding> rows, ini::IniFile& file, std::string_view section,
+                   const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip = {}) {
+        keys_.write(rows, file, section, codec, skip);
+    }
 
 private:
     PageServices services_;
+    KeyBinder keys_{*this};
+    int fillDepth_ = 0;
 };
 
 }  // namespace kae::app

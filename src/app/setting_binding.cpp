@@ -11,6 +11,7 @@
 #include "app/widgets/colour_swatch.h"
 #include "core/ini/registry.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -21,7 +22,7 @@ QButtonGroup* radioGroupOf(QWidget* w) {
     return box ? box->findChild<QButtonGroup*>() : nullptr;
 }
 
-int numberOf(const std::string& text) { return theme::parseInteger(text).value_or(0); }
+int numberOf(const std::string& text) { return theme::parseFieldInteger(text).value_or(0); }  // as theme/program_settings reads them
 
 }  // namespace
 
@@ -44,7 +45,7 @@ QString SettingsBinder::controlValue(QWidget* w) const {
 }
 
 void SettingsBinder::load(const ini::Registry& registry) {
-    loaded_.clear();
+    afterLoad_.clear();
     for (const SettingBinding& row : rows_) {
         QWidget* w = control(row);
         const std::string stored = theme::readSettingAsText(registry, row.setting);
@@ -70,15 +71,15 @@ void SettingsBinder::load(const ini::Registry& registry) {
         } else {
             throw std::logic_error("control holds no setting: " + w->objectName().toStdString());
         }
-        loaded_.push_back({registry.hasValue(row.setting.name), controlValue(w)});
+        afterLoad_.record(std::string(row.setting.name), registry.hasValue(row.setting.name) ? std::optional(stored) : std::nullopt);
+        afterLoad_.settle(std::string(row.setting.name), controlValue(w).toStdString());
     }
 }
 
 void SettingsBinder::write(ini::Registry& registry) const {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const SettingBinding& row = rows_[i];
+    for (const SettingBinding& row : rows_) {
         const QString value = controlValue(control(row));
-        if (i < loaded_.size() && loaded_[i].stored && value == loaded_[i].shown) continue;  // unchanged: as stored
+        if (afterLoad_.unchanged(std::string(row.setting.name), value.toStdString())) continue;  // unchanged: as stored
         if (value.isEmpty() && row.setting.type != theme::SettingType::Text) continue;  // nothing chosen
         theme::writeSetting(registry, row.setting, value.toStdString());
     }

@@ -9,16 +9,16 @@
 // QGroupBox of radio buttons (ids are the stored values) an integer, a
 // ColourSwatch a colour.
 //
-// A value that is stored and whose control the user has not changed since
-// the load is not written again, so a value the control cannot show (a
-// dragging mode 7, a delay of 9000, a colour with bits above the colour, a
-// boolean stored as 5 or as a string) stays as it is; an absent value is
-// written with its default.
+// The pages' rule (AfterLoad, app/page_binding.h): a value that is stored
+// and whose control still gives what it gave right after the load is not
+// written again, so a value the control cannot show (a dragging mode 7, a
+// delay of 9000, a colour with bits above the colour, a boolean stored as 5
+// or as a string) stays as it is; an absent value is written with its default.
 
 #include <QString>
 #include <span>
-#include <vector>
 
+#include "app/page_binding.h"
 #include "core/theme/program_settings.h"
 
 class QWidget;
@@ -44,16 +44,12 @@ public:
     void write(ini::Registry& registry) const;
 
 private:
-    struct Loaded {
-        bool stored = false;  // the value was in the registry
-        QString shown;        // what the control would write right after the load
-    };
     QWidget* control(const SettingBinding& row) const;
     QString controlValue(QWidget* control) const;
 
     QWidget& page_;
     std::span<const SettingBinding> rows_;
-    std::vector<Loaded> loaded_;
+    AfterLoad afterLoad_;
 };
 
 }  // namespace kae::app

@@ -1,6 +1,6 @@
 #include "app/shell_link.h"
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

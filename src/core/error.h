@@ -21,4 +21,10 @@ struct FileError : UserError {
     using UserError::UserError;
 };
 
+// A number that a field of an exchange file cannot hold; the writer refuses
+// it before anything is written.
+struct FieldRangeError : UserError {
+    using UserError::UserError;
+};
+
 }  // namespace kae

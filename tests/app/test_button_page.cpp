@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/main_window.h"
 #include "app/pages/button_page.h"
@@ -138,8 +140,8 @@ private slots:
             if (std::find(firstSeen.begin(), firstSeen.end(), k) == firstSeen.end()) rest.push_back(k);
         firstSeen.insert(firstSeen.end(), rest.begin(), rest.end());
         QCOMPARE(keys, firstSeen);
-        QCOMPARE(value("button_1", "align"), std::string("1"));  // a button writes the anchors only
-        QCOMPARE(value("button_1", "smallicon"), std::string("16"));
+        QCOMPARE(value("button_1", "align"), std::string("48"));  // full bits it cannot show stay as stored
+        QCOMPARE(value("button_1", "smallicon"), std::string("1"));  // 16 as the shell reads it: stays as stored
         QCOMPARE(value("button_1", "iconsize2"), std::string("16"));
         QCOMPARE(value("button_1", "textflags"), std::string("0"));
         QCOMPARE(value("button_1", "command"), std::string("run %a b%"));
@@ -180,6 +182,43 @@ private slots:
         e->window->applyPage();
         std::string after = file();
         QCOMPARE(after, before);
+    }
+
+    // A button file's header holds what the shell draws the button with: the
+    // page shows it where the keys differ, and an apply that changed none of
+    // its pictures or fields (a Hint edit) leaves the file byte for byte.
+    void aHintEditLeavesTheButtonFileAsItWas() {
+        kae::formats::ButtonPageFields fields;
+        fields.width = 64;
+        fields.height = 48;
+        fields.iconSizes = {32, 48, 48};
+        fields.textX = 5;
+        fields.textY = 30;
+        fields.iconX = 16;
+        fields.iconY = 2;
+        fields.fontSize = 9;
+        fields.fontName = "Tahoma";
+        fields.fontColors = {255, 65280, 65280};
+        fields.hasText = true;
+        kae::formats::ButtonFile button{kae::formats::buttonFileHeaderFromPage(fields), {}};
+        button.states = {kae::Image(64, 48, {0, 0, 255, 255}), kae::graphics::emptyPicture(0),
+                         kae::graphics::emptyPicture(0)};
+        button.header.formatByte = 3;  // a byte the page does not stand for
+        const std::string path = (theme_ + "/own.vbtn").toStdString();
+        kae::formats::writeButtonFile(path, button);
+        writeTheme("[button_1]\r\ntype=1\r\ntext=Go\r\npicture=own.vbtn\r\n");
+        std::ifstream in(path, std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), {});
+        auto e = open("button_1");
+        QCOMPARE(control(e->page, "E_width")->text(), QString("64"));
+        QCOMPARE(control(e->page, "e_label_y")->text(), QString("30"));
+        QCOMPARE(e->page->findChild<QLabel*>("l_font")->text(), QString("  Tahoma, 9, normal"));
+        control(e->page, "E_hint2")->setText("A hint");
+        e->window->applyPage();
+        std::ifstream again(path, std::ios::binary);
+        QCOMPARE(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+        QCOMPARE(value("button_1", "hint"), std::string("A hint"));
+        QCOMPARE(value("button_1", "width"), std::string("64"));  // a key not stored takes what the page shows
     }
 
     void newButtonGetsItsOwnButtonFile() {

@@ -238,7 +238,8 @@ private slots:
         QCOMPARE(readVcal(e->theme() + kVcal).background.width, 1);
     }
 
-    // The lists read and write their codes; the typed month 13 is written as 0.
+    // The lists read and write their codes. The typed month 13 means Current,
+    // as the stored 50 did: the key keeps its 50 and the calendar file gets 0.
     void monthAndYearLists() {
         struct Case {
             const char* month;
@@ -247,11 +248,12 @@ private slots:
             const char* monthKey;
             const char* yearKey;
             kae::theme::DisplayedMonth shown;
+            int fileMonth;
         } const cases[] = {
-            {"13", "Current", -1, "0", "0", {2024, 5}},
-            {"7", "2031", -1, "107", "2031", {2031, 7}},
-            {"Next", "Previous", 1, "1", "2", {2023, 6}},
-            {"Previous", "1", 2, "2", "1", {2025, 4}},
+            {"13", "Current", -1, "50", "0", {2024, 5}, 0},
+            {"7", "2031", -1, "107", "2031", {2031, 7}, 107},
+            {"Next", "Previous", 1, "1", "2", {2023, 6}, 1},
+            {"Previous", "1", 2, "2", "1", {2025, 4}, 2},
         };
         for (const Case& c : cases) {
             auto e = editor("[calendar_1]\r\ntype=30\r\nmonth=50\r\nyear=2\r\n");
@@ -268,9 +270,25 @@ private slots:
             e->window->applyPage();
             QCOMPARE(e->value("calendar_1", "month"), std::string(c.monthKey));
             QCOMPARE(e->value("calendar_1", "year"), std::string(c.yearKey));
-            QCOMPARE(int(readVcal(e->theme() + kVcal).header.month), std::stoi(c.monthKey));
+            QCOMPARE(int(readVcal(e->theme() + kVcal).header.month), c.fileMonth);
             QCOMPARE(int(readVcal(e->theme() + kVcal).header.year), std::stoi(c.yearKey));
         }
+    }
+
+    // A number the calendar file cannot hold stops the apply with the field
+    // named before anything is written, the key as the file.
+    void aNumberTheFileCannotHoldWritesNothing() {
+        auto e = editor("[calendar_1]\r\ntype=30\r\nwidth=175\r\n");
+        e->choose("calendar_1");
+        e->window->applyPage();
+        const std::string before = PageEditor::readAt(e->theme() + kVcal);
+        e->type("e_caltext", "text_9");
+        e->type("e_calw", "70000");
+        e->window->pressRedraw();
+        QVERIFY2(e->dialogs.asked.last().contains("calendar's width 70000"), qPrintable(e->dialogs.asked.last()));
+        QCOMPARE(e->value("calendar_1", "width"), std::string("175"));
+        QCOMPARE(e->value("calendar_1", "textblock"), std::string(""));
+        QCOMPARE(PageEditor::readAt(e->theme() + kVcal), before);
     }
 
     // A field that is no integer stops the drawing and the apply with the

@@ -321,6 +321,24 @@ private slots:
         QCOMPARE(e.value("clock", "format"), std::string("ddd dd mmm yyyy  hh:mm"));
     }
 
+    // Stored numbers are read as the shell reads them, 0x hex included, and
+    // stay as stored; a zone no item stands for shows none.
+    void storedZonesAsTheShellReadsThem() {
+        struct Case {
+            const char* stored;
+            int index;
+        } const cases[] = {{"0x3", 3}, {"014", 14}, {"4294967299", 3}, {"40", -1}};
+        for (const Case& c : cases) {
+            PageEditor e(std::string("[clock]\r\ntimezone=") + c.stored + "\r\nalign=0x1\r\n");
+            chooseClock(e);
+            QCOMPARE(e.control<QComboBox>("cb_globaltimezone")->currentIndex(), c.index);
+            QVERIFY(e.control<QToolButton>("bf1")->isChecked());
+            e.window->pressRedraw();
+            QCOMPARE(e.value("clock", "timezone"), std::string(c.stored));
+            QCOMPARE(e.value("clock", "align"), std::string("0x1"));
+        }
+    }
+
     // The picture is kept as a 24-bit bitmap whatever it was read from; deleting it leaves an empty file.
     void pictureRoundTripsAs24Bits() {
         PageEditor e("");

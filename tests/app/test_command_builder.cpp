@@ -410,13 +410,14 @@ private slots:
     // The first type= line is not shown; percent signs show as quotes and go back as percent signs.
     void thePluginPageRoundTrip() {
         PageEditor e("");
-        const std::string plugin = "[plugin]\r\ntype=25\r\nonclick=run %a b%\r\n";
+        // A stored quote would go back as a percent sign: an unchanged row keeps its line.
+        const std::string plugin = "[plugin]\r\ntype=25\r\nonclick=run %a b%\r\nlabel=say \"hi\"\r\n";
         e.writeFile("weather.ini", plugin);
         e.window->buildTrees();
         e.choose("weather");
         QCOMPARE(e.window->activePage(), QString("plugin"));
         auto* grid = e.window->page("plugin")->findChild<QTableWidget*>("StringGrid1");
-        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(0, 0)->text(), QString("onclick"));
         QCOMPARE(grid->item(0, 1)->text(), QString("run \"a b\""));
         e.window->applyPage();
@@ -425,7 +426,8 @@ private slots:
         QVERIFY(e.window->isDirty());
         e.state.themeWideChanged = false;
         e.window->applyPage();
-        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"), std::string("[plugin]\r\ntype=25\r\nonclick=run %c%\r\n"));
+        QCOMPARE(PageEditor::readAt(e.theme() + "weather.ini"),
+                 std::string("[plugin]\r\ntype=25\r\nonclick=run %c%\r\nlabel=say \"hi\"\r\n"));
         QVERIFY(e.state.themeWideChanged);
     }
 };

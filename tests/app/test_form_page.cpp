@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(e.state.reloadLevel, 0);  // loading the panel raised nothing
         e.window->applyPage();
         QCOMPARE(e.keyLines("desktop0", "desktop0.ini").mid(0, 8),
-                 QStringList({"type=0", "panelmode=1", "xf=5", "alignf=49", "closeMethod=1", "grid=1", "yf=50",
+                 QStringList({"type=0", "panelmode=1", "xf=5", "alignf=48", "closeMethod=1", "grid=1", "yf=50",
                               "widthf=400"}));
         QCOMPARE(e.value("desktop0", "heightf"), std::string("400"));
         QCOMPARE(e.value("desktop0", "closemethod"), std::string("1"));  // left as it was
@@ -142,13 +142,28 @@ private slots:
         QCOMPARE(e.value("desktop0", "wallpaper eff"), std::string("24"));
         QCOMPARE(e.value("desktop0", "wallpaper style"), std::string("6"));
 
-        // A style no item stands for leaves Centered checked and the caption as it was.
+        // A style no item stands for shows Centered with its caption, never the
+        // caption of the desktop shown before.
         kae::ini::update(e.theme() + "desktop0.ini",
                          [](kae::ini::IniFile& f) { f.writeString("desktop0", "wallpaper style", "12"); });
         e.window->setDirty(false);
         e.choose("desktop0");
         QVERIFY(checked(e, "m1"));
-        QCOMPARE(e.control<QLabel>("Label29")->text(), QString("Fit by Height (Arrange to Left)"));
+        QCOMPARE(e.control<QLabel>("Label29")->text(), QString("Centered"));
+    }
+
+    // A stored alignment in hex is read as the shell reads it and stays as stored.
+    void storedAlignInHex() {
+        PageEditor e("");
+        e.writeFile("form1.ini", "[form1]\r\ntype=10\r\nalignf=0x5\r\nxf=010\r\n");
+        e.window->buildTrees();
+        e.choose("form1");
+        auto down = [&](const char* anchor) { return e.control<QToolButton>(anchor)->isChecked(); };
+        QVERIFY(down("bf1") && down("bf100") && !down("bf10"));
+        QCOMPARE(e.control("E_left")->text(), QString("10"));
+        e.window->applyPage();
+        QCOMPARE(e.value("form1", "alignf", "form1.ini"), std::string("0x5"));
+        QCOMPARE(e.value("form1", "xf", "form1.ini"), std::string("010"));
     }
 
     // The close effects take the texts of the open effects they mirror.
@@ -201,7 +216,7 @@ private slots:
         e.choose("form1");
         FormPage* page = formPage(e);
         QCOMPARE(page->wallpaperEffects(), 101);
-        QCOMPARE(page->wallpaperStyle(), 12);
+        QCOMPARE(page->wallpaperStyle(), 0);  // shown as Centered, written back as stored
         QCOMPARE(e.control<QComboBox>("cb_effect")->currentIndex(), -1);
         e.window->applyPage();
         QCOMPARE(PageEditor::readAt(e.theme() + "form1.ini"), section);

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "app/pages/page_registry.h"
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

@@ -86,7 +86,7 @@ private slots:
                         continue;
                     }
                     std::string value = file.readString(section, key, "");
-                    if (kae::theme::readsAsInteger(info->value) && !kae::ini::parseInteger(value))
+                    if (kae::theme::readsAsInteger(info->value) && !kae::ini::parseStoredInteger(value))
                         wrong << QString::fromStdString(where + ": '" + value + "' where the core reads an integer");
                 }
             }
@@ -125,7 +125,7 @@ private slots:
                 for (const std::string& key : file.keys(section)) {
                     if (kae::theme::equalsIgnoringCase(key, "type")) continue;
                     std::string value = file.readString(section, key, "");
-                    if (value == stored || !kae::ini::parseInteger(value)) continue;
+                    if (value == stored || !kae::ini::parseStoredInteger(value)) continue;
                     ++numbers;
                     const kae::theme::KeyInfo* info = kae::theme::findKey(*kind, key);
                     if (info && !kae::theme::readsAsInteger(info->value))

@@ -41,7 +41,8 @@ class PicturePageTest : public QObject {
 
 private slots:
     // A picture not fixed whose file is 120 x 80 shows that size in the
-    // disabled size fields and writes it, every key in its order.
+    // disabled size fields; the stored size, which the shell does not use
+    // then, stays as it was, and every key goes in its order.
     void aPictureNotFixedTakesTheSizeOfItsFile() {
         PageEditor e("[picture_1]\r\ntype=3\r\npicture=Logo.PNG\r\nwidth=400\r\nheight=300\r\n");
         writePng(e.theme() + "logo.png", 120, 80);
@@ -64,7 +65,7 @@ private slots:
         e.type("E_left", "12");
         e.window->pressRedraw();
         QCOMPARE(e.keyLines("picture_1"),
-                 QStringList({"type=3", "picture=Logo.PNG", "width=120", "height=80", "locked=0", "opacity=100",
+                 QStringList({"type=3", "picture=Logo.PNG", "width=400", "height=300", "locked=0", "opacity=100",
                               "x=12", "y=0", "fixed=0", "align=1", "pic eff=0"}));
     }
 
@@ -216,7 +217,7 @@ private slots:
     }
 
     // "align" 48 sets full width and full height, which a picture does not
-    // show: no Indents button, and only the anchors are written.
+    // show: no Indents button, and the stored value stays until an anchor is chosen.
     void anchorsOnly() {
         PageEditor e("[picture_1]\r\ntype=3\r\nalign=48\r\n");
         e.window->buildTrees();
@@ -224,7 +225,10 @@ private slots:
         QVERIFY(e.control<QWidget>("b_indents")->isHidden());
         QVERIFY(down(e, "bf1"));
         e.window->applyPage();
-        QCOMPARE(e.value("picture_1", "align"), std::string("1"));
+        QCOMPARE(e.value("picture_1", "align"), std::string("48"));
+        e.control<QToolButton>("bf10")->click();
+        e.window->applyPage();
+        QCOMPARE(e.value("picture_1", "align"), std::string("3"));
     }
 
     // The sample theme holds what the page writes: applied unchanged, its

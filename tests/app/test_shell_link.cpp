@@ -7,7 +7,7 @@
 
 #include "app/editor_service.h"
 #include "app/shell_link.h"
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(PageEditor::readAt(e.theme() + "a.txt"), std::string("file text\r\n"));
     }
 
-    // "alignment" 1 to 3 presses its toggle; any other value leaves the
-    // toggle pressed before, whose value is then written.
+    // "alignment" 1 to 3 presses its toggle; any other value presses Left,
+    // never the toggle of the text shown before, and stays as stored.
     void alignmentZeroKeepsThePressedToggle() {
         PageEditor e("[text_1]\r\ntype=18\r\nalignment=3\r\n[text_2]\r\ntype=18\r\nalignment=0\r\n");
         e.window->buildTrees();
@@ -218,10 +218,9 @@ private slots:
         QVERIFY(down(e, "ta3") && !down(e, "ta1"));
         QCOMPARE(editor(e)->document()->defaultTextOption().alignment(), Qt::AlignRight);
         e.choose("text_2");
-        QVERIFY(down(e, "ta3"));
-        QCOMPARE(textPage(e)->alignment(), 3);
+        QVERIFY(down(e, "ta1") && !down(e, "ta3"));
         e.window->applyPage();
-        QCOMPARE(e.value("text_2", "alignment"), std::string("3"));
+        QCOMPARE(e.value("text_2", "alignment"), std::string("0"));
     }
 
     // "Disable editing": only 1 checks it; untouched, another value is
@@ -253,7 +252,7 @@ private slots:
         e.window->applyPage();
         QCOMPARE(e.value("text_1", "ileft"), std::string("4"));
         QCOMPARE(e.value("text_1", "ibot"), std::string("9"));
-        QCOMPARE(e.value("text_1", "align"), std::string("17"));
+        QCOMPARE(e.value("text_1", "align"), std::string("16"));  // no toggle changed
     }
 
     // Loading and applying unchanged keeps every byte of the section and of

@@ -47,7 +47,7 @@ private slots:
         QVERIFY(e.control<QWidget>("b_indents")->isHidden());  // no indents on this page
         e.window->applyPage();
         QCOMPARE(e.value("themelist_1", "scale"), std::string("9"));
-        QCOMPARE(e.value("themelist_1", "align"), std::string("1"));  // anchor bits only
+        QCOMPARE(e.value("themelist_1", "align"), std::string("48"));  // as stored: no toggle changed
     }
 
     // "..." puts the chosen folder with a trailing separator; cancelling empties the field.

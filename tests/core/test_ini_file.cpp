@@ -103,7 +103,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadValue, testing::Values(
     ReadCase{"^Z before a header", "\x1A[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"^Z around names passed in", "[s]\nk=v\n", "\x1As\x1A", "\x1A" "k\x1A", "v"},
     ReadCase{"^Z before the quotes", "[s]\nk=\x1A\"x \"\x1A\n", "s", "k", "x "},
-    ReadCase{"inner ^Z stays", "[s]\nk=a\x1A" "b\n", "s", "k", "a\x1A" "b"}));
+    ReadCase{"inner ^Z stays", "[s]\nk=a\x1A" "b\n", "s", "k", "a\x1A" "b"},
+    // A NUL byte ends the value a read returns.
+    ReadCase{"NUL ends the value", std::string("[s]\nd=4\0" "5\n", 10), "s", "d", "4"},
+    ReadCase{"blanks before the NUL go", std::string("[s]\nd=4 \0 x\n", 11), "s", "d", "4"},
+    ReadCase{"NUL first gives empty text", std::string("[s]\nd=\0" "5\n", 9), "s", "d", ""},
+    ReadCase{"quotes closed before the NUL", std::string("[s]\nd=\"a\"\0z\n", 12), "s", "d", "a"}));
+
+// The bytes after a NUL stay in the file: writing the value it reads
+// changes nothing, and the fast scans read it the same.
+TEST(ReadValue, NulKeepsTheLineWhenItsValueIsWrittenBack) {
+    const std::string bytes("[s]\r\nd=4\0" "5\r\n", 13);
+    IniFile file = IniFile::fromBytes("nul.ini", bytes);
+    EXPECT_EQ(file.readInteger("s", "d", 0), 4);
+    file.writeString("s", "d", "4");
+    file.writeInteger("s", "d", 4);
+    EXPECT_EQ(file.bytes(), bytes);
+    EXPECT_EQ(file.sectionsWithValue("d").front().value, std::optional<std::string>("4"));
+}
 
 struct DefaultCase {
     std::string fallback, expected;

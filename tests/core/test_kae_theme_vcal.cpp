@@ -76,6 +76,26 @@ TEST(KaeThemeInfo, OlderCalendarFiles) {
     EXPECT_NE(run.out.find("\nbackground=1x6\n"), std::string::npos) << run.out;
 }
 
+// A version 0 file's byte 218 is no flags byte: its flags count as 0, as
+// the calendar page reads them.
+TEST(KaeThemeInfo, VersionZeroFlagsAreNone) {
+    test::ScratchFolder folder;
+    formats::CalendarFileHeader header = formats::calendarFileHeaderFromSettings(theme::CalendarSettings{}, 0, 0);
+    header.version = 0;
+    header.flags = 31;
+    auto bytes = formats::encodeCalendarFileHeader(header);
+    std::vector<uint8_t> file(bytes.begin(), bytes.end());
+    std::vector<uint8_t> bmp = formats::encodeBmp(test::patternImage(1, 6));
+    file.insert(file.end(), bmp.begin(), bmp.end());
+    test::writeBytes(folder.file("v0.vcal"), file);
+    test::ToolRun run = test::runKaeTheme(folder, {"info", folder.file("v0.vcal").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nflags=0\n"), std::string::npos) << run.out;
+    EXPECT_EQ(formats::importCalendarFileHeader(formats::decodeCalendarFileHeader(bytes.data(), bytes.size(), "v0"))
+                  .settings.captionAtXY,
+              false);
+}
+
 // A damaged or too-new file: the reader's message, naming the file, on
 // standard error, nothing on standard output, a non-zero exit.
 TEST(KaeThemeInfo, DamagedAndNewerCalendarFilesFail) {

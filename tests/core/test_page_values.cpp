@@ -7,14 +7,14 @@
 
 using namespace kae::theme;
 
-TEST(PageValues, IntegerFromText) {
-    EXPECT_EQ(integerFromText("12"), 12);
-    EXPECT_EQ(integerFromText(" -5 "), -5);
-    EXPECT_EQ(integerFromText("+7"), 7);
+TEST(PageValues, IntegerFromField) {
+    EXPECT_EQ(integerFromField("12"), 12);
+    EXPECT_EQ(integerFromField(" -5 "), -5);
+    EXPECT_EQ(integerFromField("+7"), 7);
     for (const char* bad : {"abc", "", "1.5", "0x10", "12a", "99999999999"}) {
         SCOPED_TRACE(bad);
         try {
-            integerFromText(bad);
+            integerFromField(bad);
             ADD_FAILURE() << "converted";
         } catch (const kae::UserError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");

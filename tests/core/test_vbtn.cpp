@@ -27,7 +27,7 @@ ButtonPageFields sampleFields() {
     f.iconX = 3;
     f.iconY = -2;
     f.textX = -5;
-    f.textY = 70000;  // truncated to 16 bits: 70000 - 65536 = 4464
+    f.textY = 4464;
     f.fontSize = 9;
     f.bold = true;
     f.italic = true;
@@ -63,6 +63,39 @@ TEST(ButtonFileHeader, FieldsLandOnTheirBytes) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[74]), 7), std::string("Tahoma\0", 7));
     for (size_t i : {size_t(1), size_t(6), size_t(7), size_t(24), size_t(31), size_t(54), size_t(69), size_t(138), size_t(263)})
         EXPECT_EQ(bytes[i], 0) << "reserved byte " << i;
+}
+
+// A number its field cannot hold is refused with the field's name, never
+// cut to 16 bits, and the file on disk stays as it was.
+TEST(ButtonFileHeader, NumbersThatDoNotFitAreRefused) {
+    struct Case {
+        void (*set)(ButtonPageFields&);
+        const char* field;
+    };
+    const Case cases[] = {
+        {[](ButtonPageFields& f) { f.width = 70000; }, "button's width 70000"},
+        {[](ButtonPageFields& f) { f.height = -1; }, "button's height -1"},
+        {[](ButtonPageFields& f) { f.textY = 32768; }, "button's label y"},
+        {[](ButtonPageFields& f) { f.iconX = -32769; }, "button's icon x"},
+        {[](ButtonPageFields& f) { f.fontSize = 65536; }, "button's font size"},
+    };
+    test::ScratchFolder folder;
+    std::string path = folder.file("b.vbtn").string();
+    writeButtonFile(path, {buttonFileHeaderFromPage(sampleFields()), {test::patternImage(5, 5), test::patternImage(1, 1),
+                                                                       test::patternImage(1, 1)}});
+    const std::vector<uint8_t> before = test::readBytes(path);
+    for (const Case& c : cases) {
+        ButtonPageFields f = sampleFields();
+        c.set(f);
+        try {
+            writeButtonFile(path, {buttonFileHeaderFromPage(f), {test::patternImage(5, 5), test::patternImage(1, 1),
+                                                                 test::patternImage(1, 1)}});
+            ADD_FAILURE() << c.field << ": written";
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::readBytes(path), before) << c.field;
+    }
 }
 
 TEST(ButtonFileHeader, ImportGivesThePageFields) {

@@ -30,7 +30,7 @@ CalendarSettings sampleSettings() {
     s.x = -5;
     s.y = 300;
     s.width = 210;
-    s.height = 70000;  // truncated to 16 bits: 4464
+    s.height = 4464;
     s.firstDay = 0;
     s.captionFormat = "mmmm yyyy";
     s.captionAlign = theme::kAlignRight;
@@ -111,6 +111,39 @@ TEST(CalendarFileHeader, FlagsOfStylesRotationsAndCoordinates) {
 
 // The caption format is stored with one NUL behind it, cut to 32 characters
 // in all; reading cuts it at the NUL. Font names are cut to 32.
+// A number its field cannot hold is refused with the field's name, never
+// cut to its bits, and the file on disk stays as it was.
+TEST(CalendarFileHeader, NumbersThatDoNotFitAreRefused) {
+    struct Case {
+        void (*set)(CalendarSettings&);
+        int monthKey;
+        const char* field;
+    };
+    const Case cases[] = {
+        {[](CalendarSettings& s) { s.width = 70000; }, 0, "calendar's width 70000"},
+        {[](CalendarSettings& s) { s.height = -1; }, 0, "calendar's height -1"},
+        {[](CalendarSettings& s) { s.x = 40000; }, 0, "calendar's x"},
+        {[](CalendarSettings& s) { s.captionY = -32769; }, 0, "calendar's caption y"},
+        {[](CalendarSettings& s) { s.fonts[2].size = 65536; }, 0, "calendar's font size"},
+        {[](CalendarSettings&) {}, 300, "calendar's month 300"},
+    };
+    test::ScratchFolder folder;
+    const std::string path = folder.file("c.vcal").string();
+    writeCalendarFile(path, {calendarFileHeaderFromSettings(sampleSettings(), 0, 0), test::patternImage(3, 2)});
+    const std::vector<uint8_t> before = test::readBytes(path);
+    for (const Case& c : cases) {
+        CalendarSettings s = sampleSettings();
+        c.set(s);
+        try {
+            writeCalendarFile(path, {calendarFileHeaderFromSettings(s, c.monthKey, 0), test::patternImage(3, 2)});
+            ADD_FAILURE() << c.field << ": written";
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::readBytes(path), before) << c.field;
+    }
+}
+
 TEST(CalendarFileHeader, ShortStrings) {
     CalendarSettings s;
     s.captionFormat = "mmmm";

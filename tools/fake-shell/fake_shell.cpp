@@ -1,6 +1,6 @@
 #include "fake_shell.h"
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 
 #include <QDir>
 #include <QFileDevice>

@@ -1,7 +1,7 @@
 // kae-fake-shell: owns the shell's name on the session bus and records what
 // the editor sends it, or sends the editor one request. See README.md.
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "fake_shell.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/graphics/image.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 
@@ -45,7 +46,7 @@ std::optional<std::string> ParsedArgs::value(const std::string& option) const {
 }
 
 int integerArgument(const std::string& text) {
-    std::optional<int> value = theme::parseInteger(text);
+    std::optional<int> value = theme::parseFieldInteger(text);
     if (!value) throw UserError(theme::notAnIntegerMessage(text));
     return *value;
 }
@@ -69,7 +70,7 @@ uint32_t colourArgument(const std::string& option, const std::string& text) {
         unsigned long rgb = std::stoul(digits, nullptr, 16);
         return uint32_t(((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff));
     }
-    std::optional<int> value = theme::parseInteger(text);
+    std::optional<int> value = theme::parseFieldInteger(text);
     if (!value || *value < 0 || *value > 0xffffff)
         throw UserError(option + " takes a colour value from 0 to 16777215 (decimal 0x00BBGGRR, as the theme "
                                  "stores it) or #RRGGBB, not " + text);

@@ -21,6 +21,7 @@
 #include "core/theme/icon_reference.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 
@@ -91,7 +92,7 @@ int runIcon(const Args& args) {
     const std::optional<std::string> backgroundText = parsed.value("--background");
     const Rgba background = rgbaFromColorRef(backgroundText ? colourArgument("--background", *backgroundText) : 0);
     if (positional.size() != 3) throw UsageError("");
-    std::optional<int> size = theme::parseInteger(positional[1]);
+    std::optional<int> size = theme::parseFieldInteger(positional[1]);
     if (!size) throw UserError(theme::notAnIntegerMessage(positional[1]));
     if (*size < 1 || *size > 256) throw UserError("the icon size " + positional[1] + " is not between 1 and 256");
 

@@ -36,7 +36,7 @@ int runIni(const Args& given) {
     if (verb == "get" && (operands == 2 || operands == 3)) {
         printLine(ini::IniFile(file).readString(args[2], args[3], operands == 3 ? args[4] : std::string()));
     } else if (verb == "getint" && operands == 3) {
-        std::optional<int> fallback = ini::parseInteger(ini::trimBlanks(args[4]));
+        std::optional<int> fallback = ini::parseStoredInteger(ini::trimBlanks(args[4]));
         if (!fallback) throw UserError("'" + args[4] + "' is not a valid integer value");
         std::printf("%d\n", ini::IniFile(file).readInteger(args[2], args[3], *fallback));
     } else if (verb == "set" && operands == 3) {

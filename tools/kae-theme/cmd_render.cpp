@@ -20,6 +20,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 #include "render_clock.h"
 
 namespace kae::tool {

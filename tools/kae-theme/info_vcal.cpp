@@ -38,7 +38,7 @@ void calendarFileFields(const formats::CalendarFile& file, Fields& out) {
     for (int i = 0; i < 3; ++i) out.add(fonts[i] + "font", text(h.fontNames[size_t(i)]));
     out.add("captionx", h.captionX);
     out.add("captiony", h.captionY);
-    out.add("flags", h.flags);
+    out.add("flags", formats::calendarFileFlags(h));  // as the reader takes them: 0 in a version 0 file
     out.add("background", std::to_string(file.background.width) + "x" + std::to_string(file.background.height));
 }
 

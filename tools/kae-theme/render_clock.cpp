@@ -21,6 +21,7 @@
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::tool {
 

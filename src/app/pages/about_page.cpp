@@ -38,9 +38,7 @@ AboutPage::AboutPage(PageServices services, QWidget* parent) : PropertyPage("abo
 }
 
 void AboutPage::buildLayout() {
-    auto dirty = [this] {
-        if (!loading_) markDirty();
-    };
+    auto dirty = [this] { markDirty(); };
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
@@ -65,7 +63,7 @@ void AboutPage::buildLayout() {
     description_->setObjectName("Memo3");
     description_->setTabChangesFocus(true);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-        if (loading_) return;
+        if (filling()) return;
         leaveReadme_ = false;
         markDirty();
     });
@@ -105,7 +103,7 @@ TextCodec AboutPage::readmeCodec() const {
 }
 
 void AboutPage::load(const PageLoad&) {
-    loading_ = true;
+    FillGuard guard(*this);
     state().currentSection = kSection;
     state().ownerFile = kOwnerFile;
     readmeForm_ = {};
@@ -123,9 +121,8 @@ void AboutPage::load(const PageLoad&) {
     }
     showScreenshot();
     ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
-    loadKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+    loadKeys(keyTable(), file, kSection, TextCodec(file, state()));
     state().currentElement = "abouttheme";
-    loading_ = false;
     if (!problem.empty()) dialogs().showError(this, QString::fromStdString(problem));
 }
 
@@ -136,7 +133,7 @@ void AboutPage::apply() {
         theme::writeTextFile(theme::themeFilePath(state().themePath, kReadme), {lines, readmeForm_});
     }
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, kSection, TextCodec(file, state()));
     });
 }
 

@@ -45,7 +45,6 @@ private:
     // until the description is edited.
     theme::TextFileForm readmeForm_;
     bool leaveReadme_ = false;
-    bool loading_ = false;  // filling the description is no edit of it
     int screenshotTimeoutMs_ = kScreenshotTimeoutMs;
 
     QPlainTextEdit* description_ = nullptr;  // Memo3

@@ -71,11 +71,9 @@ AnalogClockPage::AnalogClockPage(PageServices services, QWidget* parent)
     // Made once with the page, shown on demand.
     pictureWindow_ = std::make_unique<PicturePreviewWindow>(state(), dialogs(), nullptr);
     buildLayout();
-    loading_ = true;
     formats::AnalogClockSettings defaults;
     defaults.background = theme::drawnDefaultFace();
     setClock(defaults);
-    loading_ = false;
 }
 
 AnalogClockPage::~AnalogClockPage() = default;
@@ -166,7 +164,7 @@ QWidget* AnalogClockPage::buildHandPanel() {
     showHand_ = new QCheckBox("Show arrow", panel);
     showHand_->setObjectName("Cb_show_ea");
     connect(showHand_, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_) return;
+        if (filling()) return;
         clock_.hands[size_t(shownHand_)].show = on;
         edited();
     });
@@ -218,7 +216,7 @@ QWidget* AnalogClockPage::buildHandPanel() {
     pictureRow->addWidget(handPictureLabel_, 1);
     handTabs_->addTab(picture, "Picture");
     connect(handTabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (loading_) return;
+        if (filling()) return;
         formats::HandSettings& hand = clock_.hands[size_t(shownHand_)];
         hand.usesPicture = tab == 1 && formats::hasHandPicture(hand.picture);
         edited();
@@ -240,7 +238,7 @@ QWidget* AnalogClockPage::buildHandPanel() {
     }
     rangeRow->addStretch(1);
     connect(hours_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (!on || loading_) return;
+        if (!on || filling()) return;
         clock_.use24Hour = id == 1;
         edited();
     });
@@ -339,7 +337,7 @@ QWidget* AnalogClockPage::buildDigitalPanel() {
     pictureRow->addWidget(digitsLabel_, 1);
     digitalTabs_->addTab(picture, "Picture");
     connect(digitalTabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (loading_) return;
+        if (filling()) return;
         clock_.digitalUsesPicture = tab == 1;
         edited();
     });
@@ -364,8 +362,7 @@ void AnalogClockPage::showPart(int part) {
 }
 
 void AnalogClockPage::showHand(int hand) {
-    const bool wasLoading = loading_;
-    loading_ = true;  // showing a hand is no edit
+    FillGuard guard(*this);  // showing a hand is no edit
     shownHand_ = hand;
     const formats::HandSettings& h = clock_.hands[size_t(hand)];
     showHand_->setChecked(h.show);
@@ -374,7 +371,6 @@ void AnalogClockPage::showHand(int hand) {
     handColour_->setColour(h.colour);
     handTabs_->setCurrentIndex(h.usesPicture && formats::hasHandPicture(h.picture) ? 1 : 0);
     hourRange_->setVisible(hand == formats::kHourHand);
-    loading_ = wasLoading;
 }
 
 void AnalogClockPage::storeShownHand(bool reportErrors) {
@@ -382,8 +378,8 @@ void AnalogClockPage::storeShownHand(bool reportErrors) {
     int* targets[5] = {&hand.width, &hand.length, &hand.tail, &hand.centreX, &hand.centreY};
     for (int i = 0; i < 5; ++i) {
         const std::string text = handFields_[size_t(i)]->text().toStdString();
-        if (std::optional<int> v = theme::parseInteger(text)) *targets[i] = *v;
-        else if (reportErrors) theme::integerFromText(text);  // throws the integer message
+        if (std::optional<int> v = theme::parseFieldInteger(text)) *targets[i] = *v;
+        else if (reportErrors) theme::integerFromField(text);  // throws the integer message
     }
 }
 
@@ -396,13 +392,12 @@ bool AnalogClockPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AnalogClockPage::edited() {
-    if (loading_) return;
+    if (filling()) return;
     markDirty();
 }
 
 void AnalogClockPage::setClock(const formats::AnalogClockSettings& clock) {
-    const bool wasLoading = loading_;
-    loading_ = true;
+    FillGuard guard(*this);
     // The file's bytes are the theme's; the controls hold Unicode.
     TextCodec codec(interfaceCodePage(state()));
     clock_ = clock;
@@ -432,14 +427,13 @@ void AnalogClockPage::setClock(const formats::AnalogClockSettings& clock) {
     position_->field(2)->setText(QString::number(clock_.background.width));
     position_->field(3)->setText(QString::number(clock_.background.height));
     showPart(HourHand);
-    loading_ = wasLoading;
 }
 
 formats::AnalogClockSettings AnalogClockPage::settings() {
     storeShownHand(true);
     formats::AnalogClockSettings s = clock_;
     TextCodec codec(interfaceCodePage(state()));
-    auto integer = [](const QLineEdit* e) { return theme::integerFromText(e->text().toStdString()); };
+    auto integer = [](const QLineEdit* e) { return theme::integerFromField(e->text().toStdString()); };
     s.format = codec.encode(format_->currentText());
     s.showDigital = showDigital_->isChecked();
     s.digitalX = integer(digitalX_);
@@ -468,13 +462,10 @@ void AnalogClockPage::refreshPictureLabels(const QString& none) {
 }
 
 std::vector<KeyBinding> AnalogClockPage::keyTable() {
-    auto storedInteger = [](const std::optional<std::string>& v, int fallback) {
-        return v ? theme::parseInteger(*v).value_or(fallback) : fallback;
-    };
     return {
         {"type", nullptr, Read::none(), Write::constant("27")},
-        {"x", "E_left", Read::text("200"), Write::integerFromText()},
-        {"y", "E_top", Read::text("100"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(200), Write::integerFromField()},
+        {"y", "E_top", Read::integer(100), Write::integerFromField()},
         {"format", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              return TextCodec(interfaceCodePage(state())).encode(format_->currentText());
          })},
@@ -484,11 +475,11 @@ std::vector<KeyBinding> AnalogClockPage::keyTable() {
              // A zone no item stands for shows none and is written back as stored.
              const int zone = storedInteger(v, 0);
              const bool listed = zone >= 0 && zone < theme::kTimeZoneCount;
-             storedZone_ = zone;
              timezone_->setCurrentIndex(listed ? zone : -1);
          }),
-         Write::custom([this] {
-             return number(timezone_->currentIndex() >= 0 ? timezone_->currentIndex() : storedZone_);
+         Write::custom([this]() -> std::optional<std::string> {
+             if (timezone_->currentIndex() < 0) return std::nullopt;
+             return number(timezone_->currentIndex());
          })},
         {"align", nullptr,
          Read::custom([=, this](const std::optional<std::string>& v) {
@@ -519,11 +510,7 @@ void AnalogClockPage::load(const PageLoad& node) {
     state().currentSection = node.nodeText;
     state().ownerFile = kOwnerFile;
     state().currentElement = node.nodeText;
-    loading_ = true;
-    struct EndLoad {
-        AnalogClockPage& page;
-        ~EndLoad() { page.loading_ = false; }
-    } endLoad{*this};
+    FillGuard guard(*this);
 
     previewColour_ = settingsPreviewColour();
     position_->setSizeEditable(false);
@@ -555,12 +542,11 @@ void AnalogClockPage::load(const PageLoad& node) {
     if (!read) readOlderKeys(file, node.nodeText);
 
     TextCodec codec(file, state());
-    loadKeys(*this, keyTable(), file, node.nodeText, codec);
+    loadKeys(keyTable(), file, node.nodeText, codec);
     // A stored full width or height is kept but never offered here.
     if (auto* indents = position_->findChild<QWidget*>("b_indents")) indents->hide();
 
     showPart(HourHand);
-    loading_ = false;
     if (PreviewTick* tick = services().previewTick) {
         localOffsetMinutes_ = tick->localStandardOffsetMinutes();
         tick->start([this] { drawPreview(); });
@@ -575,7 +561,7 @@ void AnalogClockPage::apply() {
     if (!clockFileUnread_) formats::writeClockFile(clockFilePath(), s, previewColour());
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 

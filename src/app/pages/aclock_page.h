@@ -94,12 +94,10 @@ private:
     formats::AnalogClockSettings previewSettings() const;
     QString labelText(const char* key, const char* fallback) const;
 
-    bool loading_ = false;
     // Set when the clock file on disk could not be read (damaged, or of a
     // later version): the apply then leaves it as it is.
     bool clockFileUnread_ = false;
     uint32_t previewColour_ = 0;
-    int storedZone_ = 0;  // the "timezone" key as read
     int part_ = HourHand;
     int shownHand_ = formats::kHourHand;
     formats::AnalogClockSettings clock_;

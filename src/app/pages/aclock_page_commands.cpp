@@ -28,6 +28,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/zone_time.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -94,10 +95,7 @@ void AnalogClockPage::importClock() {
         return;
     }
     // The placement and the general keys stay; the face and hands are the file's.
-    const bool wasLoading = loading_;
-    loading_ = true;
-    setClock(file.settings);
-    loading_ = wasLoading;
+    setClock(file.settings);  // fills the page: no edit until marked below
     clockFileUnread_ = false;  // what the page holds now may replace the file
     markDirty();
     drawPreview();
@@ -142,7 +140,7 @@ void AnalogClockPage::chooseFont() {
 
 formats::AnalogClockSettings AnalogClockPage::previewSettings() const {
     formats::AnalogClockSettings s = clock_;
-    auto integer = [](const QLineEdit* e, int held) { return theme::parseInteger(e->text().toStdString()).value_or(held); };
+    auto integer = [](const QLineEdit* e, int held) { return theme::parseFieldInteger(e->text().toStdString()).value_or(held); };
     formats::HandSettings& hand = s.hands[size_t(shownHand_)];
     int* targets[5] = {&hand.width, &hand.length, &hand.tail, &hand.centreX, &hand.centreY};
     for (int i = 0; i < 5; ++i) *targets[i] = integer(handFields_[size_t(i)], *targets[i]);

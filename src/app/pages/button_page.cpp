@@ -67,9 +67,7 @@ void ButtonPage::buildLayout() {
 
     // The panel holds back while this page loads, also when the
     // default-button editor loads it outside the window's own guard.
-    PageServices panelServices = services();
-    panelServices.pageFilling = [this] { return filling(); };
-    position_ = new PositionPanel(std::move(panelServices), this);
+    position_ = new PositionPanel(services(), this);
     outer->addWidget(position_);
 
     // The picture file and its commands.
@@ -315,10 +313,10 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
         {"type", nullptr, Read::none(), Write::constant("1")},
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"opacity", "TrackBar3", Read::integer(100), Write::integer()},  // the slider keeps it within 0..100
-        {"x", "E_left", Read::text("10"), Write::integerFromText()},
-        {"y", "E_top", Read::text("10"), Write::integerFromText()},
-        {"width", "E_width", Read::text("40"), Write::integerFromText()},
-        {"height", "E_height", Read::text("40"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(10), Write::integerFromField()},
+        {"y", "E_top", Read::integer(10), Write::integerFromField()},
+        {"width", "E_width", Read::integer(40), Write::integerFromField()},
+        {"height", "E_height", Read::integer(40), Write::integerFromField()},
         {"command", "e_comm", Read::command(), Write::command()},
         {"path", "E_path", Read::text(), Write::text()},
         {"command2", "e_comm2", Read::command(), Write::command()},
@@ -331,10 +329,10 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
         {"iconsize2", nullptr, Read::none(), Write::custom([=, this] { return number(iconSizes_[1]); })},
         {"iconsize3", nullptr, Read::none(), Write::custom([=, this] { return number(iconSizes_[2]); })},
         {"showicon", "CheckBox2", Read::boolean(true), Write::boolean()},
-        {"x label", "e_label_x", Read::text("0"), Write::integerFromText()},
-        {"y label", "e_label_y", Read::text("0"), Write::integerFromText()},
-        {"x icon", "e_icon_x", Read::text("0"), Write::integerFromText()},
-        {"y icon", "e_icon_y", Read::text("0"), Write::integerFromText()},
+        {"x label", "e_label_x", Read::integer(0), Write::integerFromField()},
+        {"y label", "e_label_y", Read::integer(0), Write::integerFromField()},
+        {"x icon", "e_icon_x", Read::integer(0), Write::integerFromField()},
+        {"y icon", "e_icon_y", Read::integer(0), Write::integerFromField()},
         {"fontname", nullptr, Read::none(), Write::custom([this] { return themeText(font_.name); })},
         {"fontsize", nullptr, Read::none(), Write::custom([=, this] { return number(font_.size); })},
         {"shadow", "p_fcolor", Read::colour(kKeyColorRef), Write::colour()},
@@ -347,14 +345,7 @@ std::vector<KeyBinding> ButtonPage::keyTable() {
          })},
         {"textflags", nullptr, Read::none(), Write::custom([=, this] { return number(textRotation()); })},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(true)); })},
-        {"picture", "e_picture", Read::none(), Write::custom([this]() -> std::optional<std::string> {
-             // The state pictures go first; an empty name gets the generated one.
-             graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
-                                                  state().currentSection};
-             std::string name = graphics::writeButtonPictures(target, states_, headerFields());
-             setPictureName(QString::fromStdString(name));
-             return name;
-         })},
+        {"picture", "e_picture", Read::none(), Write::action([this] { return writePictures(); })},
     };
 }
 
@@ -363,20 +354,36 @@ int ButtonPage::textRotation() const {
     return rotatePlus_->isChecked() ? 1 : 0;
 }
 
+std::string ButtonPage::writePictures() {
+    const formats::ButtonPageFields fields = headerFields();
+    if (!picturesChanged_ && !picture_->text().isEmpty() && picture_->text() == writtenPictureName_ &&
+        writtenFields_ == fields)
+        return themeText(picture_->text());  // the file holds what the page shows: it stays as it is
+    // The state pictures go first; an empty name gets the generated one.
+    graphics::ButtonPictureTarget target{state().themePath, themeText(picture_->text()), state().ownerFile,
+                                         state().currentSection};
+    std::string name = graphics::writeButtonPictures(target, states_, fields);
+    setPictureName(QString::fromStdString(name));
+    picturesChanged_ = false;
+    writtenPictureName_ = picture_->text();
+    writtenFields_ = fields;
+    return name;
+}
+
 formats::ButtonPageFields ButtonPage::headerFields() const {
     formats::ButtonPageFields f;
-    f.width = theme::integerFromText(position_->field(2)->text().toStdString());
-    f.height = theme::integerFromText(position_->field(3)->text().toStdString());
+    f.width = theme::integerFromField(position_->field(2)->text().toStdString());
+    f.height = theme::integerFromField(position_->field(3)->text().toStdString());
     f.fontColors = colours_;
     f.shadowColor = shadow_->colour();
     f.iconSizes = iconSizes_;
     f.showIcon = showIcons_->isChecked();
     f.hasText = !labelText_->text().isEmpty();
     f.textRotation = textRotation();
-    f.textX = theme::integerFromText(offsets_[0]->text().toStdString());
-    f.textY = theme::integerFromText(offsets_[1]->text().toStdString());
-    f.iconX = theme::integerFromText(offsets_[2]->text().toStdString());
-    f.iconY = theme::integerFromText(offsets_[3]->text().toStdString());
+    f.textX = theme::integerFromField(offsets_[0]->text().toStdString());
+    f.textY = theme::integerFromField(offsets_[1]->text().toStdString());
+    f.iconX = theme::integerFromField(offsets_[2]->text().toStdString());
+    f.iconY = theme::integerFromField(offsets_[3]->text().toStdString());
     f.fontSize = font_.size;
     f.bold = font_.bold;
     f.italic = font_.italic;

@@ -47,7 +47,7 @@ public:
     // runs `back`. Loaded this way the page is not cleaned: its fields count
     // as edited, so leaving it writes them, never "type".
     void openDefaultButtonEditor(const QString& origin, std::function<void()> back, const std::string& ownerFile,
-                                 const std::string& section);
+                                 const std::string& section) override;
     bool isDefaultButtonEditor() const { return !defaultButtonOrigin_.isEmpty(); }
     QString defaultButtonOrigin() const { return defaultButtonOrigin_; }
     // True while the editor is open on exactly this section: the Form and
@@ -56,6 +56,10 @@ public:
     // Closed when another tree node is chosen.
     void closeDefaultButtonEditor();
     void clearSubEditorMarks() override { closeDefaultButtonEditor(); }
+    void writeDefaultButtonKeysInto(ini::IniFile& file, const std::string& ownerFile,
+                                    const std::string& section) override {
+        if (editsDefaultButtonOf(ownerFile, section)) writeButtonKeys(file, section);
+    }
     // Writes the button keys into a section of an open write session, in
     // the page's write order ("type" left out while the editor is open).
     void writeButtonKeys(ini::IniFile& file, const std::string& section);
@@ -99,15 +103,18 @@ private:
     // The picture name set by the page itself (load, import, delete, apply):
     // not an edit that empties the pictures when the field is left.
     void setPictureName(const QString& name);
-    // True while the page is loaded (by the window or as the default-button
-    // editor) or applied: change handlers then mark dirty at most.
-    bool filling() const;
     void setCoordinatesOpen(bool open, bool remember);
     bool hasPicture() const;
     theme::PreviewScene scene() const;
     uint32_t previewColour();
     formats::ButtonPageFields headerFields() const;
     void takeButtonFile(const std::string& path);
+    // The fields a button file's header holds, shown on the page.
+    void showButtonFileHeader(const formats::ButtonFileHeader& header);
+    // The picture row: writes the button's picture file unless neither its
+    // pictures, its name nor a header field changed since the load or the
+    // last write, and gives the name to store.
+    std::string writePictures();
     void setStatePicture(int state, const Image& picture);
     QString text(const char* languageKey, const char* fallback);
     std::string themeText(const QString& text);
@@ -121,7 +128,11 @@ private:
     std::function<void()> defaultButtonBack_;
     QToolButton* backButton_ = nullptr;  // b_listback
     bool pictureEdited_ = false;  // e_picture changed by the user since it was last left
-    bool loading_ = false;
+    // What the picture file held as the page showed it after the load or the
+    // last write: an apply that changed none of it leaves the file as it is.
+    bool picturesChanged_ = false;
+    QString writtenPictureName_;
+    std::optional<formats::ButtonPageFields> writtenFields_;
 
     PositionPanel* position_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -151,14 +162,5 @@ private:
     QAction* rotateMinus_ = nullptr;
     std::vector<QWidget*> normalOnly_;  // disabled on Highlight and Click
 };
-
-class MainWindow;
-
-// "Edit..." of the Form and List pages (`originPage`, whose section is on
-// the page): applies the page if it is dirty, then shows the Button page as
-// the default-button editor of that section. Its back button applies the
-// Button page if it is dirty and shows the origin page again, loaded by
-// `reloadOrigin`. False, with the message shown, when an apply failed.
-bool editDefaultButton(MainWindow& window, const QString& originPage, std::function<void()> reloadOrigin);
 
 }  // namespace kae::app

@@ -52,6 +52,7 @@ std::vector<uint8_t> readAll(const QString& path) { return formats::readFile(pat
 }  // namespace
 
 void ButtonPage::setStatePicture(int s, const Image& picture) {
+    picturesChanged_ = true;
     states_[size_t(s)] = picture.isNull() ? graphics::emptyPicture(previewColour()) : picture;
 }
 
@@ -102,8 +103,12 @@ void ButtonPage::importPicture() {
 
 void ButtonPage::takeButtonFile(const std::string& path) {
     formats::ButtonFile file = formats::readButtonFile(path);
-    formats::ButtonFileImport in = formats::importButtonFileHeader(file.header);
     for (int i = 0; i < 3; ++i) setStatePicture(i, file.states[size_t(i)]);
+    showButtonFileHeader(file.header);
+}
+
+void ButtonPage::showButtonFileHeader(const formats::ButtonFileHeader& header) {
+    formats::ButtonFileImport in = formats::importButtonFileHeader(header);
     position_->field(2)->setText(QString::number(in.width));
     position_->field(3)->setText(QString::number(in.height));
     iconSizes_ = in.iconSizes;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,7 +28,7 @@
 namespace kae::app {
 
 void ButtonPage::loadSection(const std::string& ownerFile, const std::string& section) {
-    QScopedValueRollback<bool> loading(loading_, true);
+    FillGuard guard(*this);
     uint32_t background = previewColour();
     preview_->setBackground(qColorFromRef(background));
     for (Image& s : states_) s = graphics::emptyPicture(background);
@@ -53,8 +52,9 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     // file leaves them empty.
     std::string pictureName = file.readString(section, "picture", "");
     setPictureName(codec.decode(pictureName));
+    std::optional<formats::ButtonFileHeader> header;
     try {
-        states_ = graphics::loadButtonPictures(state().themePath, pictureName, background);
+        states_ = graphics::loadButtonPictures(state().themePath, pictureName, background, &header);
     } catch (const UserError&) {
         for (Image& s : states_) s = graphics::emptyPicture(background);
     }
@@ -66,7 +66,7 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     position_->setAlignFlags(file.readInteger(section, "align", 0));
     position_->show();
     std::vector<KeyBinding> rows = keyTable();
-    loadKeys(*this, rows, file, section, codec);
+    loadKeys(rows, file, section, codec);
     std::optional<std::string> small = file.value(section, "smallicon");
     iconSizes_[0] = theme::normalIconSizeFromText(small ? &*small : nullptr);
     for (int i = 1; i < 3; ++i) {
@@ -87,6 +87,12 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     rotatePlus_->setChecked(flags == 1);
     rotateMinus_->setChecked(flags == 2);
 
+    // A button file's header holds the size, icon sizes, offsets, colours,
+    // turn and font the shell draws the button with: where it differs from
+    // the keys, the page shows the file's (the keys stay as stored until
+    // their field is changed).
+    if (header) showButtonFileHeader(*header);
+
     // Without a picture the offsets count from the label (and the icon
     // from the centre when there is no text either).
     if (!hasPicture()) {
@@ -102,6 +108,15 @@ void ButtonPage::loadSection(const std::string& ownerFile, const std::string& se
     refreshPicture();
     refreshIcon();
     placeLabelAndIcon();
+
+    // The picture file as loaded: an apply that changes none of it leaves it alone.
+    picturesChanged_ = false;
+    writtenPictureName_ = picture_->text();
+    try {
+        writtenFields_ = headerFields();
+    } catch (const UserError&) {
+        writtenFields_.reset();  // a field that is no integer: the next apply says so
+    }
 }
 
 void ButtonPage::apply() {
@@ -112,12 +127,8 @@ void ButtonPage::apply() {
 void ButtonPage::writeButtonKeys(ini::IniFile& file, const std::string& section) {
     std::vector<KeyBinding> rows = keyTable();
     bool skipType = isDefaultButtonEditor();
-    writeKeys(*this, rows, file, section, TextCodec(file, state()),
+    writeKeys(rows, file, section, TextCodec(file, state()),
               [skipType](const KeyBinding& row) { return skipType && std::string_view(row.key) == "type"; });
-}
-
-bool ButtonPage::filling() const {
-    return loading_ || (services().pageFilling && services().pageFilling());
 }
 
 void ButtonPage::setPictureName(const QString& name) {
@@ -210,10 +221,10 @@ void ButtonPage::refreshIcon() {
 void ButtonPage::placeLabelAndIcon() {
     theme::Offsets o;
     QLineEdit* const* f = offsets_;
-    o.labelX = theme::parseInteger(f[0]->text().toStdString()).value_or(0);
-    o.labelY = theme::parseInteger(f[1]->text().toStdString()).value_or(0);
-    o.iconX = theme::parseInteger(f[2]->text().toStdString()).value_or(0);
-    o.iconY = theme::parseInteger(f[3]->text().toStdString()).value_or(0);
+    o.labelX = theme::parseFieldInteger(f[0]->text().toStdString()).value_or(0);
+    o.labelY = theme::parseFieldInteger(f[1]->text().toStdString()).value_or(0);
+    o.iconX = theme::parseFieldInteger(f[2]->text().toStdString()).value_or(0);
+    o.iconY = theme::parseFieldInteger(f[3]->text().toStdString()).value_or(0);
     theme::Placement p = theme::placeLabelAndIcon(scene(), o);
     preview_->moveLabel({p.label.x, p.label.y});
     QRect box = preview_->iconRect();
@@ -243,10 +254,10 @@ void ButtonPage::runSizeRule() {
 }
 
 void ButtonPage::offsetsFromDrop(theme::Dragged what) {
-    theme::Offsets before{theme::parseInteger(offsets_[0]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[1]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[2]->text().toStdString()).value_or(0),
-                          theme::parseInteger(offsets_[3]->text().toStdString()).value_or(0)};
+    theme::Offsets before{theme::parseFieldInteger(offsets_[0]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[1]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[2]->text().toStdString()).value_or(0),
+                          theme::parseFieldInteger(offsets_[3]->text().toStdString()).value_or(0)};
     QPoint label = preview_->labelRect().topLeft(), icon = preview_->iconRect().topLeft();
     theme::Offsets after = theme::offsetsAfterDrop(scene(), what, {label.x(), label.y()}, {icon.x(), icon.y()}, before);
     offsets_[0]->setText(QString::number(after.labelX));

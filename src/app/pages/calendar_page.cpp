@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "app/dialogs.h"
 #include "app/interface_texts_applier.h"
@@ -88,7 +89,7 @@ void showChoice(QComboBox* box, const theme::CalendarChoice& choice) {
     }
 }
 
-int integerOf(const QLineEdit* field) { return theme::integerFromText(field->text().toStdString()); }
+int integerOf(const QLineEdit* field) { return theme::integerFromField(field->text().toStdString()); }
 
 theme::CalendarDate systemToday() {
     QDate d = QDate::currentDate();
@@ -118,14 +119,13 @@ CalendarPage::CalendarPage(PageServices services, QWidget* parent)
     background_ = graphics::emptyPicture(0);
     buildLayout();
     // The controls start with the settings of a calendar without a file.
-    loading_ = true;
+    FillGuard guard(*this);
     formats::CalendarFileImport defaults;
     defaults.hasExtras = true;
     setSettings(defaults);
     for (QCheckBox* check : showChecks_) check->setChecked(true);
     showChoice(month_, {0, {}});
     showChoice(year_, {0, {}});
-    loading_ = false;
 }
 
 void CalendarPage::buildLayout() {
@@ -285,7 +285,7 @@ QWidget* CalendarPage::buildSettingsPanel() {
                 b->setFocusPolicy(Qt::NoFocus);  // the arrow keys in the field step too
                 b->setStyleSheet("font-size: 6pt; padding: 0px");
                 connect(b, &QToolButton::clicked, this, [field, by] {
-                    int v = theme::parseInteger(field->text().toStdString()).value_or(0) + by;
+                    int v = theme::parseFieldInteger(field->text().toStdString()).value_or(0) + by;
                     field->setText(QString::number(std::clamp(v, -2000, 2000)));
                 });
                 steps->addWidget(b);
@@ -438,9 +438,6 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         position_->field(shown)->setText(QString::number(side));
         return number(side);
     };
-    auto storedInteger = [](const std::optional<std::string>& v) {
-        return v ? ini::parseInteger(*v).value_or(0) : 0;
-    };
     std::vector<KeyBinding> rows = {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("30")},
@@ -451,23 +448,23 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
         rows.push_back({kShowFlags[i].key, kShowFlags[i].control, Read::boolean(kShowFlags[i].fallback),
                         Write::boolean()});
     std::vector<KeyBinding> rest = {
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
         {"width", "E_width", Read::text("175"),
          Write::custom([=, this] { return raised(2, background_.width, 2); })},
         {"height", "E_height", Read::text("140"),
          Write::custom([=, this] { return raised(3, background_.height, 3); })},
         {"align", nullptr,
-         Read::custom([=, this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v)); }),
+         Read::custom([=, this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v, 0)); }),
          Write::custom([=, this] { return number(position_->alignFlags(true)); })},
         {"month", "cb_calm",
          Read::custom([=, this](const std::optional<std::string>& v) {
-             showChoice(month_, theme::monthChoiceFromKey(storedInteger(v)));
+             showChoice(month_, theme::monthChoiceFromKey(storedInteger(v, 0)));
          }),
          Write::custom([=, this] { return number(monthKey()); })},
         {"year", "cb_caly",
          Read::custom([=, this](const std::optional<std::string>& v) {
-             showChoice(year_, theme::yearChoiceFromKey(storedInteger(v)));
+             showChoice(year_, theme::yearChoiceFromKey(storedInteger(v, 0)));
          }),
          Write::custom([=, this] { return number(yearKey()); })},
     };
@@ -476,7 +473,7 @@ std::vector<KeyBinding> CalendarPage::keyTable() {
 }
 
 void CalendarPage::edited() {
-    if (loading_) return;
+    if (filling()) return;  // the load renders once at its end
     markDirty();
     render();
 }
@@ -572,12 +569,7 @@ void CalendarPage::load(const PageLoad& node) {
     state().currentSection = node.nodeText;
     state().ownerFile = node.ownerFile;
     state().currentElement = node.nodeText;
-    loading_ = true;
-    struct EndLoad {
-        CalendarPage& page;
-        ~EndLoad() { page.loading_ = false; }
-    } endLoad{*this};
-
+    FillGuard guard(*this);
     position_->setSizeEditable(false);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
@@ -588,7 +580,7 @@ void CalendarPage::load(const PageLoad& node) {
 
     ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
     TextCodec codec(file, state());
-    loadKeys(*this, keyTable(), file, node.nodeText, codec);
+    loadKeys(keyTable(), file, node.nodeText, codec);
     // A stored full width or height is kept but never offered here.
     if (auto* indents = position_->findChild<QWidget*>("b_indents")) indents->hide();
 
@@ -617,28 +609,40 @@ void CalendarPage::load(const PageLoad& node) {
         // stay as stored: applying the page unchanged then changes no key.
         formats::CalendarFileImport defaults;
         defaults.hasExtras = true;
-        defaults.settings.width = theme::parseInteger(position_->field(2)->text().toStdString()).value_or(175);
-        defaults.settings.height = theme::parseInteger(position_->field(3)->text().toStdString()).value_or(140);
+        defaults.settings.width = file.readInteger(node.nodeText, "width", 175);
+        defaults.settings.height = file.readInteger(node.nodeText, "height", 140);
         setSettings(defaults);
         captionFormat_->setCurrentIndex(0);
         background_ = graphics::emptyPicture(previewColour());
     }
-    loading_ = false;
     render();
 }
 
 void CalendarPage::apply() {
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
         // A file that could not be read stays as it is: what the page holds
-        // in its place is not what the file held.
-        if (!calendarFileUnread_) writeCalendarFile(calendarFilePath());
+        // in its place is not what the file held. The file is made first, so
+        // a number it cannot hold stops the apply before any key is written;
+        // a field that is no integer stops the keys at that field.
+        std::optional<formats::CalendarFile> calendar;
+        std::exception_ptr noInteger;
+        if (!calendarFileUnread_) {
+            try {
+                calendar = calendarFile();
+            } catch (const FieldRangeError&) {
+                throw;
+            } catch (const UserError&) {
+                noInteger = std::current_exception();
+            }
+        }
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
+        if (noInteger) std::rethrow_exception(noInteger);
+        if (calendar) formats::writeCalendarFile(calendarFilePath(), *calendar);
     });
 }
 
 void CalendarPage::render() {
-    if (loading_) return;
     graphics::CalendarLayoutInput in;
     try {
         in.settings = settings();

@@ -12,6 +12,7 @@
 
 #include "app/page_binding.h"
 #include "app/property_page.h"
+#include "core/formats/vcal.h"
 #include "core/graphics/calendar_layout.h"
 #include "core/graphics/image.h"
 #include "core/theme/calendar.h"
@@ -90,13 +91,15 @@ private:
     // for a file too new), leaving the page as it was.
     void readCalendarFile(const std::string& path);
     void writeCalendarFile(const std::string& path);
+    // What the calendar file holds for the page; throws UserError for a
+    // number a field of the file cannot hold.
+    formats::CalendarFile calendarFile();
     std::string calendarFilePath();
     void rotationToggled(QToolButton* toggled, bool down);
     void refreshFontSummaries();
     QString labelText(const char* key, const char* fallback);
     uint32_t previewColour() const;
 
-    bool loading_ = false;
     // Set when the .vcal file on disk could not be read: the apply then
     // leaves it as it is instead of replacing it with what the page holds.
     bool calendarFileUnread_ = false;

@@ -35,14 +35,15 @@ void CalendarPage::readCalendarFile(const std::string& path) {
     background_ = formats::hasUsableBackground(file) ? std::move(file.background) : graphics::emptyPicture(previewColour());
 }
 
-void CalendarPage::writeCalendarFile(const std::string& path) {
+void CalendarPage::writeCalendarFile(const std::string& path) { formats::writeCalendarFile(path, calendarFile()); }
+
+formats::CalendarFile CalendarPage::calendarFile() {
     theme::CalendarSettings s = settings();
     // Names and format are stored as bytes in the interface's code page.
     TextCodec codec(interfaceCodePage(state()));
     s.captionFormat = codec.encode(captionFormat_->currentText());
     for (theme::CalendarFont& f : s.fonts) f.name = codec.encode(QString::fromStdString(f.name));
-    formats::CalendarFile file{formats::calendarFileHeaderFromSettings(s, monthKey(), yearKey()), background_};
-    formats::writeCalendarFile(path, file);
+    return {formats::calendarFileHeaderFromSettings(s, monthKey(), yearKey()), background_};
 }
 
 void CalendarPage::openPicture() {

@@ -40,6 +40,7 @@
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/zone_time.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -128,7 +129,6 @@ void ClockPage::buildLayout() {
     zone_->setObjectName("cb_globaltimezone");
     for (int i = 0; i < theme::kTimeZoneCount; ++i) zone_->addItem(QString::fromStdString(theme::timeZoneCaption(i)));
     connect(zone_, &QComboBox::currentIndexChanged, this, [this] {
-        unknownTimeZone_.reset();
         markDirty();
         showTime();
     });
@@ -292,7 +292,7 @@ bool ClockPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ClockPage::stepField(QLineEdit* field, int by, int high) {
-    int v = theme::parseInteger(field->text().toStdString()).value_or(0) + by;
+    int v = theme::parseFieldInteger(field->text().toStdString()).value_or(0) + by;
     field->setText(QString::number(std::clamp(v, 0, high)));
 }
 
@@ -304,11 +304,11 @@ std::vector<KeyBinding> ClockPage::keyTable() {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             int flags = theme::alignFlagsFromDecimal(v ? theme::parseInteger(*v).value_or(0) : 0);
+             int flags = theme::alignFlagsFromDecimal(storedInteger(v, 0));
              position_->setAlignFlags(flags & 15);
          }),
          Write::custom([this] { return number(theme::decimalAlignForm(anchorsOnly(position_->toggles()))); })},
-        {kPictureRow, nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+        {kPictureRow, nullptr, Read::none(), Write::action([this]() -> std::optional<std::string> {
              if (leaveBackgroundFile_) return std::nullopt;
              // A clock without a picture leaves an empty file.
              std::vector<uint8_t> bytes;
@@ -325,24 +325,21 @@ std::vector<KeyBinding> ClockPage::keyTable() {
         {"fontsize", nullptr, Read::none(), Write::custom([this] { return number(font_.size); })},
         {"fontcolor", "bc_syspad", Read::colour(0), Write::colour()},
         {"fontstyle", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
-             // A word no style stands for, or underline and strike-out, which
-             // no word stands for, leave the stored word.
-             if (unknownFontStyle_ || font_.underline || font_.strikeOut) return std::nullopt;
+             // Underline and strike-out, which no word stands for, leave the stored word.
+             if (font_.underline || font_.strikeOut) return std::nullopt;
              return std::string(theme::themeFontStyleWord({font_.bold, font_.italic}));
          })},
         {"timezone", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             int index = v ? theme::parseInteger(*v).value_or(0) : 0;
+             // A zone no item stands for shows none (the local time) and stays as stored.
+             const int index = storedInteger(v, 0);
              QSignalBlocker block(zone_);
-             if (index >= 0 && index < theme::kTimeZoneCount) {
-                 zone_->setCurrentIndex(index);
-                 unknownTimeZone_.reset();
-             } else {
-                 zone_->setCurrentIndex(0);
-                 unknownTimeZone_ = index;
-             }
+             zone_->setCurrentIndex(index >= 0 && index < theme::kTimeZoneCount ? index : -1);
          }),
-         Write::custom([this] { return number(unknownTimeZone_ ? *unknownTimeZone_ : zone_->currentIndex()); })},
+         Write::custom([this]() -> std::optional<std::string> {
+             if (zone_->currentIndex() < 0) return std::nullopt;
+             return number(zone_->currentIndex());
+         })},
         {"visible", "cb_showclock", Read::boolean(true), Write::boolean()},
     };
 }
@@ -377,26 +374,15 @@ void ClockPage::load(const PageLoad&) {
     }
     setBackground(picture);
 
-    loadKeys(*this, keyTable(), file, kSection, codec);
+    loadKeys(keyTable(), file, kSection, codec);
     {
         QSignalBlocker block(format_);
         format_->setEditText(codec.decode(file.readString(kSection, "format", "hh:mm")));
     }
 
     // The page font, with the theme-wide style words.
-    font_.name = codec.decode(file.readString(kSection, "fontname", "MS Sans Serif"));
-    font_.size = file.readInteger(kSection, "fontsize", 8);
     font_.colour = fontColour_->colour();
-    std::string word = theme::toLowerAscii(file.readString(kSection, "fontstyle", "normal"));
-    unknownFontStyle_.reset();
-    if (word == "normal" || word == "bold" || word == "italic" || word == "bolditalic") {
-        theme::FontStyle style = theme::themeFontStyleFromWord(word);
-        font_.bold = style.bold;
-        font_.italic = style.italic;
-        font_.underline = font_.strikeOut = false;
-    } else {
-        unknownFontStyle_ = word;
-    }
+    font_.readThemeKeys(file, kSection, codec);
     showFont();
 
     localOffsetMinutes_ = services().previewTick ? services().previewTick->localStandardOffsetMinutes() : 0;
@@ -418,7 +404,7 @@ void ClockPage::apply() {
     // its shortcut, which takes no focus) is saved too, not lost with the window.
     if (script_->isModified()) saveDayScript();
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, kSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, kSection, TextCodec(file, state()));
     });
 }
 
@@ -453,8 +439,7 @@ void ClockPage::showFont() {
 
 void ClockPage::showTime() {
     QDateTime now = services().previewTick ? services().previewTick->now() : QDateTime::currentDateTime();
-    int zone = unknownTimeZone_ ? *unknownTimeZone_ : zone_->currentIndex();
-    auto shown = theme::zoneTime(zone, localOffsetMinutes_, toLocalSeconds(now));
+    auto shown = theme::zoneTime(zone_->currentIndex(), localOffsetMinutes_, toLocalSeconds(now));
     time_->setText(QString::fromStdString(theme::formatClockTime(format_->currentText().toStdString(), shown)));
     // A screen reader names the label by its fixed name; the time it shows is read as the description.
     time_->setAccessibleDescription(time_->text());

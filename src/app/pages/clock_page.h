@@ -69,8 +69,6 @@ private:
     Image background_;
     bool leaveBackgroundFile_ = false;  // t_clock1.bmp could not be read: not written over
     PageFont font_;
-    std::optional<std::string> unknownFontStyle_;  // a stored style word no choice stands for
-    std::optional<int> unknownTimeZone_;           // a stored index no zone stands for
     int localOffsetMinutes_ = 0;  // the system's standard offset from Greenwich when the page was loaded
     // Where the shown day script came from (a theme folder and its section).
     std::string scriptTheme_, scriptSection_;

@@ -95,7 +95,6 @@ void ClockPage::exportPicture() {
 void ClockPage::chooseFont() {
     state().themeWideChanged = true;  // also when the chooser is cancelled
     if (!choosePageFont(dialogs(), this, font_)) return;
-    unknownFontStyle_.reset();
     showFont();
     markDirty();
 }

@@ -34,6 +34,7 @@
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
 #include "core/theme/wallpaper.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -146,7 +147,7 @@ void FormPage::buildLayout() {
         showPosition(down);
         markDirty();
         // The panel changes the whole desktop: the shell reloads everything.
-        if (!services().pageFilling || !services().pageFilling()) state().reloadLevel = 2;
+        if (!filling()) state().reloadLevel = 2;
     });
     top->addWidget(panelMode_);
     top->addStretch(1);
@@ -157,22 +158,10 @@ void FormPage::buildLayout() {
 
     // Close method, caching and the effects.
     auto* behaviour = new QHBoxLayout;
-    closeMethod_ = new QGroupBox("Close method", this);
-    closeMethod_->setObjectName("rg_form");
-    auto* methods = new QVBoxLayout(closeMethod_);
-    methods->setContentsMargins(6, 2, 6, 2);
-    methods->setSpacing(0);
-    closeMethodButtons_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(kCloseMethods[i], closeMethod_);
-        radio->setObjectName(QString("rg_form_%1").arg(i));
-        closeMethodButtons_->addButton(radio, i);
-        methods->addWidget(radio);
-    }
+    closeMethod_ = radioGroup(this, "rg_form", "Close method", {kCloseMethods[0], kCloseMethods[1], kCloseMethods[2]},
+                              closeMethodButtons_);
     connect(closeMethodButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownCloseMethod_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     behaviour->addWidget(closeMethod_);
 
@@ -180,10 +169,7 @@ void FormPage::buildLayout() {
     openEffect_ = new QComboBox(this);
     openEffect_->setObjectName("cb_effect");
     for (const char* caption : kOpenEffects) openEffect_->addItem(caption);
-    connect(openEffect_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownOpenEffect_.reset();
-        markDirty();
-    });
+    connect(openEffect_, &QComboBox::currentIndexChanged, this, dirty);
     effects->addRow(captionFor(this, "Effect (open):", openEffect_), openEffect_);
     caching_ = new QCheckBox("Caching", this);
     caching_->setObjectName("cb_cash");
@@ -195,10 +181,7 @@ void FormPage::buildLayout() {
     closeEffect_ = new QComboBox(this);
     closeEffect_->setObjectName("cb_effect2");
     for (const char* caption : kCloseEffects) closeEffect_->addItem(caption);
-    connect(closeEffect_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownCloseEffect_.reset();
-        markDirty();
-    });
+    connect(closeEffect_, &QComboBox::currentIndexChanged, this, dirty);
     closeEffectLabel_ = captionFor(this, "Effect (close):", closeEffect_, "l_effect2");
     effects->addRow(closeEffectLabel_, closeEffect_);
     behaviour->addLayout(effects, 1);
@@ -293,10 +276,7 @@ void FormPage::buildLayout() {
     scripts->addRow(autocloseCaption, commandFieldRow(this, autoclose, "b_browse_f2", "b_add_f2", services()));
     auto* layoutRow = new QHBoxLayout;
     layout_ = new DefaultButtonList(DefaultButtonList::Owner::Form, services(), this);
-    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownLayout_.reset();
-        markDirty();
-    });
+    connect(layout_, &QComboBox::currentIndexChanged, this, dirty);
     auto* edit = new QPushButton("Edit...", this);
     edit->setObjectName("Button2");
     connect(edit, &QPushButton::clicked, this, &FormPage::editDefaultButton);
@@ -310,19 +290,18 @@ void FormPage::buildLayout() {
 std::vector<KeyBinding> FormPage::keyTable() {
     return {
         {"type", nullptr, Read::none(), Write::custom([this] { return number(isForm_ ? 10 : 0); })},
-        {"grid", "E_grid", Read::text("1"), Write::integerFromText()},
+        {"grid", "E_grid", Read::integer(1), Write::integerFromField()},
         {"alignf", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             position_->setAlignFlags(v ? int(theme::parseInteger(*v).value_or(0)) : 0);
+             position_->setAlignFlags(storedInteger(v, 0));
          }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromText()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromText()},
-        {"widthf", "E_width", Read::text("400"), Write::integerFromText()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromText()},
+        {"xf", "E_left", Read::integer(50), Write::integerFromField()},
+        {"yf", "E_top", Read::integer(50), Write::integerFromField()},
+        {"widthf", "E_width", Read::integer(400), Write::integerFromField()},
+        {"heightf", "E_height", Read::integer(400), Write::integerFromField()},
         {"closemethod", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeMethodButtons_->checkedId() >= 0) return number(closeMethodButtons_->checkedId());
-             if (unknownCloseMethod_) return number(*unknownCloseMethod_);
              return std::nullopt;
          })},
         {"panelmode", "b_aso", Read::none(), Write::boolean()},
@@ -342,17 +321,14 @@ std::vector<KeyBinding> FormPage::keyTable() {
          })},
         {"defbutton", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (layout_->currentIndex() >= 0) return number(layout_->code());
-             if (unknownLayout_) return number(*unknownLayout_);
              return std::nullopt;
          })},
         {"effect", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (openEffect_->currentIndex() >= 0) return number(openEffect_->currentIndex());
-             if (unknownOpenEffect_) return number(*unknownOpenEffect_);
              return std::nullopt;
          })},
         {"effect2", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (closeEffect_->currentIndex() >= 0) return number(closeEffect_->currentIndex());
-             if (unknownCloseEffect_) return number(*unknownCloseEffect_);
              return std::nullopt;
          })},
     };
@@ -372,30 +348,25 @@ void FormPage::load(const PageLoad& node) {
     codec_ = TextCodec(file, state());
     const TextCodec& codec = *codec_;
     // The font keys are the model for the buttons made here; the page shows no font.
-    font_ = PageFont{};
     font_.readKeys(file, section, codec);
 
-    // Lists that show a stored position; a value they have no item for is kept.
-    auto listPosition = [&](QComboBox* box, const char* key, int count, std::optional<int>& unknown) {
-        std::optional<int> p = positionOf(file, section, key, 0, count);
-        box->setCurrentIndex(p.value_or(-1));
-        unknown = p ? std::nullopt : std::optional<int>(file.readInteger(section, key, 0));
+    // Lists that show a stored position; a value they have no item for shows
+    // none and stays as stored.
+    auto listPosition = [&](QComboBox* box, const char* key, int count) {
+        box->setCurrentIndex(positionOf(file, section, key, 0, count).value_or(-1));
     };
     layout_->loadFrom(file, section);
-    unknownLayout_.reset();
-    if (layout_->currentIndex() < 0) unknownLayout_ = file.readInteger(section, "defbutton", 0);
-    listPosition(openEffect_, "effect", openEffect_->count(), unknownOpenEffect_);
-    listPosition(closeEffect_, "effect2", closeEffect_->count(), unknownCloseEffect_);
+    listPosition(openEffect_, "effect", openEffect_->count());
+    listPosition(closeEffect_, "effect2", closeEffect_->count());
 
     position_->setSizeEditable(true);
     position_->setLockShown(false);
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, section);
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
 
     if (isForm_) {
         std::optional<int> method = positionOf(file, section, "closemethod", 2, 3);
-        unknownCloseMethod_ = method ? std::nullopt : std::optional<int>(file.readInteger(section, "closemethod", 2));
         closeMethodButtons_->setExclusive(false);
         for (QAbstractButton* b : closeMethodButtons_->buttons()) b->setChecked(false);
         closeMethodButtons_->setExclusive(true);
@@ -416,16 +387,12 @@ void FormPage::load(const PageLoad& node) {
         showPosition(desktopPanel && panelMode_->isChecked());
     }
 
-    // The wallpaper menu: every item unchecked but the style shown.
-    for (auto& [value, item] : styleItems_) item->setChecked(value == 0);
+    // The wallpaper menu: every item unchecked but the style shown; a style
+    // no item stands for shows the first and stays as stored.
     int style = file.readInteger(section, "wallpaper style", 0);
-    unknownStyle_.reset();
-    if (theme::isWallpaperStyle(style)) {
-        for (auto& [value, item] : styleItems_) item->setChecked(value == style);
-        showStyleCaption();
-    } else {
-        unknownStyle_ = style;  // m1 stays checked and the caption as it was
-    }
+    if (!theme::isWallpaperStyle(style)) style = 0;
+    for (auto& [value, item] : styleItems_) item->setChecked(value == style);
+    showStyleCaption();
     int effects = file.readInteger(section, "wallpaper eff", 0);
     for (auto& [bit, item] : effectItems_) item->setChecked((effects & bit) != 0);
     unknownEffectBits_ = effects & ~theme::kEffectBits;
@@ -455,7 +422,7 @@ void FormPage::apply() {
             return false;
         };
         codec_ = TextCodec(file, state());
-        writeKeys(*this, rows, file, section, *codec_, skip);
+        writeKeys(rows, file, section, *codec_, skip);
     });
 }
 
@@ -471,7 +438,6 @@ void FormPage::showCloseEffect(bool shown) {
 }
 
 int FormPage::wallpaperStyle() const {
-    if (unknownStyle_) return *unknownStyle_;
     for (const auto& [value, item] : styleItems_)
         if (item->isChecked()) return value;
     return 0;
@@ -486,7 +452,6 @@ int FormPage::wallpaperEffects() const {
 
 void FormPage::chooseStyle(int style) {
     for (auto& [value, item] : styleItems_) item->setChecked(value == style);
-    unknownStyle_.reset();
     showStyleCaption();
     markDirty();
 }
@@ -534,7 +499,7 @@ void FormPage::chooseWallpaper() {
 }
 
 void FormPage::editDefaultButton() {
-    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("Form", [this] { load(loaded_); });
+    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("Form", [this] { loadNode(loaded_); });
 }
 
 std::string FormPage::themeText(const QString& text) {

@@ -69,9 +69,7 @@ private:
     bool closeEffectShown_ = false;
     // What the stored values hold that no control stands for: written back
     // as they were until the user chooses otherwise.
-    std::optional<int> unknownStyle_;
     int unknownEffectBits_ = 0;
-    std::optional<int> unknownCloseMethod_, unknownOpenEffect_, unknownCloseEffect_, unknownLayout_;
     PageFont font_;
     std::optional<TextCodec> codec_;  // of the file on the page
 

@@ -8,13 +8,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/shell_messages.h"
+#include "core/theme/shell_messages.h"
 #include "app/widgets/hot_key_edit.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_settings.h"
@@ -114,7 +113,7 @@ void HotKeysPage::buildLayout() {
     grid_->setTabKeyNavigation(false);
     grid_->setMinimumHeight(8 * kRowPitch);
     connect(grid_, &QTableWidget::itemChanged, this, [this] {
-        if (!filling_) markDirty();
+        markDirty();
     });
     column->addWidget(grid_, 1);
 
@@ -139,7 +138,7 @@ void HotKeysPage::buildLayout() {
         auto* box = new QCheckBox(caption, panel);
         box->setObjectName(name);
         connect(box, &QCheckBox::toggled, this, [this] {
-            if (!filling_) markDirty();
+            markDirty();
         });
         column->addWidget(box);
     }
@@ -147,7 +146,7 @@ void HotKeysPage::buildLayout() {
 }
 
 void HotKeysPage::showRows(const std::vector<theme::HotKeyRow>& rows) {
-    QScopedValueRollback<bool> guard(filling_, true);
+    FillGuard guard(*this);
     grid_->setCurrentItem(nullptr);
     grid_->clearContents();
     grid_->setRowCount(int(rows.size()));
@@ -175,7 +174,7 @@ void HotKeysPage::load(const PageLoad&) {
     grid_->setColumnWidth(kHotKeyColumn, kHotKeyColumnWidth);
     grid_->setColumnWidth(kCommandColumn, kCommandColumnWidth);
     // The Command column is selected; no editor opens before the user moves.
-    QScopedValueRollback<bool> guard(filling_, true);
+    FillGuard guard(*this);
     QSignalBlocker block(grid_->selectionModel());
     grid_->selectionModel()->setCurrentIndex(grid_->model()->index(0, kCommandColumn),
                                              QItemSelectionModel::ClearAndSelect);
@@ -195,7 +194,7 @@ void HotKeysPage::apply() {
 
 void HotKeysPage::addRow() {
     {
-        QScopedValueRollback<bool> guard(filling_, true);
+        FillGuard guard(*this);
         grid_->setRowCount(grid_->rowCount() + 1);
         grid_->setItem(grid_->rowCount() - 1, kHotKeyColumn, cell(""));
         grid_->setItem(grid_->rowCount() - 1, kCommandColumn, cell(""));
@@ -211,7 +210,7 @@ void HotKeysPage::deleteRow() {
     std::vector<theme::HotKeyRow> left = theme::withoutRow(rows(), row);
     showRows(left);
     {
-        QScopedValueRollback<bool> guard(filling_, true);
+        FillGuard guard(*this);
         QSignalBlocker block(grid_->selectionModel());
         grid_->selectionModel()->setCurrentIndex(grid_->model()->index(std::min(row, int(left.size()) - 1), kCommandColumn),
                                                  QItemSelectionModel::ClearAndSelect);

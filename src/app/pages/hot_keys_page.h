@@ -39,7 +39,6 @@ private:
     void showRows(const std::vector<theme::HotKeyRow>& rows);
 
     SettingsBinder binder_;
-    bool filling_ = false;  // the page fills its grid itself
     QTableWidget* grid_ = nullptr;  // hkgrid
 };
 

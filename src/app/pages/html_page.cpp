@@ -78,15 +78,15 @@ void HtmlPage::buildLayout() {
 
 std::vector<KeyBinding> HtmlPage::keyTable() {
     auto indent = [this](int i) {
-        return Write::custom([this, i] { return number(theme::integerFromText(position_->indents().field(i).toStdString())); });
+        return Write::custom([this, i] { return number(theme::integerFromField(position_->indents().field(i).toStdString())); });
     };
     return {
         {"filename", "e_html", Read::none(), Write::text()},
         {"type", nullptr, Read::none(), Write::custom([this] { return number(flash_ ? kFlashType : kHtmlType); })},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"width", "E_width", Read::text("400"), Write::integerFromText()},
-        {"height", "E_height", Read::text("400"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"width", "E_width", Read::integer(400), Write::integerFromField()},
+        {"height", "E_height", Read::integer(400), Write::integerFromField()},
         {"hideonlywithform", "cb_hideonlywithform", Read::boolean(false), Write::boolean()},
         {theme::kIndentKeys[0], nullptr, Read::none(), indent(0)},
         {theme::kIndentKeys[1], nullptr, Read::none(), indent(1)},
@@ -110,13 +110,13 @@ void HtmlPage::load(const PageLoad& node) {
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, node.nodeText);
     fileName_->setText(codec.decode(file.readString(node.nodeText, "filename", flash_ ? "yourflash.swf" : "")));
-    loadKeys(*this, keyTable(), file, node.nodeText, codec);
+    loadKeys(keyTable(), file, node.nodeText, codec);
     position_->setAlignFlags(file.readInteger(node.nodeText, "align", 0));
 }
 
 void HtmlPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 

@@ -42,13 +42,10 @@ void checkOnly(QButtonGroup* group, int id) {
 
 // The stored value of a choice by position: the position when a button
 // stands for it, else nullopt (then `unknown` keeps the value).
-int choiceOf(const ini::IniFile& file, std::string_view section, const char* key, int count,
-             std::optional<int>& unknown) {
+// The item a stored choice stands for, or -1 (none checked: it stays as stored).
+int choiceOf(const ini::IniFile& file, std::string_view section, const char* key, int count) {
     int v = file.readInteger(section, key, 0);
-    unknown.reset();
-    if (v >= 0 && v < count) return v;
-    unknown = v;
-    return -1;
+    return v >= 0 && v < count ? v : -1;
 }
 
 const char* const kOpenFolderCaptions[3] = {"Open folder in the new window", "Open folder in the same window",
@@ -71,21 +68,9 @@ void ListPage::buildLayout() {
 
     // Where the items come from: a folder (with its options) or a list file.
     auto* sourceRow = new QHBoxLayout;
-    source_ = new QGroupBox("Load List from: ", this);
-    source_->setObjectName("RadioGroup1");
-    auto* sources = new QVBoxLayout(source_);
-    sources->setContentsMargins(6, 2, 6, 2);
-    sourceButtons_ = new QButtonGroup(this);
-    const char* const sourceCaptions[2] = {"Folder:", "File:"};
-    for (int i = 0; i < 2; ++i) {
-        auto* radio = new QRadioButton(sourceCaptions[i], source_);
-        radio->setObjectName(QString("RadioGroup1_%1").arg(i));
-        sourceButtons_->addButton(radio, i);
-        sources->addWidget(radio);
-    }
+    source_ = radioGroup(this, "RadioGroup1", "Load List from: ", {"Folder:", "File:"}, sourceButtons_);
     connect(sourceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on) return;
-        unknownSource_.reset();
         showSource(id);
         markDirty();
     });
@@ -130,22 +115,11 @@ void ListPage::buildLayout() {
     connect(listEdit_, &QPushButton::clicked, this, &ListPage::editListFile);
     sourceFields->addWidget(listEdit_, 0, Qt::AlignLeft);
 
-    openFolder_ = new QGroupBox("Folder options", this);
-    openFolder_->setObjectName("rg1");
-    auto* options = new QVBoxLayout(openFolder_);
-    options->setContentsMargins(6, 2, 6, 2);
-    options->setSpacing(0);
-    openFolderButtons_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(kOpenFolderCaptions[i], openFolder_);
-        radio->setObjectName(QString("rg1_%1").arg(i));
-        openFolderButtons_->addButton(radio, i);
-        options->addWidget(radio);
-    }
+    openFolder_ = radioGroup(this, "rg1", "Folder options",
+                             {kOpenFolderCaptions[0], kOpenFolderCaptions[1], kOpenFolderCaptions[2]},
+                             openFolderButtons_);
     connect(openFolderButtons_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownOpenFolder_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     sourceFields->addWidget(openFolder_);
     sourceRow->addLayout(sourceFields, 1);
@@ -187,9 +161,8 @@ void ListPage::buildLayout() {
             QToolButton* other = sort_[1 - i];
             if (on) {
                 other->setChecked(false);
-                unknownSorting_.reset();
                 markDirty();
-            } else if (!other->isChecked() && !settingSort_) {
+            } else if (!other->isChecked() && !filling()) {
                 sort_[i]->setChecked(true);  // one of them stays pressed
             }
         });
@@ -203,10 +176,7 @@ void ListPage::buildLayout() {
     // The buttons the list makes, and editing.
     auto* layoutRow = new QHBoxLayout;
     layout_ = new DefaultButtonList(DefaultButtonList::Owner::List, services(), this);
-    connect(layout_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownLayout_.reset();
-        markDirty();
-    });
+    connect(layout_, &QComboBox::currentIndexChanged, this, dirty);
     auto* editButton = new QPushButton("Edit...", this);
     editButton->setObjectName("beditlist");
     connect(editButton, &QPushButton::clicked, this, &ListPage::editDefaultButton);
@@ -222,27 +192,26 @@ void ListPage::buildLayout() {
 }
 
 std::vector<KeyBinding> ListPage::keyTable() {
-    auto choice = [](QButtonGroup* group, const std::optional<int>& unknown) {
-        return Write::custom([group, &unknown]() -> std::optional<std::string> {
+    // A stored value no control stands for shows none and stays as stored.
+    auto choice = [](QButtonGroup* group) {
+        return Write::custom([group]() -> std::optional<std::string> {
             if (group->checkedId() >= 0) return number(group->checkedId());
-            if (unknown) return number(*unknown);
             return std::nullopt;
         });
     };
     auto indent = [this](int i) {
-        return Write::custom([this, i] { return number(theme::integerFromText(position_->indents().field(i).toStdString())); });
+        return Write::custom([this, i] { return number(theme::integerFromField(position_->indents().field(i).toStdString())); });
     };
     return {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("26")},
-        {"listfrom", nullptr, Read::none(), choice(sourceButtons_, unknownSource_)},
-        {"openfolder", nullptr, Read::none(), choice(openFolderButtons_, unknownOpenFolder_)},
+        {"listfrom", nullptr, Read::none(), choice(sourceButtons_)},
+        {"openfolder", nullptr, Read::none(), choice(openFolderButtons_)},
         {"saveposition", "cb_savepos", Read::boolean(false), Write::boolean()},
         {"firstitem", nullptr, Read::none(), Write::constant("0")},
         {"sorting", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (sort_[1]->isChecked()) return "1";
              if (sort_[0]->isChecked()) return "0";
-             if (unknownSorting_) return number(*unknownSorting_);
              return std::nullopt;
          })},
         {"listcommand", nullptr, Read::none(), Write::custom([this] {
@@ -255,18 +224,17 @@ std::vector<KeyBinding> ListPage::keyTable() {
          })},
         {"defbutton", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
              if (layout_->currentIndex() >= 0) return number(layout_->code());
-             if (unknownLayout_) return number(*unknownLayout_);
              return std::nullopt;
          })},
-        {"xf", "E_left", Read::text("50"), Write::integerFromText()},
-        {"yf", "E_top", Read::text("50"), Write::integerFromText()},
-        {"widthf", "E_width", Read::text("160"), Write::integerFromText()},
-        {"heightf", "E_height", Read::text("400"), Write::integerFromText()},
-        {"locklist", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
-             // An unchanged box keeps the stored text, which may read as off in other spellings.
-             if (storedLockList_ && lockList_->isChecked() == lockListAsStored_) return *storedLockList_;
-             return std::string(lockList_->isChecked() ? "1" : "0");
-         })},
+        {"xf", "E_left", Read::integer(50), Write::integerFromField()},
+        {"yf", "E_top", Read::integer(50), Write::integerFromField()},
+        {"widthf", "E_width", Read::integer(160), Write::integerFromField()},
+        {"heightf", "E_height", Read::integer(400), Write::integerFromField()},
+        // Stored in several spellings; an unchanged box keeps the stored one.
+        {"locklist", "cblistlock", Read::custom([this](const std::optional<std::string>& v) {
+             lockList_->setChecked(theme::listLockedFromText(v.value_or("0")));
+         }),
+         Write::boolean()},
         {"listpath", "elist", Read::text("desktop"), Write::text()},
         {theme::kIndentKeys[0], nullptr, Read::none(), indent(0)},
         {theme::kIndentKeys[1], nullptr, Read::none(), indent(1)},
@@ -290,17 +258,12 @@ void ListPage::load(const PageLoad& node) {
     position_->setFullToggleShown(true);
     position_->indents().loadFrom(file, section);
 
-    int source = choiceOf(file, section, "listfrom", 2, unknownSource_);
+    int source = choiceOf(file, section, "listfrom", 2);
     checkOnly(sourceButtons_, source);
     showSource(source == 1 ? 1 : 0);
-    checkOnly(openFolderButtons_, choiceOf(file, section, "openfolder", 3, unknownOpenFolder_));
+    checkOnly(openFolderButtons_, choiceOf(file, section, "openfolder", 3));
     layout_->loadFrom(file, section);
-    unknownLayout_.reset();
-    if (layout_->currentIndex() < 0) unknownLayout_ = file.readInteger(section, "defbutton", 1);
-    storedLockList_ = file.value(section, "locklist");
-    lockListAsStored_ = theme::listLockedFromText(storedLockList_.value_or("0"));
-    lockList_->setChecked(lockListAsStored_);
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
     position_->setAlignFlags(file.readInteger(section, "alignf", 0));
 
     command_->setEditText(codec.decode(file.readString(section, "listcommand", "open")));
@@ -308,11 +271,7 @@ void ListPage::load(const PageLoad& node) {
     if (mask.empty() || mask == "*.*") mask_->setCurrentIndex(0);
     mask_->setEditText(codec.decode(mask.empty() ? "*.*" : mask));
     int sorting = file.readInteger(section, "sorting", 0);
-    unknownSorting_.reset();
-    if (sorting != 0 && sorting != 1) unknownSorting_ = sorting;
-    settingSort_ = true;
     for (int i = 0; i < 2; ++i) sort_[i]->setChecked(sorting == i);
-    settingSort_ = false;
 }
 
 void ListPage::apply() {
@@ -320,7 +279,7 @@ void ListPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
         // The default button's keys go first while its editor is open on this list.
         if (services().writeDefaultButtonKeys) services().writeDefaultButtonKeys(file, state().ownerFile, section);
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 
@@ -348,7 +307,7 @@ void ListPage::editListFile() {
         field.clear();  // a name the theme cannot store names no file either
     }
     listFileEditorOpened_ = true;
-    services().openListFileEditor(field, [this] { load(loaded_); }, -1);
+    services().openListFileEditor(field, [this] { loadNode(loaded_); }, -1);
 }
 
 bool ListPage::openListRow(int row) {
@@ -361,11 +320,11 @@ bool ListPage::openListRow(int row) {
         field.clear();
     }
     listFileEditorOpened_ = true;
-    return services().openListFileEditor(field, [this] { load(loaded_); }, row);
+    return services().openListFileEditor(field, [this] { loadNode(loaded_); }, row);
 }
 
 void ListPage::editDefaultButton() {
-    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("List", [this] { load(loaded_); });
+    if (services().openDefaultButtonEditor) services().openDefaultButtonEditor("List", [this] { loadNode(loaded_); });
 }
 
 std::string ListPage::themeText(const QString& text) {

@@ -54,9 +54,6 @@ private:
     bool folderShown_ = true;
     bool listFileEditorOpened_ = false;
     // Stored values no control stands for, written back as they were.
-    std::optional<int> unknownSource_, unknownOpenFolder_, unknownSorting_, unknownLayout_;
-    std::optional<std::string> storedLockList_;
-    bool lockListAsStored_ = false;
 
     PositionPanel* position_ = nullptr;
     QGroupBox* source_ = nullptr;  // RadioGroup1
@@ -69,7 +66,6 @@ private:
     QPushButton* listEdit_ = nullptr;  // b_listedit
     QCheckBox* savePosition_ = nullptr;
     QToolButton* sort_[2] = {};  // b_lsort1 (0), b_lsort2 (1)
-    bool settingSort_ = false;
     QComboBox* command_ = nullptr;  // cb_list
     QComboBox* mask_ = nullptr;     // cb_mask
     DefaultButtonList* layout_ = nullptr;

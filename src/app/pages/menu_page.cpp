@@ -17,7 +17,6 @@
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
-#include "app/main_window.h"
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/icon_reference_delegate.h"
 #include "app/widgets/page_controls.h"
@@ -77,7 +76,7 @@ void MenuPage::buildLayout() {
     bar->addStretch(1);
     connect(menuChoice_, &QComboBox::textActivated, this, &MenuPage::chooseMainMenu);
     connect(menuChoice_, &QComboBox::editTextChanged, this, [this] {
-        if (!filling_) markDirty();
+        markDirty();
     });
     mainMenuBar_->hide();
     outer->addWidget(mainMenuBar_);
@@ -128,7 +127,7 @@ void MenuPage::buildLayout() {
     grid_->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 2 * grid_->frameWidth() +
                          grid_->verticalScrollBar()->sizeHint().width());
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (filling_) return;
+        if (filling()) return;
         markDirty();
         if (item->column() == 0 && item->row() == grid_->currentRow()) iconButton_->setToolTip(item->text());
         // Menu files hold a command's double quotes as '%': a '%' typed reads back as '"'.
@@ -236,7 +235,7 @@ void MenuPage::readFile(const std::string& path) {
 }
 
 void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
-    filling_ = true;
+    FillGuard guard(*this);
     iconPanel_->hide();
     percentHint_->hide();
     grid_->clearContents();
@@ -250,7 +249,6 @@ void MenuPage::fillGrid(const std::vector<theme::MenuRow>& rows) {
         for (int c = 0; c < 3; ++c) grid_->setItem(r, c, new QTableWidgetItem(codec.decode(*cells[c])));
     }
     grid_->setCurrentCell(-1, -1);
-    filling_ = false;
 }
 
 std::vector<theme::MenuRow> MenuPage::gridRows() const {
@@ -314,7 +312,7 @@ void MenuPage::selectRow(int row) {
 }
 
 void MenuPage::swapRows(int a, int b) {
-    filling_ = true;
+    FillGuard guard(*this);  // the caller marks the page
     for (int c = 0; c < 3; ++c) {
         QTableWidgetItem* first = grid_->item(a, c);
         QTableWidgetItem* second = grid_->item(b, c);
@@ -323,7 +321,6 @@ void MenuPage::swapRows(int a, int b) {
         second->setText(text);
     }
     std::swap(stored_[size_t(a)], stored_[size_t(b)]);
-    filling_ = false;
 }
 
 void MenuPage::moveUp() {
@@ -348,11 +345,12 @@ void MenuPage::addRow() {
     // The new empty row takes the place of the selected row, which moves down with those below it.
     int row = grid_->currentRow();
     if (row < 0) row = grid_->rowCount();
-    filling_ = true;
-    grid_->insertRow(row);
-    for (int c = 0; c < 3; ++c) grid_->setItem(row, c, new QTableWidgetItem);
-    stored_.insert(stored_.begin() + row, std::nullopt);
-    filling_ = false;
+    {
+        FillGuard guard(*this);
+        grid_->insertRow(row);
+        for (int c = 0; c < 3; ++c) grid_->setItem(row, c, new QTableWidgetItem);
+        stored_.insert(stored_.begin() + row, std::nullopt);
+    }
     grid_->setCurrentCell(row, std::max(0, grid_->currentColumn()));
     markDirty();
 }
@@ -360,16 +358,17 @@ void MenuPage::addRow() {
 void MenuPage::deleteRow() {
     int row = grid_->currentRow();
     if (row >= 0) {
-        filling_ = true;
-        if (grid_->rowCount() > 1) {
-            grid_->removeRow(row);
-            stored_.erase(stored_.begin() + row);
-        } else {
-            // The grid keeps one row: the last one is emptied instead.
-            for (int c = 0; c < 3; ++c) grid_->item(row, c)->setText({});
-            stored_[size_t(row)] = std::nullopt;
+        {
+            FillGuard guard(*this);
+            if (grid_->rowCount() > 1) {
+                grid_->removeRow(row);
+                stored_.erase(stored_.begin() + row);
+            } else {
+                // The grid keeps one row: the last one is emptied instead.
+                for (int c = 0; c < 3; ++c) grid_->item(row, c)->setText({});
+                stored_[size_t(row)] = std::nullopt;
+            }
         }
-        filling_ = false;
         grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), std::max(0, grid_->currentColumn()));
         placeIconPanel();
     }
@@ -448,36 +447,6 @@ void MenuPage::exportItems() {
     } catch (const UserError& e) {
         dialogs().showError(this, QString::fromStdString(e.what()));
     }
-}
-
-bool editListFile(MainWindow& window, const std::string& listField, std::function<void()> reloadOrigin, int row) {
-    auto* menu = qobject_cast<MenuPage*>(window.page("menu"));
-    if (!menu) return false;
-    if (!window.applyIfDirty()) return false;
-    // The List object's target, as its page left it: the menu page keeps it.
-    const EditorState& state = window.state();
-    std::string fileName = theme::listFileName(state.themePath, listField, state.ownerFile, state.currentSection);
-    QString origin = window.activePage();
-    auto back = [&window, menu, origin, reloadOrigin = std::move(reloadOrigin)] {
-        if (!window.applyIfDirty()) return;
-        menu->leaveListMode();
-        window.showPage(origin);
-        if (reloadOrigin) reloadOrigin();
-        window.setDirty(false);
-    };
-    window.showPage("menu");
-    menu->setEnabled(true);
-    try {
-        menu->openListFile(fileName, std::move(back));
-    } catch (const UserError& e) {
-        menu->leaveListMode();
-        window.showPage(origin);
-        window.pageServices().dialogs.showError(&window, QString::fromStdString(e.what()));
-        return false;
-    }
-    window.setDirty(false);
-    menu->selectRow(row);
-    return true;
 }
 
 }  // namespace kae::app

@@ -31,7 +31,6 @@ class QWidget;
 namespace kae::app {
 
 class ColourSwatch;
-class MainWindow;
 
 class MenuPage : public PropertyPage {
     Q_OBJECT
@@ -47,13 +46,13 @@ public:
     // List object on the page, created holding "[menu]" when it is missing.
     // The back button runs `back`. Throws UserError when the file cannot be
     // read or made.
-    void openListFile(const std::string& fileName, std::function<void()> back);
-    void leaveListMode();
+    void openListFile(const std::string& fileName, std::function<void()> back) override;
+    void leaveListMode() override;
     bool inListMode() const { return mode_ == Mode::List; }
     // The file the grid edits (a name in the theme folder); empty for none.
     const std::string& fileName() const { return fileName_; }
     // Selects row `row`, column 1, and focuses the grid, when the grid has that row.
-    void selectRow(int row);
+    void selectRow(int row) override;
 
     // The grid operations, as their buttons run them.
     void moveUp();
@@ -107,7 +106,6 @@ private:
     // The rows as read or as last saved: a save of these writes nothing.
     std::vector<theme::MenuRow> loaded_;
     std::function<void()> back_;
-    bool filling_ = false;
 
     QToolButton* backButton_ = nullptr;  // b_listback
     QLabel* percentHint_ = nullptr;      // said when a '%' is typed into a command
@@ -135,15 +133,6 @@ private:
     bool pictureChanged_[5] = {};
     std::string pictureBase_;
     std::string loadedAppearance_;
-    bool loadingAppearance_ = false;
 };
-
-// "Edit ..." of the List page: applies the page if it is dirty, then shows
-// the menu page on the list file of the List object on the page (by its
-// file field `listField`, bytes of the theme) and selects row `row` when the
-// grid has it. Back applies the menu page if it is dirty and shows the List
-// page again, loaded by `reloadOrigin`. False, with the message shown, when
-// an apply or the file failed.
-bool editListFile(MainWindow& window, const std::string& listField, std::function<void()> reloadOrigin, int row);
 
 }  // namespace kae::app

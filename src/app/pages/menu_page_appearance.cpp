@@ -137,7 +137,7 @@ QWidget* MenuPage::buildAppearance(QWidget* parent) {
     connect(showIcons_, &QCheckBox::toggled, this, [this] { appearanceChanged(); });
     connect(itemHeight_, &QLineEdit::textChanged, this, [this] { appearanceChanged(); });
     connect(iconSize_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (loadingAppearance_ || index < 0) return;
+        if (filling() || index < 0) return;
         bool ok = false;
         int height = itemHeight_->text().toInt(&ok);
         if (ok) {
@@ -205,10 +205,8 @@ void MenuPage::loadMainMenu(bool fromTree) {
 }
 
 void MenuPage::showMainMenuChoice(const std::string& boxText) {
-    bool was = filling_;
-    filling_ = true;
+    FillGuard guard(*this);
     menuChoice_->setEditText(QString::fromStdString(boxText));
-    filling_ = was;
 }
 
 void MenuPage::chooseMainMenu(const QString& text) {
@@ -260,7 +258,8 @@ void MenuPage::writeMainMenu() {
     ini::update(theme::objectFilePath(s.themePath, "desktop0"), [&](ini::IniFile& file) {
         TextCodec codec(file, s);
         file.writeString(theme::kMenuChoiceSection, "localmenu", codec.encode(QString::fromStdString(theme::localMenuValue(text))));
-        file.writeString(theme::kMenuChoiceSection, "type", theme::kMenuChoiceType);
+        // As a number: a stored type that reads as the same keeps its spelling.
+        file.writeInteger(theme::kMenuChoiceSection, "type", std::stoll(std::string(theme::kMenuChoiceType)));
         if (choice.kind != theme::MenuChoice::Kind::None) writeAppearance(file);
     });
     s.themeWideChanged = true;
@@ -282,7 +281,7 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
              if (iconSize_->currentIndex() < 0) return std::nullopt;
              return number(iconSize_->currentIndex());
          })},
-        {"itemheight", "e_menuheight", Read::text("34"), Write::integerFromText()},
+        {"itemheight", "e_menuheight", Read::integer(34), Write::integerFromField()},
     };
     for (int i = 0; i < 4; ++i)
         rows.push_back({kColourKeys[i], kColourNames[i], Read::colour(kColourDefaults[i]), Write::colour()});
@@ -300,28 +299,29 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
 }
 
 void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictureBase) {
-    loadingAppearance_ = true;
-    TextCodec codec(file, state());
-    const std::string section(theme::kMenuSettingsSection);
-    loadKeys(*this, appearanceTable(codec), file, section, codec);
-    font_ = PageFont{};
-    font_.readKeys(file, section, codec);
-    font_.colour = colours_[4]->colour();
-    fontSummary_->setText(font_.summary());
-    pictureBase_ = pictureBase;
     std::vector<std::string> problems;
-    for (int n = 0; n < theme::kSidebarPictureCount; ++n) {
-        pictures_[n] = {};
-        pictureChanged_[n] = false;
-        const std::string path = theme::themeFilePath(state().themePath, theme::sidebarPictureFile(pictureBase, n + 1));
-        if (!theme::fileExists(path)) continue;
-        try {
-            if (auto picture = readSidebarPicture(path)) pictures_[n] = *picture;
-        } catch (const UserError& e) {
-            problems.push_back(e.what());
+    {
+        // The preview is drawn once, when every control holds the appearance.
+        FillGuard guard(*this);
+        TextCodec codec(file, state());
+        const std::string section(theme::kMenuSettingsSection);
+        loadKeys(appearanceTable(codec), file, section, codec);
+        font_.readKeys(file, section, codec);
+        font_.colour = colours_[4]->colour();
+        fontSummary_->setText(font_.summary());
+        pictureBase_ = pictureBase;
+        for (int n = 0; n < theme::kSidebarPictureCount; ++n) {
+            pictures_[n] = {};
+            pictureChanged_[n] = false;
+            const std::string path = theme::themeFilePath(state().themePath, theme::sidebarPictureFile(pictureBase, n + 1));
+            if (!theme::fileExists(path)) continue;
+            try {
+                if (auto picture = readSidebarPicture(path)) pictures_[n] = *picture;
+            } catch (const UserError& e) {
+                problems.push_back(e.what());
+            }
         }
     }
-    loadingAppearance_ = false;
     try {
         loadedAppearance_ = appearanceSnapshot();
     } catch (const UserError&) {
@@ -333,7 +333,7 @@ void MenuPage::loadAppearance(const ini::IniFile& file, const std::string& pictu
 
 void MenuPage::writeAppearance(ini::IniFile& file) {
     TextCodec codec(file, state());
-    writeKeys(*this, appearanceTable(codec), file, theme::kMenuSettingsSection, codec);
+    writeKeys(appearanceTable(codec), file, theme::kMenuSettingsSection, codec);
 }
 
 void MenuPage::writePictures() {
@@ -355,13 +355,12 @@ std::string MenuPage::appearanceSnapshot() {
 }
 
 void MenuPage::appearanceChanged() {
-    if (loadingAppearance_) return;
+    if (filling()) return;
     markDirty();
     redrawPreview();
 }
 
 void MenuPage::redrawPreview() {
-    if (loadingAppearance_) return;
     preview_->setPixmap(QPixmap::fromImage(drawPreview()));
 }
 

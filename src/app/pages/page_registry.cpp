@@ -1,6 +1,5 @@
 #include "app/pages/page_registry.h"
 
-#include "app/main_window.h"
 #include "app/pages/about_page.h"
 #include "app/pages/button_page.h"
 #include "app/pages/calendar_page.h"
@@ -26,30 +25,31 @@
 
 namespace kae::app {
 
-void registerPages(MainWindow& window) {
-    // One line a page: window.registerPage(new SomePage(window.pageServices()));
-    window.registerPage(new ButtonPage(window.pageServices()));
-    window.registerPage(new FormPage(window.pageServices()));
-    window.registerPage(new TaskbarPage(window.pageServices()));
-    window.registerPage(new PicturePage(window.pageServices()));
-    window.registerPage(new TextBlockPage(window.pageServices()));
-    window.registerPage(new CalendarPage(window.pageServices()));
-    window.registerPage(new AnalogClockPage(window.pageServices()));
-    window.registerPage(new ShapePage(window.pageServices()));
-    window.registerPage(new MenuPage(window.pageServices()));
-    window.registerPage(new ListPage(window.pageServices()));
-    window.registerPage(new HtmlPage(window.pageServices()));
-    window.registerPage(new RunboxPage(window.pageServices()));
-    window.registerPage(new ThemeListPage(window.pageServices()));
-    window.registerPage(new TimerPage(window.pageServices()));
-    window.registerPage(new ProgramPage(window.pageServices()));
-    window.registerPage(new SoundPage(window.pageServices()));
-    window.registerPage(new HotKeysPage(window.pageServices()));
-    window.registerPage(new ScriptPage(window.pageServices()));
-    window.registerPage(new PluginPage(window.pageServices()));
-    window.registerPage(new PanelPage(window.pageServices()));
-    window.registerPage(new AboutPage(window.pageServices()));
-    window.registerPage(new ClockPage(window.pageServices()));
+std::vector<PropertyPage*> makePages(const PageServices& services) {
+    return {
+        new ButtonPage(services),
+        new FormPage(services),
+        new TaskbarPage(services),
+        new PicturePage(services),
+        new TextBlockPage(services),
+        new CalendarPage(services),
+        new AnalogClockPage(services),
+        new ShapePage(services),
+        new MenuPage(services),
+        new ListPage(services),
+        new HtmlPage(services),
+        new RunboxPage(services),
+        new ThemeListPage(services),
+        new TimerPage(services),
+        new ProgramPage(services),
+        new SoundPage(services),
+        new HotKeysPage(services),
+        new ScriptPage(services),
+        new PluginPage(services),
+        new PanelPage(services),
+        new AboutPage(services),
+        new ClockPage(services),
+    };
 }
 
 }  // namespace kae::app

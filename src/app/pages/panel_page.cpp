@@ -13,8 +13,10 @@
 
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/page_controls.h"
+#include "core/ini/ini_syntax.h"
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -59,7 +61,7 @@ void PanelPage::buildLayout() {
     // These edits change what the shell must reserve or show: it reloads the
     // whole theme for them rather than only its objects.
     auto workAreaEdit = [this] {
-        if (services().pageFilling && services().pageFilling()) return;
+        if (filling()) return;
         workAreaChanged_ = true;
         markDirty();
     };
@@ -113,11 +115,7 @@ void PanelPage::buildLayout() {
     position_ = new QComboBox(this);
     position_->setObjectName("cb_themepos");
     position_->addItems({"Normal", "Theme Always on Back", "Theme Always on Top"});
-    connect(position_, &QComboBox::currentIndexChanged, this, [this] {
-        if (services().pageFilling && services().pageFilling()) return;
-        unknownPosition_.reset();
-        markDirty();
-    });
+    connect(position_, &QComboBox::currentIndexChanged, this, dirty);
     positionRow->addWidget(captionFor(this, "Position :", position_));
     positionRow->addWidget(position_);
     positionRow->addStretch(1);
@@ -152,7 +150,7 @@ bool PanelPage::eventFilter(QObject* watched, QEvent* event) {
         for (const WorkAreaField& f : kWorkAreaFields) {
             if (watched->objectName() != f.name || (key != Qt::Key_Up && key != Qt::Key_Down)) continue;
             auto* field = static_cast<QLineEdit*>(watched);
-            int value = theme::parseInteger(field->text().toStdString()).value_or(0) + (key == Qt::Key_Up ? 1 : -1);
+            int value = theme::parseFieldInteger(field->text().toStdString()).value_or(0) + (key == Qt::Key_Up ? 1 : -1);
             field->setText(QString::number(std::clamp(value, f.lowest, f.highest)));
             return true;
         }
@@ -163,18 +161,11 @@ bool PanelPage::eventFilter(QObject* watched, QEvent* event) {
 std::vector<PanelPage::Row> PanelPage::keyTable() {
     KeyBinding position{
         "onback", nullptr, Read::custom([this](const std::optional<std::string>& stored) {
-            std::optional<int> value = stored ? theme::parseInteger(*stored) : std::optional<int>(1);
-            unknownPosition_.reset();
-            if (value && *value >= 0 && *value < position_->count()) {
-                position_->setCurrentIndex(*value);
-            } else {
-                // Shown as nothing chosen and written back as stored.
-                position_->setCurrentIndex(-1);
-                unknownPosition_ = *stored;
-            }
+            // A value no item stands for shows nothing chosen and stays as stored.
+            const std::optional<int> value = stored ? ini::parseStoredInteger(*stored) : 1;
+            position_->setCurrentIndex(value && *value >= 0 && *value < position_->count() ? *value : -1);
         }),
         Write::custom([this]() -> std::optional<std::string> {
-            if (unknownPosition_) return unknownPosition_;
             if (position_->currentIndex() < 0) return std::nullopt;
             return std::to_string(position_->currentIndex());
         })};
@@ -184,10 +175,10 @@ std::vector<PanelPage::Row> PanelPage::keyTable() {
         {"tray", {"visible", "CBox2", Read::boolean(true), Write::boolean()}},
         {"taskbar", {"windowstaskbar", "CBox3", Read::boolean(true), Write::boolean()}},
         {"clock", {"visible", "CBox5", Read::boolean(true), Write::boolean()}},
-        {kSection, {"wx", "e_left_wa", Read::integer(defaults_.left), Write::integerFromText()}},
-        {kSection, {"wy", "e_top_wa", Read::integer(defaults_.top), Write::integerFromText()}},
-        {kSection, {"wr", "e_width_wa", Read::integer(defaults_.right), Write::integerFromText()}},
-        {kSection, {"wb", "e_height_wa", Read::integer(defaults_.bottom), Write::integerFromText()}},
+        {kSection, {"wx", "e_left_wa", Read::integer(defaults_.left), Write::integerFromField()}},
+        {kSection, {"wy", "e_top_wa", Read::integer(defaults_.top), Write::integerFromField()}},
+        {kSection, {"wr", "e_width_wa", Read::integer(defaults_.right), Write::integerFromField()}},
+        {kSection, {"wb", "e_height_wa", Read::integer(defaults_.bottom), Write::integerFromField()}},
         {kSection, {"useworkarea", "cb_wa", Read::boolean(false), Write::boolean()}},
         {kSection, {"locktheme", "cb_locktheme", Read::boolean(false), Write::boolean()}},
         {kSection, position},
@@ -203,7 +194,7 @@ void PanelPage::load(const PageLoad&) {
     state().ownerFile = kOwnerFile;
     ini::IniFile file(theme::objectFilePath(state().themePath, kOwnerFile));
     TextCodec codec(file, state());
-    for (const Row& row : keyTable()) loadKeys(*this, {&row.binding, 1}, file, row.section, codec);
+    for (const Row& row : keyTable()) loadKeys({&row.binding, 1}, file, row.section, codec);
     state().currentElement = kSection;
     // Filling the fields is no change of the user's.
     workAreaChanged_ = false;
@@ -213,7 +204,7 @@ void PanelPage::apply() {
     if (state().currentElement != kSection) return;  // nothing of this page is loaded
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
         TextCodec codec(file, state());
-        for (const Row& row : keyTable()) writeKeys(*this, {&row.binding, 1}, file, row.section, codec);
+        for (const Row& row : keyTable()) writeKeys({&row.binding, 1}, file, row.section, codec);
     });
     // The shell reloads only its objects unless the work area or what it
     // shows of the system changed; the edit cycle marks the apply theme-wide.

@@ -43,7 +43,6 @@ private:
 
     theme::WorkAreaStrips defaults_;  // the strips of the screen, for a theme without them
     bool workAreaChanged_ = false;
-    std::optional<std::string> unknownPosition_;  // an "onback" no item stands for
     QComboBox* position_ = nullptr;  // cb_themepos
 };
 

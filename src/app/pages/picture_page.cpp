@@ -16,6 +16,7 @@
 #include "core/theme/picture_object.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/wallpaper.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -37,8 +38,6 @@ const EffectToggle kEffectToggles[] = {
     {theme::kEffectMirrorBottom, "pm6", "\u2B13", "Mirror Bottom"},
 };
 
-QString boolText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
 }  // namespace
 
 PicturePage::PicturePage(PageServices services, QWidget* parent)
@@ -53,8 +52,6 @@ void PicturePage::buildLayout() {
 
     position_ = new PositionPanel(services(), this);
     outer->addWidget(position_);
-    lock_ = position_->findChild<QAbstractButton*>("cb_lock");
-    connect(lock_, &QAbstractButton::toggled, this, [this] { kept_.forget("locked"); });
 
     // The size lock: unless it is down the picture has the size of its file.
     auto* fixRow = new QHBoxLayout;
@@ -65,7 +62,6 @@ void PicturePage::buildLayout() {
     fixed_->setAccessibleName("Fixed size");
     fixed_->setCheckable(true);
     connect(fixed_, &QToolButton::toggled, this, [this](bool down) {
-        kept_.forget("fixed");
         position_->setSizeEditable(down);
         if (!down) takePictureSize();
         markDirty();
@@ -111,7 +107,6 @@ void PicturePage::buildLayout() {
     opacityText_->setAccessibleName("Opacity %");
     opacityText_->setMaximumWidth(40);
     connect(opacity_, &QSlider::valueChanged, this, [this](int v) {
-        kept_.forget("opacity");
         opacityText_->setText(QString::number(v));
         markDirty();
     });
@@ -155,22 +150,19 @@ void PicturePage::buildLayout() {
 std::vector<KeyBinding> PicturePage::keyTable() {
     auto number = [](long long v) { return std::optional<std::string>(std::to_string(v)); };
     return {
-        {"locked", "cb_lock", Read::boolean(false), Write::custom([this] {
-             return std::optional(kept_.orShown("locked", boolText(lock_->isChecked()).toStdString()));
-         })},
+        {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"picture", "e_pic", Read::text(), Write::text()},
         {"opacity", "TrackBar1", Read::integer(100),  // the slider shows it within 0..100
-         Write::custom([this] { return std::optional(kept_.orShown("opacity", std::to_string(opacity_->value()))); })},
+         Write::integer()},
         {"type", nullptr, Read::none(), Write::constant("3")},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"width", "E_width", Read::text("400"), Write::integerFromText()},
-        {"height", "E_height", Read::text("400"), Write::integerFromText()},
-        {"fixed", "b_fix", Read::boolean(false),
-         Write::custom([this] { return std::optional(kept_.orShown("fixed", boolText(sizeFixed()).toStdString())); })},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"width", "E_width", Read::integer(400), Write::integerFromField()},
+        {"height", "E_height", Read::integer(400), Write::integerFromField()},
+        {"fixed", "b_fix", Read::boolean(false), Write::boolean()},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(true)); })},
         {"pic eff", nullptr, Read::none(),
-         Write::custom([this] { return std::optional(kept_.orShown("pic eff", std::to_string(effects()))); })},
+         Write::custom([=, this] { return number(effects()); })},
     };
 }
 
@@ -187,7 +179,7 @@ void PicturePage::load(const PageLoad& node) {
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
     position_->show();
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
     opacityText_->setText(QString::number(opacity_->value()));
     position_->setAlignFlags(file.readInteger(section, "align", 0));
     position_->setSizeEditable(sizeFixed());
@@ -199,19 +191,13 @@ void PicturePage::load(const PageLoad& node) {
     int bits = file.readInteger(section, "pic eff", 0);
     for (auto& [bit, toggle] : effectToggles_) toggle->setChecked((bits & bit) != 0);
     unknownEffectBits_ = bits & ~theme::kEffectBits;
-
-    kept_.clear();
-    kept_.keepUnlessShown(file, section, "locked", boolText(lock_->isChecked()).toStdString());
-    kept_.keepUnlessShown(file, section, "opacity", std::to_string(opacity_->value()));
-    kept_.keepUnlessShown(file, section, "fixed", boolText(sizeFixed()).toStdString());
-    kept_.keepUnlessShown(file, section, "pic eff", std::to_string(effects()));
 }
 
 void PicturePage::showPreviewColour(uint32_t colourRef) { preview_->setBackground(colourRef); }
 
 void PicturePage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 
@@ -229,12 +215,11 @@ void PicturePage::clickEffect(int bit) {
     int before = effects() ^ bit;
     int after = theme::toggleEffect(before, bit);
     for (auto& [b, t] : effectToggles_) t->setChecked((after & b) != 0);
-    kept_.forget("pic eff");
     markDirty();
 }
 
 void PicturePage::opacityTyped() {
-    if (std::optional<int> v = theme::parseInteger(opacityText_->text().toStdString()))
+    if (std::optional<int> v = theme::parseFieldInteger(opacityText_->text().toStdString()))
         opacity_->setValue(theme::shownOpacity(*v));
     opacityText_->setText(QString::number(opacity_->value()));
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <vector>
 
-#include "app/kept_values.h"
 #include "app/page_binding.h"
 #include "app/property_page.h"
 
@@ -41,11 +40,9 @@ private:
     void clickEffect(int bit);  // 1, 2, 4, 8, 16, 32 as its toggle was clicked
     void opacityTyped();
 
-    KeptValues kept_;
     int unknownEffectBits_ = 0;  // bits of "pic eff" no toggle stands for
 
     PositionPanel* position_ = nullptr;
-    QAbstractButton* lock_ = nullptr;  // cb_lock of the panel
     QLineEdit* picture_ = nullptr;  // e_pic
     QSlider* opacity_ = nullptr;    // TrackBar1
     QLineEdit* opacityText_ = nullptr;  // e_opacity

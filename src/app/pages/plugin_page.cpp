@@ -13,6 +13,14 @@
 
 namespace kae::app {
 
+namespace {
+
+// The text a value cell showed right after the load: the pages' one rule
+// for the grid's rows.
+constexpr int kLoadedText = Qt::UserRole + 1;
+
+}  // namespace
+
 PluginPage::PluginPage(PageServices services, QWidget* parent) : PropertyPage("plugin", std::move(services), parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -53,7 +61,9 @@ void PluginPage::load(const PageLoad& node) {
         auto* name = new QTableWidgetItem(codec.decode(line.name));
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, name);
-        grid_->setItem(row, 1, new QTableWidgetItem(line.hasValue ? codec.decode(theme::decodeCommand(line.value)) : QString()));
+        auto* value = new QTableWidgetItem(line.hasValue ? codec.decode(theme::decodeCommand(line.value)) : QString());
+        value->setData(kLoadedText, value->text());  // unchanged, the line stays as stored
+        grid_->setItem(row, 1, value);
     }
 }
 
@@ -66,6 +76,8 @@ void PluginPage::apply() {
             QTableWidgetItem* name = grid_->item(row, 0);
             if (!name || name->text().isEmpty()) continue;
             QTableWidgetItem* value = grid_->item(row, 1);
+            if (value && value->data(kLoadedText).isValid() && value->text() == value->data(kLoadedText).toString())
+                continue;
             std::string stored = theme::encodeCommand(codec.encode(value ? value->text() : QString()));
             std::string key = codec.encode(name->text());
             file.writeString("plugin", key, stored);

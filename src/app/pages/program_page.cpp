@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -18,6 +17,7 @@
 
 #include "app/dialogs.h"
 #include "app/widgets/colour_swatch.h"
+#include "app/widgets/page_controls.h"
 #include "core/error.h"
 #include "core/ini/registry.h"
 #include "core/theme/program_folder.h"
@@ -53,25 +53,6 @@ const SettingBinding kProgramSettings[] = {
 constexpr int kMaxClickDelay = 5000;
 const char* const kThemeFilter = "Varnisk theme|desktop0.ini";
 
-// A framed group of radio buttons; the buttons' ids are the stored values.
-QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, std::initializer_list<const char*> items) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(6, 2, 6, 2);
-    column->setSpacing(0);
-    auto* group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item, box);
-        radio->setObjectName(QString("%1_%2").arg(name).arg(id));
-        group->addButton(radio, id++);
-        column->addWidget(radio);
-    }
-    column->addStretch(1);
-    return box;
-}
-
 QToolButton* browseButton(QWidget* parent, const char* name, const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -79,12 +60,6 @@ QToolButton* browseButton(QWidget* parent, const char* name, const QString& hint
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     return b;
-}
-
-QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 }  // namespace
@@ -96,7 +71,7 @@ ProgramPage::ProgramPage(PageServices services, QWidget* parent)
 
 void ProgramPage::buildLayout() {
     auto dirty = [this] {
-        if (!loading_) markDirty();
+        markDirty();
     };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -139,9 +114,10 @@ void ProgramPage::buildLayout() {
     // Dragging, drag and drop and the mouse pointer.
     auto* groups = new QHBoxLayout;
     groups->setSpacing(4);
-    groups->addWidget(radioGroup(this, "rg_dragging", "Dragging of objects", {"No", "Left", "Ctrl+Left"}));
-    groups->addWidget(radioGroup(this, "rg_dd", "Drag and Drop files", {"No", "Yes"}));
-    groups->addWidget(radioGroup(this, "rg_mp", "Mouse pointer", {"Hand", "Arrow"}));
+    QButtonGroup* group = nullptr;  // found by the setting binder through its box
+    groups->addWidget(radioGroup(this, "rg_dragging", "Dragging of objects", {"No", "Left", "Ctrl+Left"}, group));
+    groups->addWidget(radioGroup(this, "rg_dd", "Drag and Drop files", {"No", "Yes"}, group));
+    groups->addWidget(radioGroup(this, "rg_mp", "Mouse pointer", {"Hand", "Arrow"}, group));
     for (const char* name : {"rg_dragging", "rg_dd", "rg_mp"}) {
         auto* group = findChild<QGroupBox*>(name)->findChild<QButtonGroup*>();
         connect(group, &QButtonGroup::idToggled, this, [dirty](int, bool on) {
@@ -221,7 +197,7 @@ void ProgramPage::fillLanguages() {
 }
 
 void ProgramPage::load(const PageLoad&) {
-    QScopedValueRollback<bool> guard(loading_, true);
+    FillGuard guard(*this);
     state().currentElement = "program";
     fillLanguages();
     ini::Registry registry(ini::defaultRegistryPath());
@@ -262,7 +238,7 @@ void ProgramPage::chooseCurrentTheme() {
 void ProgramPage::choosePreviewColour() { preview_->choose(); }
 
 void ProgramPage::languageChosen(const QString& name) {
-    if (loading_ || (services().pageFilling && services().pageFilling())) return;
+    if (filling()) return;
     if (name == shownLanguage_ || name.isEmpty()) return;
     if (services().changeLanguage && services().changeLanguage(name)) {
         shownLanguage_ = name;
@@ -270,7 +246,7 @@ void ProgramPage::languageChosen(const QString& name) {
         return;
     }
     // Not changed (the error was shown): the box shows the language in use again.
-    QScopedValueRollback<bool> guard(loading_, true);
+    FillGuard guard(*this);
     language_->setCurrentText(shownLanguage_);
 }
 

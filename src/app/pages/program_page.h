@@ -43,7 +43,6 @@ private:
     std::optional<std::string> chooseThemeFolder();
 
     SettingsBinder binder_;
-    bool loading_ = false;  // the page fills itself (a failed language change is undone)
     QString shownLanguage_;
 
     QLineEdit* defaultTheme_ = nullptr;  // e_theme

@@ -141,10 +141,10 @@ std::vector<KeyBinding> RunboxPage::keyTable() {
     return {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("19")},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"width", "E_width", Read::text("150"), Write::integerFromText()},
-        {"height", "E_height", Read::text("20"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"width", "E_width", Read::integer(150), Write::integerFromField()},
+        {"height", "E_height", Read::integer(20), Write::integerFromField()},
         {"align", nullptr, Read::none(), Write::custom([this] { return number(position_->alignFlags(true)); })},
         {"color", "p_color_r", Read::colour(16777215), Write::colour()},
         {"bordercolor", "Panel28", Read::colour(0), Write::colour()},
@@ -187,13 +187,12 @@ void RunboxPage::load(const PageLoad& node) {
     const std::string& section = node.nodeText;
     ini::IniFile file(theme::objectFilePath(state().themePath, node.ownerFile));
     TextCodec codec(file, state());
-    font_ = PageFont{};
     font_.readKeys(file, section, codec);
 
     position_->setSizeEditable(true);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
     position_->setAlignFlags(file.readInteger(section, "align", 0));
     fontSummary_->setText(font_.summary());
     textColour_->setColour(font_.colour);
@@ -234,7 +233,7 @@ void RunboxPage::load(const PageLoad& node) {
 
 void RunboxPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 

@@ -35,12 +35,6 @@ namespace shapedefault = graphics::shapedefault;
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-// A stored integer as the INI store reads it, or the fallback.
-int storedInteger(const std::optional<std::string>& stored, int fallback) {
-    return stored ? ini::parseInteger(*stored).value_or(fallback) : fallback;
-}
-
-
 }  // namespace
 
 // ---- the preview box ---------------------------------------------------------
@@ -71,8 +65,6 @@ void ShapePreviewBox::paintEvent(QPaintEvent* event) {
 ShapePage::ShapePage(PageServices services, QWidget* parent) : PropertyPage("Shape", std::move(services), parent) {
     buildLayout();
 }
-
-bool ShapePage::filling() const { return loading_ || (services().pageFilling && services().pageFilling()); }
 
 void ShapePage::edited() {
     markDirty();
@@ -141,8 +133,6 @@ void ShapePage::buildLayout() {
     opacityText_->setAccessibleName("Opacity in percent");
     connect(opacity_, &QSlider::valueChanged, this, [this](int v) {
         if (opacityText_->text() != QString::number(v)) opacityText_->setText(QString::number(v));
-        if (filling()) return;
-        keptOpacity_.reset();
         markDirty();
     });
     // Typing a percentage moves the track bar, which marks the page.
@@ -184,7 +174,6 @@ void ShapePage::buildLayout() {
     borderWidth_->setMaximumWidth(56);
     connect(borderWidth_, &QLineEdit::textChanged, this, [this] {
         if (filling()) return;
-        keptBorderWidth_.reset();
         edited();
     });
     connect(borderWidth_, &QLineEdit::editingFinished, this, [this] { redrawPreview(true); });
@@ -192,7 +181,6 @@ void ShapePage::buildLayout() {
     transparent_->setObjectName("cb_shape");
     connect(transparent_, &QCheckBox::toggled, this, [this] {
         if (filling()) return;
-        keptTransparent_.reset();
         markDirty();
         redrawPreview(true);
     });
@@ -220,43 +208,37 @@ std::vector<KeyBinding> ShapePage::keyTable() {
         {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"picture", "e_shape", Read::text(), Write::text()},
         {"type", nullptr, Read::none(), Write::constant("16")},
-        {"x", "E_left", Read::text(shapedefault::X), Write::integerFromText()},
-        {"y", "E_top", Read::text(shapedefault::Y), Write::integerFromText()},
-        {"width", "E_width", Read::text(shapedefault::Width), Write::integerFromText()},
-        {"height", "E_height", Read::text(shapedefault::Height), Write::integerFromText()},
+        {"x", "E_left", Read::integer(std::atoi(shapedefault::X)), Write::integerFromField()},
+        {"y", "E_top", Read::integer(std::atoi(shapedefault::Y)), Write::integerFromField()},
+        {"width", "E_width", Read::integer(std::atoi(shapedefault::Width)), Write::integerFromField()},
+        {"height", "E_height", Read::integer(std::atoi(shapedefault::Height)), Write::integerFromField()},
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) { position_->setAlignFlags(storedInteger(v, 0)); }),
          Write::custom([this] { return number(position_->alignFlags(false)); })},
-        {"opacity", nullptr,
+        {"opacity", "TrackBar2",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptOpacity_ = v;
              opacity_->setValue(std::clamp(storedInteger(v, shapedefault::Opacity), 0, 100));
              opacityText_->setText(QString::number(opacity_->value()));
          }),
-         Write::custom([this] { return keptOpacity_ ? keptOpacity_ : number(opacity_->value()); })},
+         Write::integer()},
         {"color", "P_color_s", Read::colour(shapedefault::Colour), Write::colour()},
         {"border color", "p_color_sb", Read::colour(shapedefault::BorderColour), Write::colour()},
         {"border color 2", "p_color_sb2", Read::colour(shapedefault::BorderColour2), Write::colour()},
-        {"border width", nullptr,
+        {"border width", "e_shape_border",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptBorderWidth_ = v;
              borderWidth_->setText(QString::number(graphics::shownBorderWidth(storedInteger(v, 0))));
          }),
-         Write::custom([this]() -> std::optional<std::string> {
-             if (keptBorderWidth_) return keptBorderWidth_;
-             return number(theme::integerFromText(borderWidth_->text().toStdString()));
-         })},
-        {"transparent", nullptr,
+         Write::integerFromField()},
+        {"transparent", "cb_shape",
          Read::custom([this](const std::optional<std::string>& v) {
-             keptTransparent_ = v;
              transparent_->setChecked(storedInteger(v, 0) == 1);
          }),
-         Write::custom([this] { return keptTransparent_ ? keptTransparent_ : number(transparent_->isChecked() ? 1 : 0); })},
+         Write::boolean()},
     };
     // The indents as the Indents window's fields hold them (it reads them itself on load).
     for (int i = 0; i < 4; ++i)
         rows.push_back({theme::kIndentKeys[i], nullptr, Read::none(), Write::custom([this, i] {
-                            return number(theme::integerFromText(position_->indents().field(i).toStdString()));
+                            return number(theme::integerFromField(position_->indents().field(i).toStdString()));
                         })});
     return rows;
 }
@@ -273,18 +255,17 @@ void ShapePage::load(const PageLoad& node) {
         previewColour_ = 0;  // an unreadable registry leaves the previews black
     }
 
-    loading_ = true;
-    position_->setSizeEditable(true);
-    position_->setLockShown(true);
-    position_->setFullToggleShown(true);
-    position_->indents().loadFrom(file, node.nodeText);
-    try {
-        loadKeys(*this, keyTable(), file, node.nodeText, *codec_);
-    } catch (...) {
-        loading_ = false;
-        throw;
+    {
+        // The preview is drawn once, when every control holds the shape.
+        FillGuard guard(*this);
+        drawsPreview_ = false;
+        position_->setSizeEditable(true);
+        position_->setLockShown(true);
+        position_->setFullToggleShown(true);
+        position_->indents().loadFrom(file, node.nodeText);
+        loadKeys(keyTable(), file, node.nodeText, *codec_);
     }
-    loading_ = false;
+    drawsPreview_ = true;
     lastReported_.clear();
     redrawPreview(true);
 }
@@ -292,14 +273,14 @@ void ShapePage::load(const PageLoad& node) {
 void ShapePage::apply() {
     const std::string section = state().currentSection;
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, section, TextCodec(file, state()));
     });
 }
 
 graphics::ShapeLook ShapePage::lookOfControls() const {
     graphics::ShapeLook look;
-    look.width = theme::integerFromText(position_->field(2)->text().toStdString());
-    look.height = theme::integerFromText(position_->field(3)->text().toStdString());
+    look.width = theme::integerFromField(position_->field(2)->text().toStdString());
+    look.height = theme::integerFromField(position_->field(3)->text().toStdString());
     theme::AlignToggles toggles = position_->toggles();
     look.fullWidth = toggles.fullWidth;
     look.fullHeight = toggles.fullHeight;
@@ -315,12 +296,12 @@ graphics::ShapeLook ShapePage::lookOfControls() const {
     look.colour = colour_->colour();
     look.borderColour = borderColour_->colour();
     look.borderColour2 = borderColour2_->colour();
-    look.borderWidth = theme::integerFromText(borderWidth_->text().toStdString());
+    look.borderWidth = theme::integerFromField(borderWidth_->text().toStdString());
     return look;
 }
 
 void ShapePage::redrawPreview(bool report) {
-    if (loading_) return;
+    if (!drawsPreview_) return;
     QSize box = preview_->pictureSize();
     Image picture;
     try {

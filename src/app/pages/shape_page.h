@@ -61,7 +61,6 @@ private:
     void buildLayout();
     std::vector<KeyBinding> keyTable();
     graphics::ShapeLook lookOfControls() const;
-    bool filling() const;
     void edited();  // an edit of the user's: dirty mark, quiet redraw
 
     PositionPanel* position_ = nullptr;
@@ -78,10 +77,9 @@ private:
     // Stored values the controls cannot show as they are (an opacity or a
     // border width out of range, a "transparent" other than 0 or 1): written
     // back as stored until the user changes the control.
-    std::optional<std::string> keptOpacity_, keptBorderWidth_, keptTransparent_;
     std::optional<TextCodec> codec_;  // of the file on the page
     uint32_t previewColour_ = 0;
-    bool loading_ = false;
+    bool drawsPreview_ = true;  // false while a load fills the controls
     QString lastReported_;  // the preview's last message shown
 };
 

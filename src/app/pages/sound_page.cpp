@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,7 +65,7 @@ void SoundPage::buildLayout() {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(slot.edit);
         connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!loading_) markDirty();
+            markDirty();
         });
         auto* caption = new QLabel(slot.caption, group);
         caption->setBuddy(edit);
@@ -89,7 +88,7 @@ void SoundPage::buildLayout() {
     auto* playSounds = new QCheckBox("Play sounds", group);
     playSounds->setObjectName("cb_play");
     connect(playSounds, &QCheckBox::toggled, this, [this] {
-        if (!loading_) markDirty();
+        markDirty();
     });
     grid->addWidget(playSounds, row, 0, 1, 5);
     outer->addWidget(group);
@@ -160,8 +159,8 @@ void SoundPage::deleteSound(int slot) {
         return;
     }
     // The page shows the theme's sounds again; loading it is no edit.
-    QScopedValueRollback<bool> guard(loading_, true);
-    load(PageLoad{});
+    FillGuard guard(*this);
+    loadNode(PageLoad{});
 }
 
 }  // namespace kae::app

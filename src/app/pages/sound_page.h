@@ -37,7 +37,6 @@ private:
     QLineEdit* field(int slot) const;
 
     SettingsBinder binder_;
-    bool loading_ = false;  // the page loads itself again after a deletion
     SoundPlayer* player_ = nullptr;
 };
 

@@ -30,6 +30,7 @@
 #include "core/theme/taskbar.h"
 #include "core/theme/theme_files.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -45,42 +46,19 @@ constexpr const char* kPicturesRow = "(element pictures)";
 
 
 
-// A radio group shown as a framed box; the buttons' ids are the stored values.
-QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, std::initializer_list<const char*> items,
-                      QButtonGroup*& group) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(6, 2, 6, 2);
-    column->setSpacing(0);
-    group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(item, box);
-        radio->setObjectName(QString("%1_%2").arg(name).arg(id));
-        group->addButton(radio, id++);
-        column->addWidget(radio);
-    }
-    return box;
-}
 
-// Checks the item that stands for a stored value; a value without an item
-// checks none and is returned to be kept.
-std::optional<int> checkStored(QButtonGroup* group, const std::optional<std::string>& stored) {
-    int value = stored ? theme::parseInteger(*stored).value_or(0) : 0;
+// Checks the item that stands for a stored value; a value without an item checks none.
+void checkStored(QButtonGroup* group, const std::optional<std::string>& stored) {
+    const int value = storedInteger(stored, 0);
     group->setExclusive(false);
     for (QAbstractButton* b : group->buttons()) b->setChecked(false);
     group->setExclusive(true);
-    if (QAbstractButton* b = group->button(value)) {
-        b->setChecked(true);
-        return std::nullopt;
-    }
-    return value;
+    if (QAbstractButton* b = group->button(value)) b->setChecked(true);
 }
 
 std::optional<std::string> number(long long v) { return std::to_string(v); }
 
-int integerOf(const QLineEdit* field) { return theme::parseInteger(field->text().toStdString()).value_or(0); }
+int integerOf(const QLineEdit* field) { return theme::parseFieldInteger(field->text().toStdString()).value_or(0); }
 
 const char* const kTabNames[5] = {"ts01", "ts02", "ts03", "ts04", "ts05"};
 const char* const kTabCaptions[5] = {"Normal", "Highlight", "Click", "First", "Last"};
@@ -219,14 +197,10 @@ void TaskbarPage::buildLayout() {
     behaviour->addWidget(
         radioGroup(this, "taskresize", "Resize Direction", {"Left to Right", "Right to Left", "From Center"}, resize_));
     connect(orientation_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownOrientation_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     connect(resize_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (!on) return;
-        unknownResize_.reset();
-        markDirty();
+        if (on) markDirty();
     });
     auto* switches = new QVBoxLayout;
     switches->setSpacing(0);
@@ -250,24 +224,20 @@ void TaskbarPage::buildLayout() {
 
 std::vector<KeyBinding> TaskbarPage::keyTable() {
     const theme::TaskbarElement& element = *element_;
-    auto radioRow = [](const char* key, QButtonGroup* group, std::optional<int>& unknown,
-                       std::function<int(int)> stored) {
+    // A value no item stands for checks none and stays as stored.
+    auto radioRow = [](const char* key, QButtonGroup* group, std::function<int(int)> stored) {
         return KeyBinding{key, nullptr,
-                          Read::custom([group, &unknown](const std::optional<std::string>& v) {
-                              unknown = checkStored(group, v);
-                          }),
-                          Write::custom([group, &unknown, stored]() -> std::optional<std::string> {
+                          Read::custom([group](const std::optional<std::string>& v) { checkStored(group, v); }),
+                          Write::custom([group, stored]() -> std::optional<std::string> {
                               if (group->checkedId() >= 0) return number(stored(group->checkedId()));
-                              if (unknown) return number(*unknown);
                               return std::nullopt;
                           })};
     };
     KeyBinding version{"tversion", nullptr, Read::none(), Write::constant(std::to_string(theme::kThemeVersion))};
     KeyBinding locked{"locked", "cb_lock", Read::boolean(false), Write::boolean()};
     KeyBinding fontStyle{"fontstyle", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
-                             // A word no style stands for, or underline and strike-out, which
-                             // no word stands for, leave the stored word.
-                             if (unknownFontStyle_ || font_.underline || font_.strikeOut) return std::nullopt;
+                             // Underline and strike-out, which no word stands for, leave the stored word.
+                             if (font_.underline || font_.strikeOut) return std::nullopt;
                              return std::string(theme::themeFontStyleWord({font_.bold, font_.italic}));
                          })};
 
@@ -285,9 +255,9 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
         {"offsety", "e_offset_task_y", Read::text("0"), Write::text()},
         {"numberelements", "e_number_task", Read::text("20"), Write::text()},
         {"ontop", "cb_taskbar_ontop", Read::boolean(true), Write::boolean()},
-        radioRow("orientation", orientation_, unknownOrientation_,
+        radioRow("orientation", orientation_,
                  [el = element_](int chosen) { return theme::storedOrientation(*el, chosen); }),
-        radioRow("resizedirection", resize_, unknownResize_, [](int chosen) { return chosen; }),
+        radioRow("resizedirection", resize_, [](int chosen) { return chosen; }),
         {"scaled", "cb_scaled", Read::boolean(false), Write::boolean()},
         // The font is read with its style rule in load().
         {"fontname", nullptr, Read::none(), Write::custom([this] { return themeText(font_.name); })},
@@ -298,8 +268,8 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
     });
     if (!element.tray) rows.push_back(fontStyle);
     rows.insert(rows.end(), {
-        {"elementwidth", "e_width_task", Read::integer(20), Write::integerFromText()},
-        {"elementheight", "e_height_task", Read::integer(20), Write::integerFromText()},
+        {"elementwidth", "e_width_task", Read::integer(20), Write::integerFromField()},
+        {"elementheight", "e_height_task", Read::integer(20), Write::integerFromField()},
         // Show Text and Show Hint are read by their legacy rule in load().
         {"showhint", "cb_shnt", Read::none(), Write::boolean()},
         {"showtext", "cb_stxt", Read::none(), Write::boolean()},
@@ -308,10 +278,10 @@ std::vector<KeyBinding> TaskbarPage::keyTable() {
     rows.insert(rows.end(), {
         {"align", nullptr,
          Read::custom([this](const std::optional<std::string>& v) {
-             position_->setAlignFlags(theme::alignFlagsFromDecimal(v ? theme::parseInteger(*v).value_or(0) : 0));
+             position_->setAlignFlags(theme::alignFlagsFromDecimal(storedInteger(v, 0)));
          }),
          Write::custom([this] { return number(theme::decimalAlignForm(position_->toggles())); })},
-        {kPicturesRow, nullptr, Read::none(), Write::custom([this, el = element_]() -> std::optional<std::string> {
+        {kPicturesRow, nullptr, Read::none(), Write::action([this, el = element_]() -> std::optional<std::string> {
              graphics::writeElementPictures(state().themePath, {el->stripFile, el->firstFile, el->lastFile},
                                             pictures_, leaveFile_);
              return std::nullopt;
@@ -355,7 +325,7 @@ void TaskbarPage::load(const PageLoad& node) {
     preview_->setBackground(previewColour());
     showPicture(pictures_[graphics::Normal]);
 
-    loadKeys(*this, keyTable(), file, section, codec);
+    loadKeys(keyTable(), file, section, codec);
 
     const Image& normal = pictures_[graphics::Normal];
     bool hasNormal = !graphics::isEmptyPicture(normal);
@@ -372,20 +342,9 @@ void TaskbarPage::load(const PageLoad& node) {
     findChild<QCheckBox*>("cb_stxt")->setChecked(textAndHint.showText);
     findChild<QCheckBox*>("cb_shnt")->setChecked(textAndHint.showHint);
 
-    // The page font: a style word it does not know leaves the style as it was.
-    font_.name = codec.decode(file.readString(section, "fontname", "MS Sans Serif"));
-    font_.size = file.readInteger(section, "fontsize", 8);
+    // The page font; a style word it does not know shows normal and stays as stored.
     font_.colour = colours_[0]->colour();
-    std::string word = theme::toLowerAscii(file.readString(section, "fontstyle", "normal"));
-    unknownFontStyle_.reset();
-    if (word == "normal" || word == "bold" || word == "italic" || word == "bolditalic") {
-        theme::FontStyle style = theme::themeFontStyleFromWord(word);
-        font_.bold = style.bold;
-        font_.italic = style.italic;
-        font_.underline = font_.strikeOut = false;
-    } else {
-        unknownFontStyle_ = word;
-    }
+    font_.readThemeKeys(file, section, codec);
     fontSummary_->setText(font_.summary());
 
     state().currentElement = element.element;
@@ -403,7 +362,7 @@ void TaskbarPage::apply() {
     if (target != "taskbar" && target != "systray") return;  // nothing of this page is loaded
     element_ = &theme::taskbarElement(target == "systray");
     ini::update(theme::objectFilePath(state().themePath, kOwnerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, element_->section, TextCodec(file, state()));
+        writeKeys(keyTable(), file, element_->section, TextCodec(file, state()));
     });
 }
 

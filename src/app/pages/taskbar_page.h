@@ -70,8 +70,6 @@ private:
     PageFont font_;
     // Stored values no control stands for, written back as they were until
     // the user chooses otherwise.
-    std::optional<int> unknownOrientation_, unknownResize_;
-    std::optional<std::string> unknownFontStyle_;
 
     PositionPanel* position_ = nullptr;
     QTabWidget* tabs_ = nullptr;  // PC_T

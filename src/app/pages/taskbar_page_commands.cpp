@@ -134,7 +134,6 @@ void TaskbarPage::deletePicture() {
 
 void TaskbarPage::chooseFont() {
     if (!choosePageFont(dialogs(), this, font_)) return;
-    unknownFontStyle_.reset();
     fontSummary_->setText(font_.summary());
     markDirty();
 }

@@ -21,6 +21,7 @@
 #include "core/i18n/charset.h"
 #include "core/i18n/codepage.h"
 #include "core/i18n/language.h"
+#include "core/ini/ini_syntax.h"
 #include "core/theme/encodings.h"
 #include "core/theme/kind_keys.h"
 #include "core/theme/page_values.h"
@@ -34,8 +35,6 @@ constexpr const char* kDefaultText = "Enter your text here.";
 constexpr uint32_t kWhite = 16777215, kMagenta = 16711935;
 
 
-
-std::string boolText(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 
@@ -52,8 +51,6 @@ void TextBlockPage::buildLayout() {
 
     position_ = new PositionPanel(services(), this);
     outer->addWidget(position_);
-    lock_ = position_->findChild<QAbstractButton*>("cb_lock");
-    connect(lock_, &QAbstractButton::toggled, this, [this] { kept_.forget("locked"); });
 
     // The text file: its name, the chooser and the clear button.
     auto* fileRow = new QHBoxLayout;
@@ -71,10 +68,7 @@ void TextBlockPage::buildLayout() {
     fileRow->addSpacing(12);
     lockChanges_ = new QCheckBox("Disable editing", this);
     lockChanges_->setObjectName("lockedtext");
-    connect(lockChanges_, &QCheckBox::toggled, this, [this] {
-        kept_.forget("lockchanges");
-        markDirty();
-    });
+    connect(lockChanges_, &QCheckBox::toggled, this, dirty);
     fileRow->addWidget(lockChanges_);
     outer->addLayout(fileRow);
 
@@ -150,20 +144,19 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
     auto indent = [this](int i) {
         return [this, i] {
             return std::optional<std::string>(
-                std::to_string(theme::integerFromText(position_->indents().field(i).toStdString())));
+                std::to_string(theme::integerFromField(position_->indents().field(i).toStdString())));
         };
     };
     return {
-        {"locked", "cb_lock", Read::boolean(false),
-         Write::custom([this] { return std::optional(kept_.orShown("locked", boolText(lock_->isChecked()))); })},
+        {"locked", "cb_lock", Read::boolean(false), Write::boolean()},
         {"type", nullptr, Read::none(), Write::constant("18")},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"width", "E_width", Read::text("200"), Write::integerFromText()},
-        {"height", "E_height", Read::text("100"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"width", "E_width", Read::integer(200), Write::integerFromField()},
+        {"height", "E_height", Read::integer(100), Write::integerFromField()},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(false)); })},
         // With a file named, the lines go into that file and "text" keeps what it holds.
-        {"text", nullptr, Read::none(), Write::custom([this, &codec]() -> std::optional<std::string> {
+        {"text", nullptr, Read::none(), Write::action([this, &codec]() -> std::optional<std::string> {
              if (!fileName_->text().isEmpty()) {
                  saveFileIfChanged();
                  return std::nullopt;
@@ -171,9 +164,11 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
              return theme::storedTextBlock(editorLines(codec));
          })},
         {"filename", "e_text", Read::text(), Write::text()},
-        {"lockchanges", nullptr, Read::none(), Write::custom([this] {
-             return std::optional(kept_.orShown("lockchanges", boolText(lockChanges_->isChecked())));
-         })},
+        // Only 1 checks "Disable editing"; another stored value stays as it is.
+        {"lockchanges", "lockedtext", Read::custom([this](const std::optional<std::string>& v) {
+             lockChanges_->setChecked(v && ini::parseStoredInteger(*v) == 1);
+         }),
+         Write::boolean()},
         {"backcolor", "P_color_t", Read::colour(kWhite), Write::colour()},
         {"shadowcolor", "p_color_ts", Read::colour(kMagenta), Write::colour()},
         {"fontname", nullptr, Read::none(),
@@ -208,7 +203,7 @@ void TextBlockPage::load(const PageLoad& node) {
     position_->setFullToggleShown(true);
     position_->show();
     position_->indents().loadFrom(file, section);
-    loadKeys(*this, keyTable(codec), file, section, codec);
+    loadKeys(keyTable(codec), file, section, codec);
     position_->setAlignFlags(file.readInteger(section, "align", 0));
 
     loadedFile_ = LoadedFile{};
@@ -220,17 +215,12 @@ void TextBlockPage::load(const PageLoad& node) {
         editor_->setPlainText(codec.decode(theme::editorText(lines)));
     }
 
-    // Other values leave the pressed toggle as it was.
+    // Other values show the default, Left, and stay as stored until a toggle is pressed.
     int stored = file.readInteger(section, "alignment", 1);
-    if (stored >= 1 && stored <= 3) alignmentToggles_->button(stored)->setChecked(true);
-    lockChanges_->setChecked(file.readInteger(section, "lockchanges", 0) == 1);
+    alignmentToggles_->button(stored >= 1 && stored <= 3 ? stored : 1)->setChecked(true);
     textColour_->setColour(font_.colour);
     fontSummary_->setText(font_.summary());
     showEditorStyle();
-
-    kept_.clear();
-    kept_.keepUnlessShown(file, section, "locked", boolText(lock_->isChecked()));
-    kept_.keepUnlessShown(file, section, "lockchanges", boolText(lockChanges_->isChecked()));
 }
 
 void TextBlockPage::apply() {
@@ -241,7 +231,7 @@ void TextBlockPage::apply() {
         if (fileName_->text().isEmpty() && !theme::fitsTextBlockSection(editorLines(codec)))
             throw UserError("A text block keeps its text in its section only without the character %; "
                             "name a text file for this text.");
-        writeKeys(*this, keyTable(codec), file, state().currentSection, codec);
+        writeKeys(keyTable(codec), file, state().currentSection, codec);
     });
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/kept_values.h"
 #include "app/page_binding.h"
 #include "app/property_page.h"
 #include "app/widgets/page_font.h"
@@ -51,7 +50,6 @@ private:
     std::vector<std::string> editorLines(const TextCodec& codec) const;
 
     PageFont font_;
-    KeptValues kept_;
     // The text file as last read or saved: saved again only when the editor
     // or the file name differ from it, and in the same form.
     struct LoadedFile {
@@ -61,7 +59,6 @@ private:
     } loadedFile_;
 
     PositionPanel* position_ = nullptr;
-    QAbstractButton* lock_ = nullptr;  // cb_lock of the panel
     QLineEdit* fileName_ = nullptr;    // e_text
     QCheckBox* lockChanges_ = nullptr;  // lockedtext
     ColourSwatch* background_ = nullptr;  // P_color_t

@@ -67,10 +67,7 @@ void ThemeListPage::buildLayout() {
     scale_ = new QComboBox(this);
     scale_->setObjectName("ComboBox3");
     for (const char* s : kScales) scale_->addItem(s);
-    connect(scale_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) unknownScale_.reset();
-        markDirty();
-    });
+    connect(scale_, &QComboBox::currentIndexChanged, this, [this] { markDirty(); });
     gridRow->addWidget(captionFor(this, "Scale:", scale_));
     gridRow->addWidget(scale_);
     gridRow->addStretch(1);
@@ -97,13 +94,13 @@ std::vector<KeyBinding> ThemeListPage::keyTable() {
     return {
         {"path", "e_tl", Read::text(), Write::text()},
         {"type", nullptr, Read::none(), Write::constant("24")},
-        {"x", "E_left", Read::text("0"), Write::integerFromText()},
-        {"y", "E_top", Read::text("0"), Write::integerFromText()},
-        {"rows", "e_tl_r", Read::text("6"), Write::integerFromText()},
-        {"columns", "e_tl_c", Read::text("6"), Write::integerFromText()},
+        {"x", "E_left", Read::integer(0), Write::integerFromField()},
+        {"y", "E_top", Read::integer(0), Write::integerFromField()},
+        {"rows", "e_tl_r", Read::integer(6), Write::integerFromField()},
+        {"columns", "e_tl_c", Read::integer(6), Write::integerFromField()},
         {"scale", nullptr, Read::none(), Write::custom([this]() -> std::optional<std::string> {
+             // A scale no item stands for shows none and stays as stored.
              if (scale_->currentIndex() >= 0) return number(scale_->currentIndex());
-             if (unknownScale_) return number(*unknownScale_);
              return std::nullopt;
          })},
         {"border color", "p_tl_1", Read::colour(8421504), Write::colour()},
@@ -122,19 +119,18 @@ void ThemeListPage::load(const PageLoad& node) {
     position_->setSizeEditable(false);
     position_->setLockShown(true);
     position_->setFullToggleShown(false);
-    loadKeys(*this, keyTable(), file, node.nodeText, TextCodec(file, state()));
+    loadKeys(keyTable(), file, node.nodeText, TextCodec(file, state()));
     position_->field(2)->setText("not used");
     position_->field(3)->setText("not used");
     position_->setAlignFlags(file.readInteger(node.nodeText, "align", 0));
     int scale = file.readInteger(node.nodeText, "scale", kDefaultScale);
     bool known = scale >= 0 && scale < scale_->count();
     scale_->setCurrentIndex(known ? scale : -1);
-    unknownScale_ = known ? std::nullopt : std::optional<int>(scale);
 }
 
 void ThemeListPage::apply() {
     ini::update(theme::objectFilePath(state().themePath, state().ownerFile), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 

@@ -28,7 +28,6 @@ private:
     void buildLayout();
     std::vector<KeyBinding> keyTable();
 
-    std::optional<int> unknownScale_;  // a "scale" no item stands for, written back as it was
     PositionPanel* position_ = nullptr;
     QLineEdit* path_ = nullptr;    // e_tl
     QComboBox* scale_ = nullptr;   // ComboBox3

@@ -13,6 +13,7 @@
 
 #include "core/theme/command_line.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -81,7 +82,7 @@ void TimerPage::buildLayout() {
 
 std::vector<KeyBinding> TimerPage::keyTable() {
     return {
-        {"interval", "e_interval", Read::text("60"), Write::integerFromText()},
+        {"interval", "e_interval", Read::integer(60), Write::integerFromField()},
         {"command", "e_timer", Read::text(), Write::text()},  // as typed: a timer's command is not encoded
         {"enabled", "cb_timer", Read::boolean(false), Write::boolean()},
     };
@@ -94,18 +95,18 @@ void TimerPage::load(const PageLoad& node) {
     state().ownerFile = node.ownerFile;
     state().currentElement = node.nodeText;
     ini::IniFile file(timersFile());
-    loadKeys(*this, keyTable(), file, node.nodeText, TextCodec(file, state()));
+    loadKeys(keyTable(), file, node.nodeText, TextCodec(file, state()));
 }
 
 void TimerPage::apply() {
     // The edit cycle sets themeWideChanged: timers are theme-wide data.
     ini::update(timersFile(), [&](ini::IniFile& file) {
-        writeKeys(*this, keyTable(), file, state().currentSection, TextCodec(file, state()));
+        writeKeys(keyTable(), file, state().currentSection, TextCodec(file, state()));
     });
 }
 
 void TimerPage::step(int by) {
-    int v = theme::parseInteger(interval_->text().toStdString()).value_or(0) + by;
+    int v = theme::parseFieldInteger(interval_->text().toStdString()).value_or(0) + by;
     interval_->setText(QString::number(std::clamp(v, kShortest, kLongest)));
     markDirty();
 }

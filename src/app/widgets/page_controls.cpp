@@ -1,11 +1,33 @@
 #include "app/widgets/page_controls.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kae::app {
+
+QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, const QStringList& items,
+                      QButtonGroup*& group) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(6, 2, 6, 2);
+    column->setSpacing(0);
+    group = new QButtonGroup(box);
+    int id = 0;
+    for (const QString& item : items) {
+        auto* radio = new QRadioButton(item, box);
+        radio->setObjectName(QString("%1_%2").arg(name).arg(id));
+        group->addButton(radio, id++);
+        column->addWidget(radio);
+    }
+    column->addStretch(1);
+    return box;
+}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxWidth) {
     auto* e = new QLineEdit(parent);

@@ -5,9 +5,12 @@
 // names the field for assistive tools and takes its mnemonic).
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -20,6 +23,12 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxWidth = 0);
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                         bool checkable = false);
 QLabel* captionFor(QWidget* parent, const QString& text, QWidget* buddy, const char* name = nullptr);
+
+// A framed group of radio buttons: the box is `name`, its buttons `name_0`,
+// `name_1`, ... in a column; their ids in `group` (owned by the box) are
+// the stored values.
+QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title, const QStringList& items,
+                      QButtonGroup*& group);
 
 // The column of picture buttons beside a page's preview ("Open picture",
 // "Paste", ...): text buttons as wide as the column, their caption as hint.

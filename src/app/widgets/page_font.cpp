@@ -32,6 +32,7 @@ QString PageFont::summary() const {
 }
 
 void PageFont::readKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec) {
+    *this = PageFont{};
     if (auto v = file.value(section, "fontname")) name = codec.decode(*v);
     size = file.readInteger(section, "fontsize", size);
     colour = uint32_t(file.readInteger(section, "fontcolor1", int(colour)));
@@ -46,17 +47,18 @@ void PageFont::readKeys(const ini::IniFile& file, std::string_view section, cons
     }
 }
 
-void PageFont::writeName(ini::IniFile& file, std::string_view section, const TextCodec& codec) const {
-    file.writeString(section, "fontname", codec.encode(name));
-}
-
-void PageFont::writeSize(ini::IniFile& file, std::string_view section) const {
-    file.writeInteger(section, "fontsize", size);
-}
-
-void PageFont::writeStyle(ini::IniFile& file, std::string_view section) const {
-    if (underline || strikeOut) return;
-    file.writeString(section, "fontstyle", theme::objectFontStyleLetter({bold, italic}));
+void PageFont::readThemeKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec) {
+    const uint32_t kept = colour;
+    *this = PageFont{};
+    colour = kept;
+    name = codec.decode(file.readString(section, "fontname", "MS Sans Serif"));
+    size = file.readInteger(section, "fontsize", 8);
+    std::string word = theme::toLowerAscii(file.readString(section, "fontstyle", "normal"));
+    if (word == "normal" || word == "bold" || word == "italic" || word == "bolditalic") {
+        theme::FontStyle style = theme::themeFontStyleFromWord(word);
+        bold = style.bold;
+        italic = style.italic;
+    }
 }
 
 bool choosePageFont(Dialogs& dialogs, QWidget* parent, PageFont& font) {

@@ -1,7 +1,7 @@
 #pragma once
 // The page font: one font value (name, size, colour, style) that the font
 // chooser holds. The object loader reads it from an object's font keys; the
-// pages that store a font write the keys back from it.
+// pages write the keys back from it through their key rows.
 
 #include <QFont>
 #include <QString>
@@ -28,15 +28,16 @@ struct PageFont {
     // "  Arial, 8, bold"
     QString summary() const;
 
-    // "fontname", "fontsize", "fontcolor1" and the style letter of "fontstyle"
-    // (a letter other than n, b, i, z leaves the style as it was). Absent
-    // keys keep what the font had.
+    // "fontname", "fontsize", "fontcolor1" and the style letter of "fontstyle";
+    // an absent key or a letter other than n, b, i, z gives the default
+    // (Arial, 8, black, normal), never what the font held before.
     void readKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec);
-    // The font keys; "fontstyle" is left unwritten for a style with underline
-    // or strike-out, which no letter stands for.
-    void writeName(ini::IniFile& file, std::string_view section, const TextCodec& codec) const;
-    void writeSize(ini::IniFile& file, std::string_view section) const;
-    void writeStyle(ini::IniFile& file, std::string_view section) const;
+    // The theme-wide elements' font keys (clock, taskbar, tray): "fontname",
+    // "fontsize" and the style word of "fontstyle"; an absent key or a word
+    // other than normal, bold, italic, bolditalic gives the default (MS Sans
+    // Serif, 8, normal). The colour, whose key differs by element, is the
+    // caller's.
+    void readThemeKeys(const ini::IniFile& file, std::string_view section, const TextCodec& codec);
 };
 
 // The font chooser of the "T" buttons: preset with the page font; true when

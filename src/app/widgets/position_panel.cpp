@@ -11,6 +11,7 @@
 
 #include "app/windows/indents_window.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::app {
 
@@ -75,7 +76,7 @@ PositionPanel::PositionPanel(PageServices services, QWidget* parent)
         steps->addWidget(up);
         steps->addWidget(down);
         auto step = [edit, recipe](int by) {
-            int v = theme::parseInteger(edit->text().toStdString()).value_or(0) + by;
+            int v = theme::parseFieldInteger(edit->text().toStdString()).value_or(0) + by;
             edit->setText(QString::number(std::clamp(v, recipe.low, recipe.high)));
         };
         connect(up, &QToolButton::clicked, this, [step] { step(1); });

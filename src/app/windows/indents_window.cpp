@@ -56,7 +56,7 @@ QString IndentsWindow::field(int index) const { return fields_[index]->text(); }
 
 void IndentsWindow::writeKeys(ini::IniFile& file, std::string_view section) const {
     for (int i = 0; i < 4; ++i)
-        file.writeInteger(section, theme::kIndentKeys[i], theme::integerFromText(fields_[i]->text().toStdString()));
+        file.writeInteger(section, theme::kIndentKeys[i], theme::integerFromField(fields_[i]->text().toStdString()));
 }
 
 void IndentsWindow::pressOk() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/utf8.h"
 
 namespace kae::formats {
 
@@ -49,23 +50,7 @@ std::optional<FileSpan> mapAddress(const std::vector<Section>& sections, uint32_
 // UTF-16LE code units to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf8FromUtf16(const std::vector<uint16_t>& units) {
     std::string out;
-    auto put = [&out](uint32_t c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xc0 | (c >> 6));
-            out += char(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += char(0xe0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        } else {
-            out += char(0xf0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3f));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        }
-    };
+    auto put = [&out](uint32_t c) { appendUtf8(out, c); };
     for (size_t i = 0; i < units.size(); ++i) {
         uint32_t u = units[i];
         if (u >= 0xd800 && u < 0xdc00 && i + 1 < units.size() && units[i + 1] >= 0xdc00 && units[i + 1] < 0xe000) {

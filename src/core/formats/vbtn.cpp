@@ -110,19 +110,20 @@ void writeButtonFile(const std::string& path, const ButtonFile& file) {
 
 ButtonFileHeader buttonFileHeaderFromPage(const ButtonPageFields& fields) {
     ButtonFileHeader header;
-    header.width = uint16_t(fields.width);  // truncated to 16 bits, as the file holds them
-    header.height = uint16_t(fields.height);
+    const std::string owner = "button";
+    header.width = unsigned16Field(fields.width, owner, "width");
+    header.height = unsigned16Field(fields.height, owner, "height");
     header.fontColors = fields.fontColors;
     header.shadowColor = fields.shadowColor;
     for (size_t i = 0; i < 3; ++i) header.iconSizes[i] = fields.iconSizes[i];
     header.showIcon = fields.showIcon ? 1 : 0;
     header.textFlags = uint8_t((fields.hasText ? 1 : 0) | (fields.textRotation == 1 ? 2 : 0) |
                                (fields.textRotation == 2 ? 4 : 0));
-    header.iconX = int16_t(uint16_t(fields.iconX));
-    header.iconY = int16_t(uint16_t(fields.iconY));
-    header.textX = int16_t(uint16_t(fields.textX));
-    header.textY = int16_t(uint16_t(fields.textY));
-    header.fontSize = uint16_t(fields.fontSize);
+    header.iconX = signed16Field(fields.iconX, owner, "icon x");
+    header.iconY = signed16Field(fields.iconY, owner, "icon y");
+    header.textX = signed16Field(fields.textX, owner, "label x");
+    header.textY = signed16Field(fields.textY, owner, "label y");
+    header.fontSize = unsigned16Field(fields.fontSize, owner, "font size");
     header.fontStyle = uint8_t((fields.bold ? 1 : 0) | (fields.italic ? 2 : 0));
     header.fontName = fields.fontName;
     return header;

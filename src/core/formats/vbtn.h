@@ -72,7 +72,10 @@ struct ButtonPageFields {
     int fontSize = 0;
     bool bold = false, italic = false;  // underline and strike-out are not stored
     std::string fontName;
+    friend bool operator==(const ButtonPageFields&, const ButtonPageFields&) = default;
 };
+// Throws UserError naming the field for a number its field cannot hold;
+// nothing is cut to the field's bits.
 ButtonFileHeader buttonFileHeaderFromPage(const ButtonPageFields& fields);
 
 // What importing a button file gives the page. The format byte, the show-icon

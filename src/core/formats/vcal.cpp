@@ -144,25 +144,26 @@ void writeCalendarFile(const std::string& path, const CalendarFile& file) {
 CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings& s, int monthKey, int yearKey) {
     CalendarFileHeader h;
     h.version = kCalendarFileVersion;
-    h.opacity = uint8_t(s.opacity);
-    h.width = uint16_t(s.width);
-    h.height = uint16_t(s.height);
-    h.x = int16_t(uint16_t(s.x));
-    h.y = int16_t(uint16_t(s.y));
+    const std::string owner = "calendar";
+    h.opacity = byteField(s.opacity, owner, "opacity");
+    h.width = unsigned16Field(s.width, owner, "width");
+    h.height = unsigned16Field(s.height, owner, "height");
+    h.x = signed16Field(s.x, owner, "x");
+    h.y = signed16Field(s.y, owner, "y");
     h.colours = s.colours;
     h.grid = s.grid;
     h.captionAlign = uint8_t(s.captionAlign >= 1 && s.captionAlign <= 3 ? s.captionAlign : 0);
-    h.firstDay = uint8_t(s.firstDay);
-    h.month = uint8_t(monthKey);
+    h.firstDay = byteField(s.firstDay, owner, "first day");
+    h.month = byteField(monthKey, owner, "month");
     h.year = int32_t(yearKey);
     for (size_t i = 0; i < theme::kCalendarFonts; ++i) {
-        h.fontSizes[i] = uint16_t(s.fonts[i].size);
+        h.fontSizes[i] = unsigned16Field(s.fonts[i].size, owner, "font size");
         h.fontStyles[i] = uint8_t(s.fonts[i].style & 3);
         h.fontNames[i] = s.fonts[i].name.substr(0, kCalendarShortStringMax);
     }
     h.captionFormat = (s.captionFormat + '\0').substr(0, kCalendarShortStringMax);
-    h.captionX = int16_t(uint16_t(s.captionX));
-    h.captionY = int16_t(uint16_t(s.captionY));
+    h.captionX = signed16Field(s.captionX, owner, "caption x");
+    h.captionY = signed16Field(s.captionY, owner, "caption y");
     uint8_t flags = 0;
     if (s.captionAtXY) flags |= kCalendarCaptionAtXY;
     if (s.style == theme::CalendarStyle::HorizontalLine) flags |= kCalendarHorizontalLine;
@@ -188,7 +189,7 @@ CalendarFileImport importCalendarFileHeader(const CalendarFileHeader& h) {
     for (size_t i = 0; i < 4; ++i) s.colours[i] = h.colours[i];
     s.grid = h.grid;
     in.hasExtras = h.version >= 1;
-    const uint8_t flags = in.hasExtras ? h.flags : 0;
+    const uint8_t flags = calendarFileFlags(h);
     if (in.hasExtras) {
         s.colours[theme::kSelected] = h.colours[theme::kSelected];
         s.colours[theme::kEvents] = h.colours[theme::kEvents];

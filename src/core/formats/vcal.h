@@ -58,6 +58,11 @@ inline constexpr uint8_t kCalendarVerticalLine = 4;
 inline constexpr uint8_t kCalendarCaptionPlus90 = 8;
 inline constexpr uint8_t kCalendarCaptionMinus90 = 16;
 
+// The flags a reader takes from a header: a version 0 file has no flags
+// byte of its own (its byte 218 is whatever the old writer left), so they
+// count as 0 there.
+inline uint8_t calendarFileFlags(const CalendarFileHeader& header) { return header.version >= 1 ? header.flags : 0; }
+
 // A calendar file of a version this editor does not read (3 and above).
 struct CalendarVersionError : FormatError {
     using FormatError::FormatError;
@@ -91,8 +96,8 @@ CalendarFile readCalendarFile(const std::string& path);
 void writeCalendarFile(const std::string& path, const CalendarFile& file);
 
 // The header the page writes: its settings, version 2, the month and year
-// keys as coded for the INI file. Numbers are truncated to their fields
-// (coordinates in two's complement); the caption format is stored followed
+// keys as coded for the INI file. A number its field cannot hold throws
+// UserError naming the field (nothing is cut); the caption format is stored followed
 // by one NUL, cut to 32 characters in all; font style codes keep bold and
 // italic only.
 CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings& settings, int monthKey,

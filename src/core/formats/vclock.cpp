@@ -33,13 +33,7 @@ constexpr size_t kTopXOffset = 202, kTopYOffset = 204;
 constexpr size_t kFlagsOffset = 206;
 
 // A number the field can hold, or a UserError naming the field.
-int64_t checked(int64_t value, int64_t lowest, int64_t highest, const std::string& field) {
-    if (value < lowest || value > highest)
-        throw UserError("the clock's " + field + " " + std::to_string(value) + " does not fit the clock file (" +
-                        std::to_string(lowest) + " to " + std::to_string(highest) + ")");
-    return value;
-}
-uint16_t unsigned16(int value, const std::string& field) { return uint16_t(checked(value, 0, 65535, field)); }
+uint16_t unsigned16(int value, const std::string& field) { return unsigned16Field(value, "clock", field); }
 
 void putShortString(uint8_t* at, const std::string& text) {
     std::string stored = (text + '\0').substr(0, kClockShortStringMax);
@@ -82,7 +76,7 @@ std::array<uint8_t, kClockFileHeaderSize> encodeClockFileHeader(const AnalogCloc
         put16(&out[kWidthOffset[i]], unsigned16(hand.width, name + "width"));
         put32(&out[kColourOffset[i]], hand.colour);
         put32(&out[kLengthOffset[i]], uint32_t(int32_t(hand.length)));
-        put16(&out[kTailOffset[i]], uint16_t(int16_t(checked(hand.tail, -32768, 32767, name + "tail"))));
+        put16(&out[kTailOffset[i]], uint16_t(signed16Field(hand.tail, "clock", name + "tail")));
         put16(&out[kCentreOffset[i]], unsigned16(hand.centreX, name + "centre x"));
         put16(&out[kCentreOffset[i] + 2], unsigned16(hand.centreY, name + "centre y"));
         if (hand.usesPicture && hasHandPicture(hand.picture)) flags |= kHandPictureFlag[i];

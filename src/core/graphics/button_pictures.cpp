@@ -68,7 +68,8 @@ bool buttonFileHolds(const std::string& path, const formats::ButtonFile& file) {
 }  // namespace
 
 StatePictures loadButtonPictures(const std::string& themeFolder, const std::string& pictureName,
-                                 uint32_t previewColorRef) {
+                                 uint32_t previewColorRef, std::optional<formats::ButtonFileHeader>* header) {
+    if (header) header->reset();
     StatePictures states = {emptyPicture(previewColorRef), emptyPicture(previewColorRef),
                             emptyPicture(previewColorRef)};
     if (pictureName.empty()) return states;
@@ -84,6 +85,7 @@ StatePictures loadButtonPictures(const std::string& themeFolder, const std::stri
         return formats::splitButtonStrip(bitmap);
     }
     formats::ButtonFile file = formats::decodeButtonFile(bytes.data(), bytes.size(), *path);
+    if (header) *header = file.header;
     return file.states;
 }
 

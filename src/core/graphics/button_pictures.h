@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/formats/vbtn.h"
@@ -18,10 +19,11 @@ using StatePictures = std::array<Image, 3>;
 // folder (found whatever the case of its letters). Each state is the empty
 // picture in the preview colour unless the file gives it: a missing file or
 // another extension gives three empty pictures. A .vbtn file's header is
-// skipped (the page takes its fields from the INI section). Throws
-// FormatError or FileError for a damaged or unreadable file.
+// given in `header` when asked for (else nullopt). Throws FormatError or
+// FileError for a damaged or unreadable file.
 StatePictures loadButtonPictures(const std::string& themeFolder, const std::string& pictureName,
-                                 uint32_t previewColorRef);
+                                 uint32_t previewColorRef,
+                                 std::optional<formats::ButtonFileHeader>* header = nullptr);
 
 // The name the editor gives a button's own picture file: "desktop0_button_3.vbtn".
 std::string generatedPictureName(const std::string& ownerFile, const std::string& section);

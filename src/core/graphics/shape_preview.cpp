@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/error.h"
 #include "core/graphics/picture_file.h"
 #include "core/graphics/shape_drawing.h"
 #include "core/graphics/shape_skin.h"
+#include "core/ini/ini_syntax.h"
 #include "core/theme/align.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_folder.h"
@@ -33,8 +35,15 @@ void fillWallpaper(Image& canvas, int64_t left, int64_t top, int64_t width, int6
 
 ShapeLook readShapeLook(const ini::IniFile& file, std::string_view section) {
     ShapeLook look;
-    look.width = theme::integerFromText(file.readString(section, "width", shapedefault::Width));
-    look.height = theme::integerFromText(file.readString(section, "height", shapedefault::Height));
+    // Stored numbers by the INI reader's rule; a size that is none is named.
+    auto size = [&](const char* key, const char* fallback) {
+        const std::string text = file.readString(section, key, fallback);
+        std::optional<int> v = ini::parseStoredInteger(text);
+        if (!v) throw UserError(theme::notAnIntegerMessage(text));
+        return *v;
+    };
+    look.width = size("width", shapedefault::Width);
+    look.height = size("height", shapedefault::Height);
     theme::AlignToggles toggles = theme::alignTogglesFromFlags(file.readInteger(section, "align", 0));
     look.fullWidth = toggles.fullWidth;
     look.fullHeight = toggles.fullHeight;

@@ -508,7 +508,7 @@ TextEncoding IniFile::encoding() const { return impl_->encoding; }
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     std::optional<std::string_view> line = impl_->keyLineText(section, key);
     if (!line) return std::nullopt;
-    return std::string(unquote(splitKeyLine(*line).rawValue));
+    return std::string(storedValue(splitKeyLine(*line).rawValue));
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -519,7 +519,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key, 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
     std::optional<std::string> found = value(section, key);
     if (!found) return fallback;
-    return parseInteger(*found).value_or(fallback);
+    return parseStoredInteger(*found).value_or(fallback);
 }
 
 bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const {
@@ -552,7 +552,7 @@ std::vector<IniFile::SectionValue> IniFile::sectionsWithValue(std::string_view k
         const Section& reached = section.firstOfName < impl_->sections.size() ? impl_->sections[section.firstOfName] : section;
         std::optional<std::string_view> line = impl_->keyLineIn(reached, key);
         out.push_back({std::string(section.name),
-                       line ? std::optional<std::string>(unquote(splitKeyLine(*line).rawValue)) : std::nullopt});
+                       line ? std::optional<std::string>(storedValue(splitKeyLine(*line).rawValue)) : std::nullopt});
     }
     return out;
 }
@@ -584,7 +584,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     const KeyParts parts = splitKeyLine(impl_->linesOf(*found)[*index].view());
     // Stored as given or read back as given: rewriting could only lose bytes.
-    if (parts.rawValue == value || unquote(parts.rawValue) == value) return;
+    if (parts.rawValue == value || storedValue(parts.rawValue) == value) return;
     Line& line = impl_->editLines(*found)[*index];
     const LineEnd end = line.end;
     line = impl_->ownLine(std::string(parts.name) + "=" + std::string(value), LineKind::Key);
@@ -594,7 +594,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, long long value) {
     if (std::optional<std::string> stored = this->value(section, key)) {
-        std::optional<int> read = parseInteger(*stored);
+        std::optional<int> read = parseStoredInteger(*stored);
         if (read && uint32_t(*read) == uint32_t(uint64_t(value))) return;
     }
     writeString(section, key, std::to_string(value));

@@ -29,7 +29,7 @@ std::string_view unquote(std::string_view rawValue) {
     return rawValue;
 }
 
-std::optional<int> parseInteger(std::string_view value) {
+std::optional<int> parseStoredInteger(std::string_view value) {
     // Unsigned 32-bit arithmetic wraps by definition: every digit string,
     // however long, ends as its value modulo 2^32.
     uint32_t number = 0;

@@ -65,12 +65,21 @@ inline KeyParts splitKeyLine(std::string_view line) {
 // character are the same quote character.
 std::string_view unquote(std::string_view rawValue);
 
+// The value a read returns from the text after a key's '=': a NUL byte ends
+// it (the bytes after it stay in the file, as the shell's reader stops
+// there), then blanks are trimmed and one pair of enclosing quotes dropped.
+inline std::string_view storedValue(std::string_view afterEquals) {
+    size_t nul = afterEquals.find('\0');
+    if (nul != std::string_view::npos) afterEquals = afterEquals.substr(0, nul);
+    return unquote(trimBlanks(afterEquals));
+}
+
 // An optional sign and decimal digits, or a lower-case 0x and hexadecimal
 // digits (0X1a is no number); anything else is nullopt. Numbers beyond 32
 // bits wrap modulo 2^32, as the shell reads them: 4294967295 and 0xFFFFFFFF
 // are -1 (colours are stored as unsigned decimals), 2147483648 is INT_MIN,
 // 0x100000001 is 1.
-std::optional<int> parseInteger(std::string_view value);
+std::optional<int> parseStoredInteger(std::string_view value);
 
 // A default passed to a read, as the shell uses it: trailing spaces go, then
 // one pair of enclosing quotes, then the spaces that were inside them

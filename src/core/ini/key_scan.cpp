@@ -111,7 +111,7 @@ void scanSections(std::string_view bytes, std::vector<ScannedKey>& scratch, cons
         // Filled in place: a key built aside and copied in costs a stall on every line.
         ScannedKey& key = scratch.emplace_back();
         key.name = trimBlanks(std::string_view(visible, size_t(eq - visible)));
-        key.value = unquote(trimBlanks(std::string_view(eq + 1, size_t(last - eq - 1))));
+        key.value = storedValue(std::string_view(eq + 1, size_t(last - eq - 1)));
         key.line = line;
     }
     if (inSection) visit(current, scratch);

@@ -749,7 +749,7 @@ int Registry::readInteger(std::string_view name, int fallback, std::string_view 
     const Value* value = impl_->findValue(name, subkey);
     if (!value) return fallback;
     if (value->kind == Value::Kind::Dword) return int32_t(value->dword);
-    if (value->kind == Value::Kind::Text) return parseInteger(unquote(trimBlanks(value->text))).value_or(fallback);
+    if (value->kind == Value::Kind::Text) return parseStoredInteger(unquote(trimBlanks(value->text))).value_or(fallback);
     return fallback;
 }
 

@@ -177,7 +177,7 @@ SectionValues scanSectionValues(std::string text, std::string_view key) {
             if (visible == lineEnd || *visible == ';' || !eq) continue;
             std::string_view keyName = trimBlanks(std::string_view(visible, size_t(eq - visible)));
             if (equalsNoCase(keyName, key)) {
-                values.back() = unquote(trimBlanks(std::string_view(eq + 1, size_t(lineEnd - eq - 1))));
+                values.back() = storedValue(std::string_view(eq + 1, size_t(lineEnd - eq - 1)));
                 break;
             }
         }

@@ -20,13 +20,13 @@ CalendarChoice yearChoiceFromKey(int stored) {
 
 int monthKeyFromChoice(const CalendarChoice& choice) {
     if (choice.item >= 0) return choice.item;
-    int n = integerFromText(choice.text);
+    int n = integerFromField(choice.text);
     return n >= 1 && n <= 12 ? 100 + n : 0;
 }
 
 int yearKeyFromChoice(const CalendarChoice& choice) {
     if (choice.item >= 0) return choice.item;
-    return integerFromText(choice.text);
+    return integerFromField(choice.text);
 }
 
 int calendarMonthLength(int year, int month) {

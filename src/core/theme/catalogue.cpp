@@ -48,7 +48,6 @@ const std::array<std::string_view, 23> kPages{
 };
 }  // namespace
 
-std::span<const ObjectKind> objectKinds() { return kObjectKinds; }
 std::span<const ThemeWideElement> themeWideElements() { return kThemeWide; }
 std::span<const std::string_view> notebookPages() { return kPages; }
 

@@ -54,7 +54,6 @@ struct ObjectKind {
     std::string_view page;  // notebook page; empty for none
 };
 
-std::span<const ObjectKind> objectKinds();
 // The kind of a section's `type` code (a missing `type` counts as 1), or null
 // for codes that are not objects of a desktop or form.
 const ObjectKind* objectKindOfType(int typeCode);

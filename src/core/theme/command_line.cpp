@@ -5,27 +5,9 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
-
-std::string notAnIntegerMessage(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
-}
-
-std::optional<int> parseInteger(std::string_view text) {
-    size_t begin = text.find_first_not_of(" \t");
-    size_t end = text.find_last_not_of(" \t");
-    if (begin == std::string_view::npos) return std::nullopt;
-    std::string digits(text.substr(begin, end - begin + 1));
-    size_t first = (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
-    if (first == digits.size()) return std::nullopt;
-    for (size_t i = first; i < digits.size(); ++i)
-        if (digits[i] < '0' || digits[i] > '9') return std::nullopt;
-    errno = 0;
-    long long value = std::strtoll(digits.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
-    return int(value);
-}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
@@ -39,7 +21,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (positional.size() != 4)
         throw UserError("Expected four arguments: THEME-FOLDER DESKTOP SELECTOR MODE");
     auto integer = [](const std::string& text) {
-        std::optional<int> value = parseInteger(text);
+        std::optional<int> value = parseFieldInteger(text);
         if (!value) throw UserError(notAnIntegerMessage(text));
         return *value;
     };

@@ -23,11 +23,6 @@ struct CommandLine {
 // is not an integer, and a usage error when a theme is given without them.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// "'%s' is not a valid integer value" for a text; the editor's own wording.
-std::string notAnIntegerMessage(std::string_view text);
-// Decimal text to integer as the editor's fields convert it (an optional sign
-// and digits, surrounding spaces allowed); nullopt otherwise or on overflow.
-std::optional<int> parseInteger(std::string_view text);
 
 // The file the editor edits for a desktop number: desktopN.ini for 0 to 999,
 // form(N-1000).ini from 1000, themebrowser.ini for exactly 2000.

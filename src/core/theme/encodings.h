@@ -13,8 +13,6 @@ std::string replaceChar(char from, char to, std::string_view text);
 std::string encodeCommand(std::string_view command);  // '"' -> '%'
 std::string decodeCommand(std::string_view stored);   // '%' -> '"'
 
-// Booleans are written 1 and 0; any non-zero integer reads as true.
-inline std::string_view encodeBool(bool value) { return value ? "1" : "0"; }
 
 // Bold and italic of a font; underline and strike-out are not stored.
 struct FontStyle {

@@ -73,7 +73,6 @@ std::optional<Shortcut> parseShortcut(std::string_view text) {
     return s;
 }
 
-bool isKeyName(std::string_view name) { return canonicalKeyName(name).has_value(); }
 
 Shortcut capturedShortcut(Shortcut pressed) {
     if (!pressed.shift && !pressed.ctrl && !pressed.alt) pressed.alt = true;

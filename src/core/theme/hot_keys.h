@@ -32,9 +32,6 @@ std::string shortcutText(const Shortcut& shortcut);
 // case ("ctrl+shift+pgup"); nullopt for a text that names none (an unknown key
 // name, a modifier without a key, an empty text).
 std::optional<Shortcut> parseShortcut(std::string_view text);
-// Whether `name` is a key name of the notation (letters, digits, the named
-// keys, F1 to F24 and the punctuation keys).
-bool isKeyName(std::string_view name);
 // A key pressed in the hot-key editor: one without a modifier is taken with Alt.
 Shortcut capturedShortcut(Shortcut pressed);
 

@@ -6,6 +6,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/editor_state.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -71,7 +72,7 @@ IconReference parseIconReference(std::string_view text) {
         return ref;
     }
     std::string_view numberText = text.substr(comma + 1);
-    std::optional<int> number = parseInteger(numberText);
+    std::optional<int> number = parseFieldInteger(numberText);
     if (!number) throw UserError(notAnIntegerMessage(numberText));
     ref.path = std::string(text.substr(0, comma));
     ref.number = uint16_t(uint32_t(*number));  // unsigned 16 bits: -1 becomes 65535

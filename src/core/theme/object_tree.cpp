@@ -12,6 +12,7 @@
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -52,7 +53,7 @@ int typeCode(const std::optional<std::string_view>& value) {
         for (char c : v) n = n * 10 + (c - '0');
         return n;
     }
-    return ini::parseInteger(v).value_or(1);
+    return ini::parseStoredInteger(v).value_or(1);
 }
 
 void addNodesOfFile(ObjectTree& tree, const ini::SectionValues& file, const std::string& fileName,
@@ -167,7 +168,7 @@ ObjectTree buildObjectTree(const std::string& themePath, const std::string& curr
                 !endsWithIgnoringCase(name, suffix))
                 continue;
             std::string_view middle(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
-            if (parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos) names.push_back(name);
+            if (parseFieldInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos) names.push_back(name);
         }
         return names;
     };

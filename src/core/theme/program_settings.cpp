@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/ini/registry.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -31,7 +32,7 @@ std::string readSettingText(const ini::Registry& registry, const Setting& s) {
 }
 
 int readSettingInteger(const ini::Registry& registry, const Setting& s) {
-    int fallback = s.type == SettingType::Text ? parseInteger(s.text).value_or(0) : s.number;
+    int fallback = s.type == SettingType::Text ? parseFieldInteger(s.text).value_or(0) : s.number;
     return registry.readInteger(s.name, fallback);
 }
 
@@ -51,7 +52,7 @@ void writeSetting(ini::Registry& registry, const Setting& s, std::string_view te
         registry.writeString(s.name, text);
         return;
     }
-    std::optional<int> number = parseInteger(text);
+    std::optional<int> number = parseFieldInteger(text);
     if (!number) throw UserError(notAnIntegerMessage(text));
     if (s.type == SettingType::Boolean) registry.writeBool(s.name, *number != 0);
     else registry.writeInteger(s.name, *number);

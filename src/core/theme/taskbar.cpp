@@ -1,7 +1,9 @@
 #include "core/theme/taskbar.h"
 
+#include "core/ini/ini_syntax.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -29,8 +31,9 @@ TextAndHint readTextAndHint(const ini::IniFile& file, const TaskbarElement& elem
             file.readBool(section, "showhint", element.defaultShowHint)};
 }
 
+// The sizes are stored texts: numbers by the INI reader's rule.
 std::optional<std::string> raisedField(const std::string& text, int floor) {
-    std::optional<int> value = parseInteger(text);
+    std::optional<int> value = ini::parseStoredInteger(ini::trimBlanks(text));
     if (!value || *value >= floor) return std::nullopt;
     return std::to_string(floor);
 }
@@ -40,7 +43,7 @@ ElementSizes raiseElementSizes(ElementSizes sizes, int pictureWidth, int picture
     if (sizes.elementHeight < pictureHeight) sizes.elementHeight = pictureHeight;
     for (auto [text, floor] : {std::pair{&sizes.objectWidth, sizes.elementWidth},
                                std::pair{&sizes.objectHeight, sizes.elementHeight}}) {
-        if (!parseInteger(*text)) {
+        if (!ini::parseStoredInteger(ini::trimBlanks(*text))) {
             sizes.problems.push_back(notAnIntegerMessage(*text));
             continue;
         }

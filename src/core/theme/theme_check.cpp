@@ -34,6 +34,7 @@
 #include "core/theme/menu_file.h"
 #include "core/theme/taskbar.h"
 #include "core/theme/theme_folder.h"
+#include "core/theme/page_values.h"
 
 namespace kae::theme {
 
@@ -61,7 +62,7 @@ struct ReadResult {
 bool readsAsIntegerText(std::string_view text) {
     if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return true;
-    return ini::parseInteger(text).has_value();
+    return ini::parseStoredInteger(text).has_value();
 }
 
 std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -152,7 +153,7 @@ bool isNumberedFile(std::string_view name, std::string_view prefix, std::string_
         !endsWithIgnoringCase(name, suffix))
         return false;
     std::string_view middle(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
-    return parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
+    return parseFieldInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
 }
 
 // The theme-wide elements and the analog clocks belong to desktop0.ini.
@@ -387,7 +388,7 @@ private:
                     kind = kindKeysOfType(1);
                 }
             } else {
-                std::optional<int> code = ini::parseInteger(type->value);
+                std::optional<int> code = ini::parseStoredInteger(type->value);
                 // Plug-ins live in files of their own.
                 if (code && *code != 25) kind = kindKeysOfType(*code);
                 if (kind && !desktop0 && onlyInDesktop0(*code)) {
@@ -578,7 +579,7 @@ private:
                 reportIfUnreadable(at, *path, name, ReadAs::Calendar);
         } else if (code == 26) {
             const ini::ScannedKey* from = firstKey(keys, "listfrom");
-            if (from && ini::parseInteger(from->value) == 1) {
+            if (from && ini::parseStoredInteger(from->value) == 1) {
                 const ini::ScannedKey* field = firstKey(keys, "listpath");
                 std::string list = listFileName(theme_, field ? field->value : std::string_view("desktop"), owner,
                                                 section.name);

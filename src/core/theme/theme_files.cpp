@@ -55,10 +55,6 @@ std::string sectionFilePath(std::string_view themePath, std::string_view section
     return themeFilePath(themePath, fileName);
 }
 
-void eraseObjectSection(std::string_view themePath, std::string_view owner, std::string_view section) {
-    ini::update(objectFilePath(themePath, owner), [&](ini::IniFile& file) { file.eraseSection(section); });
-}
-
 void stampThemeVersion(std::string_view themePath) {
     ini::update(objectFilePath(themePath, "desktop0"),
                 [](ini::IniFile& file) { file.writeInteger("taskbar", "tversion", kThemeVersion); });

@@ -35,9 +35,6 @@ std::string objectFilePath(std::string_view themePath, std::string_view owner);
 std::string sectionFilePath(std::string_view themePath, std::string_view section, std::string_view fileName);
 void checkSectionFileName(std::string_view section, std::string_view fileName);
 
-// Erases an object's section from its owner's file in one write session.
-void eraseObjectSection(std::string_view themePath, std::string_view owner, std::string_view section);
-
 // Writes the theme format version into "taskbar" of desktop0.ini; every apply
 // starts with it.
 void stampThemeVersion(std::string_view themePath);

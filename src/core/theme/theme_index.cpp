@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/ini/atomic_file.h"
 #include "core/ini/ini_file.h"
+#include "core/theme/page_values.h"
 #include "core/ini/ini_syntax.h"
 #include "core/ini/key_scan.h"
 #include "core/theme/command_line.h"
@@ -31,7 +32,7 @@ bool isObjectFileName(std::string_view name) {
             !endsWithIgnoringCase(name, suffix))
             return false;
         std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        return parseInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
+        return parseFieldInteger(middle) && middle.find_first_of(" \t+") == std::string_view::npos;
     };
     return numbered("desktop") || numbered("form") || equalsIgnoringCase(name, "themebrowser.ini");
 }
@@ -201,7 +202,7 @@ bool indexText(IndexedFile& file, std::string_view foldedTheme) {
             if (!ini::equalsNoCase(text.substr(s.nameAt, s.nameSize), "plugin")) continue;
             int type = firstKeyNamed(s, "type");
             const RawKey* k = type >= 0 ? &keys[s.firstKey + size_t(type)] : nullptr;
-            if (k && ini::parseInteger(text.substr(k->valueAt, k->valueSize)) == 25)
+            if (k && ini::parseStoredInteger(text.substr(k->valueAt, k->valueSize)) == 25)
                 file.fileClass = IndexedFileClass::Plugin;
             break;  // a read reaches the first section of the name
         }
@@ -223,7 +224,7 @@ bool indexText(IndexedFile& file, std::string_view foldedTheme) {
             int code = 1;
             if (section.typeKey >= 0) {
                 const RawKey& k = keys[raw.firstKey + size_t(section.typeKey)];
-                code = ini::parseInteger(text.substr(k.valueAt, k.valueSize)).value_or(1);
+                code = ini::parseStoredInteger(text.substr(k.valueAt, k.valueSize)).value_or(1);
             }
             section.kind = kindOfType(code, desktop0);
             if (section.kind != NodeKind::None) kindKeys = kindKeysOfType(code);

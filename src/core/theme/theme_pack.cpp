@@ -119,7 +119,7 @@ private:
         if (equalsIgnoringCase(file, "dayscripts.txt")) return &dayScriptKeys();
         for (const ini::ScannedKey& key : keys)
             if (ini::equalsNoCase(key.name, "type")) {
-                std::optional<int> code = ini::parseInteger(key.value);
+                std::optional<int> code = ini::parseStoredInteger(key.value);
                 return code ? kindKeysOfType(*code) : nullptr;
             }
         // A theme-wide section that lost its type is still that section.
