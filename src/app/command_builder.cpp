@@ -25,7 +25,7 @@
 #include "core/ini/ini_file.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/program_folder.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

@@ -23,7 +23,7 @@
 
 #include "app/preview_tick.h"
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 
 namespace kae::app {
 

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::app {
 

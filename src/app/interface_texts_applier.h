@@ -8,7 +8,7 @@
 #include <QList>
 
 #include "app/interface_texts_table.h"
-#include "core/i18n/charset.h"
+#include "core/text/charset.h"
 #include "core/i18n/language.h"
 #include "core/theme/editor_state.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/error.h"
 #include "core/i18n/language.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/ini/registry.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/program_folder.h"

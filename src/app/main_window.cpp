@@ -28,13 +28,13 @@
 #include "app/shell_link.h"
 #include "app/tree_icons.h"
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/program_settings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

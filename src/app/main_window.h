@@ -16,7 +16,7 @@
 #include "core/theme/startup.h"
 #include "core/theme/theme_check.h"
 #include "core/theme/theme_files.h"
-#include "core/ini/page_files.h"
+#include "core/files/page_files.h"
 #include "app/preview_tick.h"
 
 class QFileSystemWatcher;

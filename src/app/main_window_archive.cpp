@@ -13,12 +13,12 @@
 #include "app/main_window.h"
 #include "app/property_page.h"
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/atomic_file.h"
+#include "core/files/theme_jail.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/menu_file.h"
 #include "core/theme/theme_check.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_pack.h"
 
 namespace kae::app {

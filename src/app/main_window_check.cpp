@@ -13,7 +13,7 @@
 #include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/theme_check.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

@@ -20,14 +20,14 @@
 #include "app/command_builder.h"
 #include "core/theme/shell_messages.h"
 #include "core/error.h"
-#include "core/ini/change_journal.h"
-#include "core/ini/file_calls.h"
+#include "core/files/change_journal.h"
+#include "core/files/file_calls.h"
 #include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/object_tree.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

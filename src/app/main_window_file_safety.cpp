@@ -11,7 +11,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "core/error.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 
 namespace kae::app {
 

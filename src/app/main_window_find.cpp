@@ -17,13 +17,13 @@
 #include "app/tree_filter.h"
 #include "app/windows/references_window.h"
 #include "core/error.h"
-#include "core/i18n/charset.h"
+#include "core/text/charset.h"
 #include "core/i18n/language.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/object_menu.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_index.h"
 
 namespace kae::app {

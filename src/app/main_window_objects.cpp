@@ -16,13 +16,13 @@
 #include "app/main_window.h"
 #include "app/shell_link.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/i18n/language.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/section_move.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

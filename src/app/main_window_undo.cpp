@@ -11,11 +11,11 @@
 #include "app/main_window.h"
 #include "core/error.h"
 #include "core/i18n/language.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 #include "core/theme/program_settings.h"
 #include "core/theme/edit_cycle.h"
 #include "core/theme/object_menu.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

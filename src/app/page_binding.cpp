@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/widgets/colour_swatch.h"
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
 #include "core/i18n/language.h"
 #include "core/theme/editor_state.h"
 #include "core/theme/encodings.h"

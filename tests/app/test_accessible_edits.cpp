@@ -13,7 +13,7 @@
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
 #include "core/formats/vbtn.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "page_fixture.h"
 
 using kae::test::AccessibleEdit;

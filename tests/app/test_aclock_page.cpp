@@ -20,7 +20,7 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vclock.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "page_fixture.h"
 
 using kae::Image;

@@ -15,7 +15,7 @@
 #include "core/formats/btn3.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/i18n/language.h"
 #include "page_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "app/pages/button_preview.h"
 #include "app/pages/page_registry.h"
 #include "core/formats/vbtn.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/command_line.h"
 #include "core/theme/startup.h"

@@ -16,11 +16,12 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vcal.h"
+#include "core/theme/calendar.h"
 #include "core/graphics/calendar_layout.h"
 #include "core/i18n/language.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::app::CalendarPage;

@@ -14,7 +14,7 @@
 #include "app/pages/form_page.h"
 #include "app/widgets/picture_preview.h"
 #include "core/formats/png.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/ini/ini_file.h"
 #include "accessible_edit.h"
 #include "page_fixture.h"

@@ -18,7 +18,7 @@
 #include "app/pages/menu_page.h"
 #include "core/error.h"
 #include "core/theme/program_settings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::app::MenuPage;

@@ -8,9 +8,9 @@
 
 #include "app/main_window.h"
 #include "app/property_page.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
+#include "core/files/theme_jail.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

@@ -10,7 +10,7 @@
 
 #include "app/property_page.h"
 #include "app/widgets/colour_swatch.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 #include "core/ini/ini_file.h"
 #include "scripted_dialogs.h"
 

@@ -12,7 +12,7 @@
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/theme/kind_keys.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

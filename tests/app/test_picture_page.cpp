@@ -8,7 +8,7 @@
 #include "app/pages/picture_page.h"
 #include "app/widgets/picture_preview.h"
 #include "core/formats/png.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::app::PicturePage;

@@ -15,7 +15,7 @@
 #include "app/image_convert.h"
 #include "app/windows/picture_preview_window.h"
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 #include "scripted_dialogs.h"
 

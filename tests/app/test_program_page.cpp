@@ -14,7 +14,7 @@
 #include "app/pages/button_preview.h"
 #include "app/widgets/colour_swatch.h"
 #include "app/widgets/picture_preview.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 #include "core/ini/registry.h"
 #include "page_fixture.h"
 

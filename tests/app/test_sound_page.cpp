@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "core/ini/registry.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

@@ -21,9 +21,9 @@
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
 #include "core/formats/png.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/ini/ini_file.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 #include "test_bus.h"
 

@@ -12,7 +12,7 @@
 #include "app/pages/text_block_page.h"
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "page_fixture.h"
 
 using kae::app::TextBlockPage;

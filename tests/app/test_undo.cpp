@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "app/shell_link.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 #include "page_fixture.h"
 #include "test_bus.h"
 

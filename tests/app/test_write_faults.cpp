@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/ini/file_calls.h"
+#include "core/files/file_calls.h"
 #include "page_fixture.h"
 
 using kae::test::PageEditor;

@@ -19,10 +19,10 @@
 #include <fstream>
 
 #include "app_bench.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 
 namespace fs = std::filesystem;

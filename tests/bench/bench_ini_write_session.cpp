@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/formats/btn3.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;

@@ -10,7 +10,7 @@
 #include "core/formats/btn3.h"
 #include "core/formats/vbtn.h"
 #include "core/graphics/button_pictures.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "core/error.h"
-#include "core/formats/file_io.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/file_io.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/ini/ini_file.h"
 #include "support/temp_folder.h"
 

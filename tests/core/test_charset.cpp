@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/i18n/charset.h"
+#include "core/text/charset.h"
 
 using namespace kae::i18n;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 
 using namespace kae::i18n;
 

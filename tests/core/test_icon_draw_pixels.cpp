@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/graphics/icon_image.h"
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 
 namespace kae::graphics {
 namespace {

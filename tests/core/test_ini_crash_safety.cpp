@@ -23,8 +23,8 @@
 #include <sstream>
 #include <thread>
 
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/section_move.h"
 #include "support/picture_builder.h"

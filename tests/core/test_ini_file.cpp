@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 #include "support/picture_builder.h"
 

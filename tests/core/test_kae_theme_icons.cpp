@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 #include "support/icon_builder.h"
 #include "support/run_tool.h"

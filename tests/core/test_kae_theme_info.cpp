@@ -11,7 +11,7 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 #include "support/run_tool.h"
 

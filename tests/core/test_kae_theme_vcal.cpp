@@ -7,7 +7,8 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vcal.h"
-#include "core/graphics/empty_picture.h"
+#include "core/theme/calendar.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 #include "support/run_tool.h"
 

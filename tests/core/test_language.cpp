@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
 #include "core/i18n/language.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/main_menu.h"
 #include "core/theme/menu_file.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "support/temp_folder.h"
 
 using namespace kae::i18n;

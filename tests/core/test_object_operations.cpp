@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/error.h"
-#include "core/ini/file_calls.h"
+#include "core/files/file_calls.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/object_operations.h"

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/ini/atomic_file.h"
-#include "core/ini/page_files.h"
+#include "core/files/atomic_file.h"
+#include "core/files/page_files.h"
 #include "support/temp_folder.h"
 
 using namespace kae;

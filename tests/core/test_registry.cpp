@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 #include "core/ini/registry.h"
-#include "core/ini/utf16.h"
+#include "core/text/utf16.h"
 #include "support/picture_builder.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vshape.h"
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 #include "core/graphics/shape_preview.h"
 #include "core/graphics/shape_skin.h"
 #include "core/ini/ini_file.h"

@@ -6,7 +6,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/startup.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "support/temp_folder.h"
 
 using namespace kae::theme;

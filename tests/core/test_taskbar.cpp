@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/graphics/element_pictures.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/taskbar.h"
 #include "support/picture_builder.h"

@@ -7,7 +7,7 @@
 
 #include "core/error.h"
 #include "core/theme/picture_object.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/theme/text_block.h"
 #include "support/temp_folder.h"
 

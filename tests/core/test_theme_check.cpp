@@ -13,7 +13,7 @@
 #include "core/formats/png.h"
 #include "core/theme/finding_store.h"
 #include "core/theme/kind_keys.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_check.h"
 #include "support/icon_builder.h"
 #include "support/picture_builder.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "core/error.h"
-#include "core/ini/file_calls.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/file_calls.h"
+#include "core/files/theme_jail.h"
 #include "core/theme/theme_files.h"
 #include "support/temp_folder.h"
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/theme/encodings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "support/temp_folder.h"
 
 using namespace kae::theme;

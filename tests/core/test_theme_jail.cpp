@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
-#include "core/ini/file_calls.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
+#include "core/files/file_calls.h"
 #include "core/ini/ini_file.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/theme/text_block.h"
 #include "core/theme/theme_files.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "core/formats/png.h"
 #include "core/formats/vbtn.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;

@@ -11,7 +11,8 @@
 #include "core/formats/bmp.h"
 #include "core/formats/png.h"
 #include "core/formats/vcal.h"
-#include "core/graphics/empty_picture.h"
+#include "core/theme/calendar.h"
+#include "core/image/empty_picture.h"
 #include "support/picture_builder.h"
 
 using namespace kae;

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/file_calls.h"
+#include "core/files/atomic_file.h"
+#include "core/files/file_calls.h"
 #include "core/ini/ini_file.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 
 namespace {
 void check(bool condition) {

@@ -9,7 +9,7 @@
 
 #include "core/error.h"
 #include "core/formats/zip_archive.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

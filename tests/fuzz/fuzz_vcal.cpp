@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/formats/vcal.h"
+#include "core/theme/calendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/formats/ico.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::test {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/ne_writer.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/version.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/error.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 

@@ -10,9 +10,9 @@
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
-#include "core/i18n/charset.h"
+#include "core/text/charset.h"
 #include "core/i18n/language.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_index.h"
 #include "core/theme/theme_query.h"
 

@@ -13,14 +13,14 @@
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/ico.h"
 #include "core/formats/png.h"
 #include "core/graphics/icon_draw.h"
 #include "core/theme/command_line.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/program_folder.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::tool {

@@ -11,7 +11,7 @@
 #include "core/error.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 
 namespace kae::tool {
 

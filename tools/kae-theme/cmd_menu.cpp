@@ -7,7 +7,7 @@
 
 #include "arguments.h"
 #include "commands.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/theme/menu_file.h"
 
 namespace kae::tool {

@@ -11,9 +11,9 @@
 #include "commands.h"
 #include "output.h"
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/theme_jail.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/atomic_file.h"
+#include "core/files/theme_jail.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/theme_pack.h"
 
 namespace kae::tool {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/theme/calendar.h"
+
 namespace kae::tool {
 
 void calendarFileFields(const formats::CalendarFile& file, Fields& out) {

@@ -16,7 +16,7 @@
 
 #include "arguments.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 #include "core/formats/vclock.h"
 #include "core/graphics/clock_preview.h"

@@ -14,12 +14,12 @@
 #include "arguments.h"
 #include "commands.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 #include "core/graphics/desktop_render.h"
 #include "core/theme/command_line.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::tool {

@@ -22,8 +22,9 @@
 #include "core/formats/vcal.h"
 #include "core/formats/vclock.h"
 #include "core/graphics/element_pictures.h"
-#include "core/graphics/image.h"
-#include "core/ini/atomic_file.h"
+#include "core/theme/calendar.h"
+#include "core/image/image.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 #include "core/version.h"
 

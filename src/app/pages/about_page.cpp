@@ -14,12 +14,12 @@
 #include "app/widgets/picture_preview.h"
 #include "core/error.h"
 #include "core/graphics/picture_file.h"
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
 #include "core/i18n/language.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

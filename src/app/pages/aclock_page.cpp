@@ -27,13 +27,13 @@
 #include "app/widgets/position_panel.h"
 #include "app/windows/picture_preview_window.h"
 #include "core/error.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/theme/align.h"
 #include "core/theme/analog_clock.h"
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/zone_time.h"
 
 namespace kae::app {

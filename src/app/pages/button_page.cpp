@@ -22,14 +22,14 @@
 #include "app/widgets/page_controls.h"
 #include "app/widgets/position_panel.h"
 #include "core/error.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/i18n/language.h"
 #include "app/widgets/picture_preview.h"
 #include "core/theme/program_settings.h"
 #include "core/theme/command_line.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

@@ -18,7 +18,7 @@
 #include "app/widgets/icon_size_menu.h"
 #include "app/widgets/position_panel.h"
 #include "core/error.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/graphics/icon_draw.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/command_line.h"

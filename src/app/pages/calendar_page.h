@@ -14,7 +14,7 @@
 #include "app/property_page.h"
 #include "core/formats/vcal.h"
 #include "core/graphics/calendar_layout.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/theme/calendar.h"
 
 class QButtonGroup;

@@ -10,16 +10,17 @@
 #include "app/pages/calendar_page.h"
 #include "app/pages/calendar_preview.h"
 #include "app/widgets/position_panel.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
 #include "core/formats/vcal.h"
-#include "core/graphics/empty_picture.h"
+#include "core/theme/calendar.h"
+#include "core/image/empty_picture.h"
 #include "core/i18n/language.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

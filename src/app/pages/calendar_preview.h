@@ -10,7 +10,7 @@
 #include <array>
 
 #include "core/graphics/calendar_layout.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::app {
 

@@ -32,7 +32,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/encodings.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/wallpaper.h"
 #include "core/theme/page_values.h"
 

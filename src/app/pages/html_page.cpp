@@ -15,7 +15,7 @@
 #include "core/theme/kind_keys.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

@@ -24,7 +24,7 @@
 #include "core/theme/list_sources.h"
 #include "core/theme/page_values.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

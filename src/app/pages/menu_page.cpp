@@ -20,15 +20,15 @@
 #include "app/widgets/command_buttons.h"
 #include "app/widgets/icon_reference_delegate.h"
 #include "app/widgets/page_controls.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/error.h"
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
 #include "core/i18n/language.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/main_menu.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

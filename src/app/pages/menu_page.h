@@ -16,7 +16,7 @@
 #include "app/page_binding.h"
 #include "app/property_page.h"
 #include "app/widgets/page_font.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/theme/menu_file.h"
 
 class QCheckBox;

@@ -25,18 +25,18 @@
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/jpeg.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 #include "core/i18n/language.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/theme/encodings.h"
 #include "core/theme/main_menu.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/program_settings.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 // The editor's own pictures are compiled into the app library; a static
 // library's resources must be asked for by name before their first use.

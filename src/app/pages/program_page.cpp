@@ -22,7 +22,7 @@
 #include "core/ini/registry.h"
 #include "core/theme/program_folder.h"
 #include "core/theme/program_settings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

@@ -11,7 +11,7 @@
 
 #include "app/page_binding.h"
 #include "app/property_page.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/graphics/shape_preview.h"
 
 class QCheckBox;

@@ -12,10 +12,10 @@
 #include "app/interface_texts_applier.h"
 #include "app/sound_player.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/i18n/language.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/change_journal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/change_journal.h"
 #include "core/ini/registry.h"
 #include "core/theme/sounds.h"
 

@@ -22,14 +22,14 @@
 #include "app/widgets/position_panel.h"
 #include "app/windows/indents_window.h"
 #include "core/error.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/theme/align.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
 #include "core/theme/encodings.h"
 #include "core/theme/taskbar.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::app {

@@ -15,13 +15,13 @@
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/graphics/picture_file.h"
 #include "core/theme/taskbar.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

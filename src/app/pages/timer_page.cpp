@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "core/theme/command_line.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::app {

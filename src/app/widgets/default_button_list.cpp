@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "core/error.h"
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 #include "core/theme/default_buttons.h"
 #include "core/theme/theme_files.h"
 

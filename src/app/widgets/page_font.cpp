@@ -3,7 +3,7 @@
 #include "app/dialogs.h"
 #include "app/page_binding.h"
 #include "core/theme/encodings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::app {

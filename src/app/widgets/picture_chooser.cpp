@@ -6,10 +6,10 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/i18n/language.h"
-#include "core/ini/change_journal.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/change_journal.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::app {

@@ -5,7 +5,7 @@
 #include "app/image_convert.h"
 #include "app/widgets/colour_swatch.h"
 #include "core/error.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/graphics/picture_file.h"
 #include "core/theme/program_settings.h"
 #include "core/theme/wallpaper.h"

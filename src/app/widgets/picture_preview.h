@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::app {
 

@@ -7,10 +7,10 @@
 #include "app/dialogs.h"
 #include "app/interface_texts_applier.h"
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/i18n/language.h"
 #include "core/theme/text_block.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

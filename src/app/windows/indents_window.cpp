@@ -1,6 +1,6 @@
 #include "app/windows/indents_window.h"
 
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

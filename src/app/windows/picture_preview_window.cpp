@@ -14,15 +14,15 @@
 #include "app/image_convert.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/error.h"
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 #include "core/i18n/language.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::app {
 

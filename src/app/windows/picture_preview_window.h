@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/graphics/masked_picture.h"
 #include "core/theme/editor_state.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/page_binding.h"
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 #include "core/theme/theme_query.h"
 
 namespace kae::app {

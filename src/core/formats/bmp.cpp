@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 
 namespace kae::formats {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/formats/bmp.h"
-#include "core/graphics/empty_picture.h"
-#include "core/graphics/rounding.h"
+#include "core/image/empty_picture.h"
+#include "core/image/rounding.h"
 
 namespace kae::formats {
 

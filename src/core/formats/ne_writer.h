@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::formats {
 

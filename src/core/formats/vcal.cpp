@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
 
 namespace kae::formats {
@@ -16,14 +16,14 @@ constexpr size_t kColoursOffset = 12;       // Days .. Caption, three colours ea
 constexpr size_t kGridOffset = 60;
 constexpr size_t kExtraColoursOffset = 220;  // Selected and Events
 constexpr size_t kCaptionFormatOffset = 81;
-constexpr size_t kFontNameOffsets[theme::kCalendarFonts] = {114, 147, 180};
+constexpr size_t kFontNameOffsets[formats::kCalendarFonts] = {114, 147, 180};
 
-void putColours(uint8_t* at, const theme::CalendarColours& c) {
+void putColours(uint8_t* at, const formats::CalendarColours& c) {
     put32(at, c.text);
     put32(at + 4, c.background);
     put32(at + 8, c.shadow);
 }
-theme::CalendarColours getColours(const uint8_t* at) { return {get32(at), get32(at + 4), get32(at + 8)}; }
+formats::CalendarColours getColours(const uint8_t* at) { return {get32(at), get32(at + 4), get32(at + 8)}; }
 
 void putShortString(uint8_t* at, const std::string& text) {
     size_t length = std::min(text.size(), kCalendarShortStringMax);
@@ -52,7 +52,7 @@ std::array<uint8_t, kCalendarFileHeaderSize> encodeCalendarFileHeader(const Cale
     out[65] = h.firstDay;
     out[66] = h.month;
     put32(&out[68], uint32_t(h.year));
-    for (size_t i = 0; i < theme::kCalendarFonts; ++i) {
+    for (size_t i = 0; i < formats::kCalendarFonts; ++i) {
         put16(&out[72 + 2 * i], h.fontSizes[i]);
         out[78 + i] = h.fontStyles[i];
         putShortString(&out[kFontNameOffsets[i]], h.fontNames[i]);
@@ -61,7 +61,7 @@ std::array<uint8_t, kCalendarFileHeaderSize> encodeCalendarFileHeader(const Cale
     put16(&out[214], uint16_t(h.captionX));
     put16(&out[216], uint16_t(h.captionY));
     out[218] = h.flags;
-    for (size_t i = 0; i < 2; ++i) putColours(&out[kExtraColoursOffset + 12 * i], h.colours[theme::kSelected + i]);
+    for (size_t i = 0; i < 2; ++i) putColours(&out[kExtraColoursOffset + 12 * i], h.colours[formats::kSelected + i]);
     return out;
 }
 
@@ -85,7 +85,7 @@ CalendarFileHeader decodeCalendarFileHeader(const uint8_t* data, size_t size, co
     h.firstDay = data[65];
     h.month = data[66];
     h.year = int32_t(get32(data + 68));
-    for (size_t i = 0; i < theme::kCalendarFonts; ++i) {
+    for (size_t i = 0; i < formats::kCalendarFonts; ++i) {
         h.fontSizes[i] = get16(data + 72 + 2 * i);
         h.fontStyles[i] = data[78 + i];
         h.fontNames[i] = getShortString(data + kFontNameOffsets[i]);
@@ -94,7 +94,7 @@ CalendarFileHeader decodeCalendarFileHeader(const uint8_t* data, size_t size, co
     h.captionX = int16_t(get16(data + 214));
     h.captionY = int16_t(get16(data + 216));
     h.flags = data[218];
-    for (size_t i = 0; i < 2; ++i) h.colours[theme::kSelected + i] = getColours(data + kExtraColoursOffset + 12 * i);
+    for (size_t i = 0; i < 2; ++i) h.colours[formats::kSelected + i] = getColours(data + kExtraColoursOffset + 12 * i);
     return h;
 }
 
@@ -141,7 +141,7 @@ void writeCalendarFile(const std::string& path, const CalendarFile& file) {
     writeFileAtomically(path, encodeCalendarFile(file));
 }
 
-CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings& s, int monthKey, int yearKey) {
+CalendarFileHeader calendarFileHeaderFromSettings(const formats::CalendarSettings& s, int monthKey, int yearKey) {
     CalendarFileHeader h;
     h.version = kCalendarFileVersion;
     const std::string owner = "calendar";
@@ -156,7 +156,7 @@ CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings&
     h.firstDay = byteField(s.firstDay, owner, "first day");
     h.month = byteField(monthKey, owner, "month");
     h.year = int32_t(yearKey);
-    for (size_t i = 0; i < theme::kCalendarFonts; ++i) {
+    for (size_t i = 0; i < formats::kCalendarFonts; ++i) {
         h.fontSizes[i] = unsigned16Field(s.fonts[i].size, owner, "font size");
         h.fontStyles[i] = uint8_t(s.fonts[i].style & 3);
         h.fontNames[i] = s.fonts[i].name.substr(0, kCalendarShortStringMax);
@@ -166,43 +166,43 @@ CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings&
     h.captionY = signed16Field(s.captionY, owner, "caption y");
     uint8_t flags = 0;
     if (s.captionAtXY) flags |= kCalendarCaptionAtXY;
-    if (s.style == theme::CalendarStyle::HorizontalLine) flags |= kCalendarHorizontalLine;
-    if (s.style == theme::CalendarStyle::VerticalLine) flags |= kCalendarVerticalLine;
-    if (s.rotation == theme::CaptionRotation::Plus90) flags |= kCalendarCaptionPlus90;
-    if (s.rotation == theme::CaptionRotation::Minus90) flags |= kCalendarCaptionMinus90;
+    if (s.style == formats::CalendarStyle::HorizontalLine) flags |= kCalendarHorizontalLine;
+    if (s.style == formats::CalendarStyle::VerticalLine) flags |= kCalendarVerticalLine;
+    if (s.rotation == formats::CaptionRotation::Plus90) flags |= kCalendarCaptionPlus90;
+    if (s.rotation == formats::CaptionRotation::Minus90) flags |= kCalendarCaptionMinus90;
     h.flags = flags;
     return h;
 }
 
 CalendarFileImport importCalendarFileHeader(const CalendarFileHeader& h) {
     CalendarFileImport in;
-    theme::CalendarSettings& s = in.settings;
-    for (size_t i = 0; i < theme::kCalendarFonts; ++i) {
+    formats::CalendarSettings& s = in.settings;
+    for (size_t i = 0; i < formats::kCalendarFonts; ++i) {
         s.fonts[i].name = cutAtNul(h.fontNames[i]);
         s.fonts[i].size = h.fontSizes[i];
         s.fonts[i].style = h.fontStyles[i] & 3;
     }
     s.firstDay = h.firstDay == 1 ? 1 : 0;
     s.captionFormat = cutAtNul(h.captionFormat);
-    s.captionAlign = h.captionAlign >= 1 && h.captionAlign <= 3 ? int(h.captionAlign) : int(theme::kNoAlign);
+    s.captionAlign = h.captionAlign >= 1 && h.captionAlign <= 3 ? int(h.captionAlign) : int(formats::kNoAlign);
     s.opacity = std::min<int>(h.opacity, 100);
     for (size_t i = 0; i < 4; ++i) s.colours[i] = h.colours[i];
     s.grid = h.grid;
     in.hasExtras = h.version >= 1;
     const uint8_t flags = calendarFileFlags(h);
     if (in.hasExtras) {
-        s.colours[theme::kSelected] = h.colours[theme::kSelected];
-        s.colours[theme::kEvents] = h.colours[theme::kEvents];
+        s.colours[formats::kSelected] = h.colours[formats::kSelected];
+        s.colours[formats::kEvents] = h.colours[formats::kEvents];
         s.captionX = h.captionX;
         s.captionY = h.captionY;
     }
     s.captionAtXY = (flags & kCalendarCaptionAtXY) != 0;
-    s.style = (flags & kCalendarHorizontalLine)  ? theme::CalendarStyle::HorizontalLine
-              : (flags & kCalendarVerticalLine) ? theme::CalendarStyle::VerticalLine
-                                                : theme::CalendarStyle::Classic;
-    s.rotation = (flags & kCalendarCaptionPlus90)    ? theme::CaptionRotation::Plus90
-                 : (flags & kCalendarCaptionMinus90) ? theme::CaptionRotation::Minus90
-                                                     : theme::CaptionRotation::None;
+    s.style = (flags & kCalendarHorizontalLine)  ? formats::CalendarStyle::HorizontalLine
+              : (flags & kCalendarVerticalLine) ? formats::CalendarStyle::VerticalLine
+                                                : formats::CalendarStyle::Classic;
+    s.rotation = (flags & kCalendarCaptionPlus90)    ? formats::CaptionRotation::Plus90
+                 : (flags & kCalendarCaptionMinus90) ? formats::CaptionRotation::Minus90
+                                                     : formats::CaptionRotation::None;
     s.x = h.x;
     s.y = h.y;
     s.width = h.width;

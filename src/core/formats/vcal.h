@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/graphics/image.h"
-#include "core/theme/calendar.h"
+#include "core/image/image.h"
+#include "core/formats/calendar_record.h"
 
 namespace kae::formats {
 
@@ -36,16 +36,16 @@ struct CalendarFileHeader {
     uint16_t width = 0, height = 0;
     int16_t x = 0, y = 0;
     // Days, Today, Days of the Week, Caption, Selected, Events.
-    std::array<theme::CalendarColours, theme::kCalendarElements> colours{};
+    std::array<formats::CalendarColours, formats::kCalendarElements> colours{};
     uint32_t grid = 0;
     uint8_t captionAlign = 0;
     uint8_t firstDay = 0;
     uint8_t month = 0;  // as the "month" key codes it; written, not read back
     int32_t year = 0;   // as the "year" key codes it; written, not read back
-    std::array<uint16_t, theme::kCalendarFonts> fontSizes{};
-    std::array<uint8_t, theme::kCalendarFonts> fontStyles{};
+    std::array<uint16_t, formats::kCalendarFonts> fontSizes{};
+    std::array<uint8_t, formats::kCalendarFonts> fontStyles{};
     std::string captionFormat;  // the stored characters (the writer's NUL included)
-    std::array<std::string, theme::kCalendarFonts> fontNames;
+    std::array<std::string, formats::kCalendarFonts> fontNames;
     int16_t captionX = 0, captionY = 0;
     uint8_t flags = 0;
     friend bool operator==(const CalendarFileHeader&, const CalendarFileHeader&) = default;
@@ -100,14 +100,14 @@ void writeCalendarFile(const std::string& path, const CalendarFile& file);
 // UserError naming the field (nothing is cut); the caption format is stored followed
 // by one NUL, cut to 32 characters in all; font style codes keep bold and
 // italic only.
-CalendarFileHeader calendarFileHeaderFromSettings(const theme::CalendarSettings& settings, int monthKey,
+CalendarFileHeader calendarFileHeaderFromSettings(const formats::CalendarSettings& settings, int monthKey,
                                                   int yearKey);
 
 // What reading a file gives the page. Fields a version 0 file does not hold
 // (the Selected and Events colours and the caption coordinates) are absent,
 // so the page keeps the values it had; its flags count as 0.
 struct CalendarFileImport {
-    theme::CalendarSettings settings;  // everything but what `extras` holds
+    formats::CalendarSettings settings;  // everything but what `extras` holds
     bool hasExtras = false;            // versions 1 and 2
 };
 // Caption format and font names are cut at their first NUL; the caption

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/png.h"
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 
 namespace kae::formats {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::formats {
 

@@ -5,7 +5,7 @@
 
 #include "core/error.h"
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/little_endian.h"
 #include "core/formats/png.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/formats/vbtn.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

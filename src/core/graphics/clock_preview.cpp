@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 #include "core/theme/clock_format.h"
 
 namespace kae::graphics {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/formats/vclock.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

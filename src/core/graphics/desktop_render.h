@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/graphics/calendar_layout.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/theme/calendar.h"
 #include "core/theme/canvas_geometry.h"
 #include "core/theme/icon_reference.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/formats/ico.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/theme/icon_reference.h"
 
 namespace kae::graphics {

@@ -14,7 +14,7 @@
 #include "core/error.h"
 #include "core/formats/ico.h"
 #include "core/formats/png.h"
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 
 namespace kae::graphics {
 

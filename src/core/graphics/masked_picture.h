@@ -5,7 +5,7 @@
 // analog clock keeps its background this way; PNGs with alpha convert to and
 // from it.
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::graphics {

@@ -3,7 +3,7 @@
 // picture objects share, as the desktop canvas draws them.
 #include <cstdint>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

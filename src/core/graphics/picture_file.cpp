@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
-#include "core/graphics/rounding.h"
-#include "core/theme/theme_folder.h"
+#include "core/image/rounding.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::graphics {
 

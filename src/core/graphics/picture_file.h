@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 
 namespace kae::graphics::shape {
 

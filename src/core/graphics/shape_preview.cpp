@@ -11,7 +11,7 @@
 #include "core/ini/ini_syntax.h"
 #include "core/theme/align.h"
 #include "core/theme/page_values.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::graphics {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/ini/ini_file.h"
 
 namespace kae::graphics {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/formats/vshape.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 
 namespace kae::graphics {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
-#include "core/theme/theme_folder.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::i18n {
 

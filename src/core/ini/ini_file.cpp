@@ -23,9 +23,9 @@
 #include <unordered_map>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
-#include "core/ini/utf16.h"
+#include "core/text/utf16.h"
 
 namespace kae::ini {
 

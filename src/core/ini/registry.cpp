@@ -13,11 +13,11 @@
 #include <unordered_map>
 
 #include "core/error.h"
-#include "core/i18n/charset.h"
-#include "core/i18n/codepage.h"
-#include "core/ini/atomic_file.h"
+#include "core/text/charset.h"
+#include "core/text/codepage.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
-#include "core/ini/utf16.h"
+#include "core/text/utf16.h"
 
 namespace kae::ini {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
 
 namespace kae::ini {

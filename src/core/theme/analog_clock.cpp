@@ -2,9 +2,9 @@
 
 #include "core/error.h"
 #include "core/formats/bmp.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/theme/encodings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/wallpaper.h"
 
 namespace kae::theme {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/formats/vclock.h"
-#include "core/graphics/image.h"
+#include "core/image/image.h"
 #include "core/ini/ini_file.h"
 
 namespace kae::theme {

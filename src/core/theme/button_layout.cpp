@@ -1,6 +1,6 @@
 #include "core/theme/button_layout.h"
 
-#include "core/graphics/rounding.h"
+#include "core/image/rounding.h"
 
 namespace kae::theme {
 

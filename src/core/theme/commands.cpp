@@ -5,7 +5,7 @@
 #include "core/ini/ini_syntax.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/encodings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

@@ -1,7 +1,7 @@
 #include "core/theme/edit_cycle.h"
 
 #include "core/theme/catalogue.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

@@ -1,6 +1,6 @@
 #include "core/theme/encodings.h"
 
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

@@ -4,7 +4,7 @@
 
 #include "core/ini/registry.h"
 #include "core/theme/program_settings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

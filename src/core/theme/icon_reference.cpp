@@ -5,7 +5,7 @@
 #include "core/error.h"
 #include "core/theme/command_line.h"
 #include "core/theme/editor_state.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::theme {

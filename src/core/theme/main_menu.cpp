@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/graphics/rounding.h"
-#include "core/theme/theme_folder.h"
+#include "core/image/rounding.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

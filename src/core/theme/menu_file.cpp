@@ -4,7 +4,7 @@
 
 #include "core/error.h"
 #include "core/theme/encodings.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

@@ -1,14 +1,14 @@
 #include "core/theme/object_operations.h"
 
 #include "core/error.h"
-#include "core/formats/file_io.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/file_io.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/section_move.h"
 #include "core/theme/theme_files.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

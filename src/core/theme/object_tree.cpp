@@ -11,7 +11,7 @@
 #include "core/ini/section_scan.h"
 #include "core/theme/catalogue.h"
 #include "core/theme/command_line.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::theme {

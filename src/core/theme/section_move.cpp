@@ -1,9 +1,9 @@
 #include "core/theme/section_move.h"
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
-#include "core/ini/utf16.h"
+#include "core/text/utf16.h"
 #include "core/theme/theme_files.h"
 
 namespace kae::theme {

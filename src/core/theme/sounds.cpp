@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

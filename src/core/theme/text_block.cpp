@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/ini/atomic_file.h"
-#include "core/ini/theme_jail.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/atomic_file.h"
+#include "core/files/theme_jail.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

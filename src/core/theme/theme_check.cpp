@@ -16,7 +16,7 @@
 #include "core/error.h"
 #include "core/formats/bmp.h"
 #include "core/formats/btn3.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/ico.h"
 #include "core/formats/jpeg.h"
 #include "core/formats/png.h"
@@ -24,7 +24,7 @@
 #include "core/formats/vcal.h"
 #include "core/formats/vclock.h"
 #include "core/formats/vshape.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/ini/key_scan.h"
 #include "core/theme/catalogue.h"
@@ -33,7 +33,7 @@
 #include "core/theme/main_menu.h"
 #include "core/theme/menu_file.h"
 #include "core/theme/taskbar.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 #include "core/theme/page_values.h"
 
 namespace kae::theme {

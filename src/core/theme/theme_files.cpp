@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/file_calls.h"
+#include "core/files/atomic_file.h"
+#include "core/files/file_calls.h"
 #include "core/ini/ini_file.h"
 #include "core/ini/registry.h"
 #include "core/theme/catalogue.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

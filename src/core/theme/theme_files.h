@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 #include "core/theme/editor_state.h"
 
 namespace kae::theme {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
 #include "core/theme/page_values.h"
 #include "core/ini/ini_syntax.h"
@@ -17,7 +17,7 @@
 #include "core/theme/command_line.h"
 #include "core/theme/icon_reference.h"
 #include "core/theme/kind_keys.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

@@ -16,9 +16,9 @@
 #include <unordered_set>
 
 #include "core/error.h"
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 #include "core/formats/zip_archive.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/ini/ini_syntax.h"
 #include "core/ini/key_scan.h"
 #include "core/theme/catalogue.h"
@@ -28,7 +28,7 @@
 #include "core/theme/sounds.h"
 #include "core/theme/taskbar.h"
 #include "core/theme/text_block.h"
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/error.h"
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 #include "core/theme/catalogue.h"
 
 namespace kae::theme {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::theme {
 

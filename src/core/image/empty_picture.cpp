@@ -1,4 +1,4 @@
-#include "core/graphics/empty_picture.h"
+#include "core/image/empty_picture.h"
 
 namespace kae::graphics {
 

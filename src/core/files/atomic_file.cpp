@@ -1,4 +1,4 @@
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,10 +15,10 @@
 #include <set>
 
 #include "core/error.h"
-#include "core/ini/change_journal.h"
-#include "core/ini/file_calls.h"
-#include "core/ini/page_files.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/change_journal.h"
+#include "core/files/file_calls.h"
+#include "core/files/page_files.h"
+#include "core/files/theme_jail.h"
 
 namespace kae::ini {
 

@@ -1,4 +1,4 @@
-#include "core/ini/file_calls.h"
+#include "core/files/file_calls.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

@@ -1,4 +1,4 @@
-#include "core/i18n/codepage.h"
+#include "core/text/codepage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/error.h"
-#include "core/utf8.h"
+#include "core/text/utf8.h"
 
 namespace kae::i18n {
 

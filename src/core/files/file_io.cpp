@@ -1,4 +1,4 @@
-#include "core/formats/file_io.h"
+#include "core/files/file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/page_files.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/atomic_file.h"
+#include "core/files/page_files.h"
+#include "core/files/theme_jail.h"
 
 namespace kae::formats {
 

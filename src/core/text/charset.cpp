@@ -1,8 +1,8 @@
-#include "core/i18n/charset.h"
+#include "core/text/charset.h"
 
 #include <string>
 
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 namespace kae::i18n {
 

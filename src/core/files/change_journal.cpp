@@ -1,4 +1,4 @@
-#include "core/ini/change_journal.h"
+#include "core/files/change_journal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
-#include "core/ini/file_calls.h"
-#include "core/ini/theme_jail.h"
+#include "core/files/atomic_file.h"
+#include "core/files/file_calls.h"
+#include "core/files/theme_jail.h"
 
 namespace kae::ini {
 

@@ -1,4 +1,4 @@
-#include "core/ini/theme_jail.h"
+#include "core/files/theme_jail.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/ini/file_calls.h"
+#include "core/files/file_calls.h"
 
 namespace kae::ini {
 

@@ -1,4 +1,4 @@
-#include "core/ini/page_files.h"
+#include "core/files/page_files.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/error.h"
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 namespace kae::ini {
 

@@ -1,4 +1,4 @@
-#include "core/theme/theme_folder.h"
+#include "core/files/theme_folder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "core/ini/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 namespace fs = std::filesystem;
 

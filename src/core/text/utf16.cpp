@@ -1,8 +1,8 @@
-#include "core/ini/utf16.h"
+#include "core/text/utf16.h"
 
 #include <cstdint>
 
-#include "core/utf8.h"
+#include "core/text/utf8.h"
 
 namespace kae::ini {
 
