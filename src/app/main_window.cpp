@@ -632,8 +632,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
-
 void MainWindow::openHelp(const QString& asked) {
     // The manual installed with the editor, in the editor's own help window.
     std::optional<std::string> manual = theme::findProgramFile(theme::editorFolders(state_), "help/index.html");
