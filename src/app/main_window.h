@@ -3,6 +3,7 @@
 // property notebook on the right, and the Close, Restore and Redraw buttons.
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -197,6 +198,10 @@ private:
     int canvasNode(const std::string& section) const;
     // The objects chosen on the canvas: selected in the object tree, counted in the header.
     void showChosen(const QStringList& sections);
+    // With several objects of the page's kind chosen, a control whose key the
+    // chosen objects hold differently shows as mixed until it is changed.
+    void markMixedControls(const QStringList& sections);
+    void clearMixedMarks();
     // The objects selected in the object tree, chosen on the canvas with the one on the page.
     void chosenFromTree();
     // With several objects of one kind chosen on the canvas, an apply of the
@@ -299,6 +304,9 @@ private:
     QHash<QString, PropertyPage*> pages_;  // by lower-cased name
     class FillingPage;
     int fillingPage_ = 0;  // above 0 while a page is loaded or applied: no dirty mark
+    // The controls shown as mixed, and the connections that end the mark at their change.
+    QList<QPointer<QWidget>> mixedControls_;
+    QList<QMetaObject::Connection> mixedEnds_;
     int quietTrees_ = 0;  // above 0 while the window itself sets the trees' current items
     QTreeWidgetItem* pressedCurrent_ = nullptr;  // the current item the last press in a tree was on
     int extendingTreeSelection_ = 0;  // the modifiers of the click or key the object tree is handling

@@ -6,7 +6,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 #include <QScreen>
@@ -136,12 +140,65 @@ void MainWindow::showChosen(const QStringList& sections) {
     QString header = header_->text().remove(kCount);
     if (sections.size() > 1) header += QString("   (%1 objects chosen)").arg(sections.size());
     header_->setText(header);
+    markMixedControls(sections);
     QuietTrees quiet(*this);
     objectTree_->clearSelection();
     for (const QString& s : sections) {
         const int index = canvasNode(s.toStdString());
         for (QTreeWidgetItemIterator it(objectTree_); *it && index >= 0; ++it)
             if ((*it)->data(0, kNodeIndexRole).toInt() == index) (*it)->setSelected(true);
+    }
+}
+
+void MainWindow::clearMixedMarks() {
+    for (const QMetaObject::Connection& c : mixedEnds_) disconnect(c);
+    mixedEnds_.clear();
+    for (const QPointer<QWidget>& w : mixedControls_) {
+        if (!w) continue;
+        w->setProperty("mixed", false);
+        w->setStyleSheet({});
+        w->setAccessibleDescription({});
+    }
+    mixedControls_.clear();
+}
+
+void MainWindow::markMixedControls(const QStringList& sections) {
+    clearMixedMarks();
+    PropertyPage* shown = page(activePage());
+    if (!shown || sections.size() < 2 || state_.currentSection.empty()) return;
+    const ini::IniFile file(theme::objectFilePath(state_.themePath, state_.ownerFile));
+    const std::string& section = state_.currentSection;
+    const std::string type = file.readString(section, "type");
+    for (const auto& [key, control] : shown->controlsOfKeys(section)) {
+        const std::optional<std::string> here = file.value(section, key);
+        bool mixed = false;
+        for (const QString& s : sections) {
+            const std::string other = s.toStdString();
+            if (other == section || file.readString(other, "type") != type) continue;  // the page's kind only
+            mixed = mixed || file.value(other, key) != here;
+        }
+        if (!mixed) continue;
+        // The value of the object on the page stays shown (and is what an apply
+        // leaves): the mark says the others differ, until the control is changed.
+        control->setProperty("mixed", true);
+        control->setStyleSheet(QStringLiteral("background-color: #fff1bf;"));
+        control->setAccessibleDescription(QStringLiteral("mixed: the chosen objects hold different values"));
+        mixedControls_ << control;
+        auto end = [this, w = QPointer<QWidget>(control)] {
+            if (!w || !w->property("mixed").toBool()) return;
+            w->setProperty("mixed", false);
+            w->setStyleSheet({});
+            w->setAccessibleDescription({});
+        };
+        if (auto* e = qobject_cast<QLineEdit*>(control)) mixedEnds_ << connect(e, &QLineEdit::textEdited, this, end);
+        else if (auto* b = qobject_cast<QAbstractButton*>(control))
+            mixedEnds_ << connect(b, &QAbstractButton::toggled, this, end);
+        else if (auto* n = qobject_cast<QSpinBox*>(control))
+            mixedEnds_ << connect(n, &QSpinBox::valueChanged, this, end);
+        else if (auto* d = qobject_cast<QAbstractSlider*>(control))
+            mixedEnds_ << connect(d, &QAbstractSlider::valueChanged, this, end);
+        else if (auto* c = qobject_cast<QComboBox*>(control))
+            mixedEnds_ << connect(c, &QComboBox::currentIndexChanged, this, end);
     }
 }
 

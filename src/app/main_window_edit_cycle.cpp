@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "app/desktop_canvas.h"
 #include "app/dialogs.h"
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
@@ -130,6 +131,7 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     PropertyPage* p = page(pageName);
     previewTick_.stop();  // a clock page starts it again when it is loaded
     pageFiles_.forget();
+    clearMixedMarks();  // the next node's values are its own
     if (p) {
         p->setEnabled(true);
         try {
@@ -151,6 +153,11 @@ void MainWindow::loadNode(const PageLoad& load, const QString& caption) {
     setDirty(false);
     watchThemeFolder();
     canvasFollowPage();
+    if (canvas_ && !arranging_ && canvas_->chosen().size() > 1) {
+        QStringList chosen;
+        for (const std::string& s : canvas_->chosen()) chosen << QString::fromStdString(s);
+        markMixedControls(chosen);
+    }
 }
 
 void MainWindow::showHeader(const QString& text) {

@@ -160,12 +160,15 @@ std::optional<std::string> AfterLoad::unchanged(const std::string& place, const 
 void KeyBinder::clear() {
     afterLoad_.clear();
     pending_.clear();
+    loadedControls_.clear();
 }
 
 void KeyBinder::load(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
                      const TextCodec& codec) {
     for (const KeyBinding& row : rows) {
         readRow(page_, row, file, section, codec);
+        if (row.control && row.read.kind != Read::Kind::None)
+            loadedControls_.push_back({std::string(section), row.key, row.control});
         std::string where = place(file, section, row.key);
         afterLoad_.record(where, file.value(section, row.key));
         pending_.push_back({std::move(where), row, codec});

@@ -134,6 +134,11 @@ public:
 
     // Forgets what the last load recorded; the next load starts afresh.
     void clear();
+    // What the last load read into a control: section, key and control name.
+    struct LoadedControl {
+        std::string section, key, control;
+    };
+    const std::vector<LoadedControl>& loadedControls() const { return loadedControls_; }
     // Reads every row into its control and records the stored text.
     // Custom readers get the stored value.
     void load(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
@@ -158,6 +163,7 @@ private:
     QWidget& page_;
     AfterLoad afterLoad_;
     std::vector<Pending> pending_;  // loaded, not settled yet
+    std::vector<LoadedControl> loadedControls_;
 };
 
 }  // namespace kae::app

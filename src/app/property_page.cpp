@@ -1,5 +1,7 @@
 #include "app/property_page.h"
 
+#include "core/ini/ini_syntax.h"
+
 namespace kae::app {
 
 PropertyPage::PropertyPage(const QString& name, PageServices services, QWidget* parent)
@@ -28,6 +30,14 @@ void PropertyPage::loadKeys(std::span<const KeyBinding> rows, const ini::IniFile
     // A load outside any guard ends with these rows.
     FillGuard guard(*this);
     keys_.load(rows, file, section, codec);
+}
+
+std::vector<std::pair<std::string, QWidget*>> PropertyPage::controlsOfKeys(std::string_view section) const {
+    std::vector<std::pair<std::string, QWidget*>> out;
+    for (const KeyBinder::LoadedControl& c : keys_.loadedControls())
+        if (ini::equalsNoCase(c.section, section))
+            if (auto* w = findChild<QWidget*>(QString::fromStdString(c.control))) out.emplace_back(c.key, w);
+    return out;
 }
 
 }  // namespace kae::app

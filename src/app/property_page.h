@@ -146,6 +146,8 @@ public:
         (void)fileName, (void)back;
     }
     virtual void selectRow(int row) { (void)row; }
+    // The controls the last load filled from keys of `section`, with their keys.
+    std::vector<std::pair<std::string, QWidget*>> controlsOfKeys(std::string_view section) const;
     virtual void leaveListMode() {}
 
 protected:

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
@@ -271,6 +272,33 @@ private slots:
         QCOMPARE(e.keyLines("shape_3"), shape3);  // not chosen
         e.window->undoStep();
         QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), before);
+    }
+
+    // A property the chosen objects of the page's kind hold differently shows
+    // as mixed (the page keeps the first one's value) until it is changed;
+    // one they share, or another kind holds differently, does not.
+    void aPropertyHeldDifferentlyShowsAsMixed() {
+        PageEditor e(kRow);
+        auto* canvas = shownCanvas(e);
+        drag(canvas, {90, 80}, {400, 170});  // shape_1, shape_2 and text_1
+        QCOMPARE(chosen(canvas).size(), size_t(3));
+        auto mixed = [&](const char* name) { return e.control<QWidget>(name)->property("mixed").toBool(); };
+        QVERIFY(mixed("E_left"));    // 100 and 210
+        QVERIFY(mixed("E_width"));   // 50 and 30
+        QVERIFY(!mixed("cb_lock"));  // both 0; text_1 is another kind
+        QCOMPARE(e.control<QLineEdit>("E_left")->text(), QString("100"));
+        QVERIFY(!e.control<QWidget>("E_left")->accessibleDescription().isEmpty());
+        e.type("E_left", "120");
+        QVERIFY(!mixed("E_left"));
+        QVERIFY(mixed("E_width"));
+        QVERIFY(e.window->applyIfDirty());
+        QCOMPARE(e.value("shape_2", "x"), std::string("120"));
+        QCOMPARE(e.value("shape_2", "width"), std::string("30"));  // mixed and unchanged: as it was
+        // Another object alone chosen: nothing is mixed.
+        mouse(canvas, QEvent::MouseButtonPress, {520, 420}, Qt::LeftButton);
+        mouse(canvas, QEvent::MouseButtonRelease, {520, 420}, Qt::NoButton);
+        QCOMPARE(chosen(canvas).size(), size_t(1));
+        QVERIFY(!mixed("E_width"));
     }
 
     // Ctrl+wheel zooms about the cursor through the listed steps; Ctrl+0 is 100 %.
