@@ -146,6 +146,9 @@ public:
         (void)fileName, (void)back;
     }
     virtual void selectRow(int row) { (void)row; }
+    // The next applies (until the next load) write every key of the page,
+    // those the section lacks with what the page shows: a new object's.
+    void writeAbsentKeys() { keys_.writeAbsentKeys(); }
     virtual void leaveListMode() {}
 
 protected:
