@@ -14,6 +14,7 @@
 #include "app/interface_texts.h"
 #include "app/interface_texts_applier.h"
 #include "app/main_window.h"
+#include "app/property_page.h"
 #include "app/shell_link.h"
 #include "core/error.h"
 #include "core/files/file_io.h"
@@ -319,6 +320,7 @@ void MainWindow::createObject(int kind) {
     selectObjectNode(int(at));
     loadObjectNode(int(at));
     // The new section is written with every key of its page at its default.
+    if (PropertyPage* shown = page(activePage())) shown->writeAbsentKeys();
     if (!applyShowingErrors()) {
         buildTrees();
         return;

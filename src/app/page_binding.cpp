@@ -157,10 +157,21 @@ std::optional<std::string> AfterLoad::unchanged(const std::string& place, const 
     return it->second.stored;
 }
 
+bool AfterLoad::unchangedAbsent(const std::string& place, const std::string& writtenNow) const {
+    auto it = rows_.find(place);
+    return it != rows_.end() && it->second.settled && !it->second.stored && it->second.written == writtenNow;
+}
+
+bool AfterLoad::absentAtLoad(const std::string& place) const {
+    auto it = rows_.find(place);
+    return it != rows_.end() && it->second.settled && !it->second.stored;
+}
+
 void KeyBinder::clear() {
     afterLoad_.clear();
     pending_.clear();
     loadedControls_.clear();
+    writeAbsent_ = false;
 }
 
 void KeyBinder::load(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
@@ -192,8 +203,11 @@ void KeyBinder::write(std::span<const KeyBinding> rows, ini::IniFile& file, std:
             file.writeString(section, row.key, *stored);  // as stored: changes no byte
             continue;
         }
+        if (!action && !writeAbsent_ && afterLoad_.unchangedAbsent(where, token)) continue;  // stays absent
         std::optional<std::string> text = writtenText(page_, row, codec);
         if (!text) continue;
+        // A row that writes files names none where the section named none: the key stays absent.
+        if (action && text->empty() && !writeAbsent_ && afterLoad_.absentAtLoad(where)) continue;
         if (row.write.kind == Write::Kind::Integer || row.write.kind == Write::Kind::IntegerFromField ||
             row.write.kind == Write::Kind::Colour)
             file.writeInteger(section, row.key, std::stoll(*text));

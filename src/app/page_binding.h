@@ -115,6 +115,10 @@ public:
     void written(const std::string& place, std::optional<std::string> stored, std::string writtenNow);
     // The stored text to write back when the row is unchanged, else nullopt.
     std::optional<std::string> unchanged(const std::string& place, const std::string& writtenNow) const;
+    // True when the row's key was absent at the load and the row is unchanged.
+    bool unchangedAbsent(const std::string& place, const std::string& writtenNow) const;
+    // True when the row's key was absent at the last load.
+    bool absentAtLoad(const std::string& place) const;
 
 private:
     struct Row {
@@ -139,6 +143,11 @@ public:
         std::string section, key, control;
     };
     const std::vector<LoadedControl>& loadedControls() const { return loadedControls_; }
+    // A key the section lacked at the load stays absent while its row is
+    // unchanged, so a load and apply without an edit changes no byte. A new
+    // object is written with every key of its page: its creation asks for
+    // the absent keys too, until the next load.
+    void writeAbsentKeys() { writeAbsent_ = true; }
     // Reads every row into its control and records the stored text.
     // Custom readers get the stored value.
     void load(std::span<const KeyBinding> rows, const ini::IniFile& file, std::string_view section,
@@ -164,6 +173,7 @@ private:
     AfterLoad afterLoad_;
     std::vector<Pending> pending_;  // loaded, not settled yet
     std::vector<LoadedControl> loadedControls_;
+    bool writeAbsent_ = false;
 };
 
 }  // namespace kae::app

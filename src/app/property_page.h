@@ -148,6 +148,9 @@ public:
     virtual void selectRow(int row) { (void)row; }
     // The controls the last load filled from keys of `section`, with their keys.
     std::vector<std::pair<std::string, QWidget*>> controlsOfKeys(std::string_view section) const;
+    // The next applies (until the next load) write every key of the page,
+    // those the section lacks with what the page shows: a new object's.
+    void writeAbsentKeys() { keys_.writeAbsentKeys(); }
     virtual void leaveListMode() {}
 
 protected:

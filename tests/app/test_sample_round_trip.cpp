@@ -2,12 +2,16 @@
 // user pressing "Redraw" on each: no key is lost and no value changes, no
 // other file changes a byte, and no file appears or goes.
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 
 #include "page_fixture.h"
 
@@ -82,6 +86,29 @@ std::string hex(long long v) {
 // The lines of `was` that `now` does not hold, byte for byte (line ends
 // included), in the same section and order. Lines `now` holds besides them
 // are the keys a page writes with its defaults where the sample has none.
+// The lines one file holds and the other does not, marked - and +: what a
+// failed round trip tells.
+QStringList lineDifference(const std::string& was, const std::string& now) {
+    auto lines = [](const std::string& bytes) {
+        std::multiset<std::string> out;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t end = bytes.find('\n', at);
+            end = end == std::string::npos ? bytes.size() : end + 1;
+            out.insert(bytes.substr(at, end - at));
+            at = end;
+        }
+        return out;
+    };
+    const std::multiset<std::string> a = lines(was), b = lines(now);
+    std::vector<std::string> lost, gained;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lost));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(gained));
+    QStringList out;
+    for (const std::string& l : lost) out << "-" + QString::fromLatin1(l.data(), qsizetype(l.size())).trimmed();
+    for (const std::string& l : gained) out << "+" + QString::fromLatin1(l.data(), qsizetype(l.size())).trimmed();
+    return out;
+}
+
 QStringList linesNotKept(const std::string& was, const std::string& now) {
     // The file as its sections, each the lines from its header on.
     auto sections = [](const std::string& bytes) {
@@ -154,27 +181,13 @@ private slots:
         if (qEnvironmentVariableIsSet("KAE_KEEP_ROUND_TRIP"))
             std::filesystem::copy(e.theme(), qgetenv("KAE_KEEP_ROUND_TRIP").toStdString(),
                                   std::filesystem::copy_options::recursive);
-        // INI files may gain the keys a page writes with its defaults; every
-        // key they held keeps its value. Every other file keeps its bytes.
+        // Every file keeps its bytes: a key the section lacks stays absent.
         QStringList changed;
         for (const auto& [name, bytes] : before) {
             auto now = after.find(name);
-            if (now == after.end()) {
-                changed << "gone " + QString::fromStdString(name);
-                continue;
-            }
-            if (!name.ends_with(".ini")) {
-                if (now->second != bytes) changed << "changed " + QString::fromStdString(name);
-                continue;
-            }
-            kae::ini::IniFile was = kae::ini::IniFile::fromBytes(name, bytes);
-            kae::ini::IniFile is = kae::ini::IniFile::fromBytes(name, now->second);
-            for (const std::string& section : was.sections())
-                for (const std::string& key : was.keys(section))
-                    if (is.value(section, key) != was.value(section, key))
-                        changed << QString::fromStdString(name + " [" + section + "] " + key + ": " +
-                                                          was.value(section, key).value_or("") + " -> " +
-                                                          is.value(section, key).value_or("<gone>"));
+            if (now == after.end()) changed << "gone " + QString::fromStdString(name);
+            else if (now->second != bytes)
+                changed << "changed " + QString::fromStdString(name) + ": " + lineDifference(bytes, now->second).join(", ");
         }
         for (const auto& [name, bytes] : after)
             if (!before.count(name)) changed << "new " + QString::fromStdString(name);
@@ -183,9 +196,8 @@ private slots:
     }
 
     // The sample theme with its integers spelt as a hand-edited theme holds
-    // them: every node chosen and redrawn without an edit keeps every line
-    // byte for byte (the keys a page writes with its defaults may join) and
-    // every other file as it was.
+    // them: every node chosen and redrawn without an edit keeps every file
+    // byte for byte.
     void storedFormsComeBackAsStored() {
         struct Form {
             const char* what;
@@ -209,8 +221,8 @@ private slots:
             for (const auto& [name, bytes] : after) {
                 auto was = before.find(name);
                 if (was == before.end()) changed << "new " + QString::fromStdString(name);
-                else if (name.ends_with(".ini") ? !linesNotKept(was->second, bytes).isEmpty() : was->second != bytes)
-                    changed << QString::fromStdString(name) + ": " + linesNotKept(was->second, bytes).join(", ");
+                else if (was->second != bytes)
+                    changed << QString::fromStdString(name) + ": " + lineDifference(was->second, bytes).join(", ");
             }
             QVERIFY2(changed.isEmpty(), qPrintable(QString(form.what) + ": " + changed.join(", ")));
 
@@ -228,12 +240,19 @@ private slots:
                 const std::map<std::string, std::string> was = filesOf(e.theme());
                 e.type("E_left", "77");
                 e.window->pressRedraw();
-                QStringList lost;
+                QStringList changedFiles;
+                QStringList difference;
                 for (const auto& [name, bytes] : filesOf(e.theme()))
-                    if (was.count(name) && was.at(name) != bytes)
-                        lost << QString::fromStdString(name) + ": " + linesNotKept(was.at(name), bytes).join(" | ");
-                QVERIFY2(lost.size() == 1 && !lost[0].contains(" | "),
-                         qPrintable(QString(form.what) + " " + item->text(0) + ": " + lost.join(", ")));
+                    if (!was.count(name) || was.at(name) != bytes) {
+                        changedFiles << QString::fromStdString(name);
+                        difference = was.count(name) ? lineDifference(was.at(name), bytes) : QStringList{"new"};
+                    }
+                // The one line of the left edge (x, or a list's xf): replaced in place, or added when the section lacked it.
+                const QStringList gained = difference.filter(QRegularExpression("^\\+"));
+                QVERIFY2(changedFiles.size() == 1 && gained.size() == 1 && gained[0].contains(QRegularExpression("^\\+x[a-z ]*=77$")) &&
+                             difference.size() - gained.size() <= 1,
+                         qPrintable(QString(form.what) + " " + item->text(0) + ": " + changedFiles.join(", ") + ": " +
+                                    difference.join(", ")));
                 ++edited;
             }
             QVERIFY(edited > 10);

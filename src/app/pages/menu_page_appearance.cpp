@@ -257,7 +257,10 @@ void MenuPage::writeMainMenu() {
     }
     ini::update(theme::objectFilePath(s.themePath, "desktop0"), [&](ini::IniFile& file) {
         TextCodec codec(file, s);
-        file.writeString(theme::kMenuChoiceSection, "localmenu", codec.encode(QString::fromStdString(theme::localMenuValue(text))));
+        // An absent choice reads as the empty one: it stays absent until another is chosen.
+        const std::string local = codec.encode(QString::fromStdString(theme::localMenuValue(text)));
+        if (file.value(theme::kMenuChoiceSection, "localmenu").value_or("") != local)
+            file.writeString(theme::kMenuChoiceSection, "localmenu", local);
         // As a number: a stored type that reads as the same keeps its spelling.
         file.writeInteger(theme::kMenuChoiceSection, "type", std::stoll(std::string(theme::kMenuChoiceType)));
         if (choice.kind != theme::MenuChoice::Kind::None) writeAppearance(file);
@@ -285,7 +288,8 @@ std::vector<KeyBinding> MenuPage::appearanceTable(const TextCodec& codec) {
     };
     for (int i = 0; i < 4; ++i)
         rows.push_back({kColourKeys[i], kColourNames[i], Read::colour(kColourDefaults[i]), Write::colour()});
-    rows.push_back({"fontname", nullptr, Read::none(), Write::custom([this, &codec] {
+    // The codec by value: the binder runs the rows again when the load has ended.
+    rows.push_back({"fontname", nullptr, Read::none(), Write::custom([this, codec] {
                         return std::optional<std::string>(codec.encode(font_.name));
                     })});
     rows.push_back({"fontsize", nullptr, Read::none(), Write::custom([this, number] { return number(font_.size); })});

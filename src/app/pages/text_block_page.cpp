@@ -156,7 +156,7 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
         {"height", "E_height", Read::integer(100), Write::integerFromField()},
         {"align", nullptr, Read::none(), Write::custom([=, this] { return number(position_->alignFlags(false)); })},
         // With a file named, the lines go into that file and "text" keeps what it holds.
-        {"text", nullptr, Read::none(), Write::action([this, &codec]() -> std::optional<std::string> {
+        {"text", nullptr, Read::none(), Write::action([this, codec]() -> std::optional<std::string> {
              if (!fileName_->text().isEmpty()) {
                  saveFileIfChanged();
                  return std::nullopt;
@@ -172,7 +172,7 @@ std::vector<KeyBinding> TextBlockPage::keyTable(const TextCodec& codec) {
         {"backcolor", "P_color_t", Read::colour(kWhite), Write::colour()},
         {"shadowcolor", "p_color_ts", Read::colour(kMagenta), Write::colour()},
         {"fontname", nullptr, Read::none(),
-         Write::custom([this, &codec] { return std::optional(codec.encode(font_.name)); })},
+         Write::custom([this, codec] { return std::optional(codec.encode(font_.name)); })},
         {"fontsize", nullptr, Read::none(), Write::custom([=, this] { return number(font_.size); })},
         {"fontcolor1", nullptr, Read::none(), Write::custom([=, this] { return number(font_.colour); })},
         {"alignment", nullptr, Read::none(), Write::custom([=, this] { return number(alignment()); })},
