@@ -74,6 +74,7 @@ private slots:
         memo->appendPlainText("Third line");
         QVERIFY(e.window->isDirty());
         e.state.themeWideChanged = false;
+        e.window->page(e.window->activePage())->writeAbsentKeys();
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked, QStringList());
         QCOMPARE(e.keyLines("theme"),

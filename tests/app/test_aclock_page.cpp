@@ -195,6 +195,7 @@ private slots:
         PageEditor e("[aclock_1]\r\ntype=27\r\nx=1\r\n");
         e.writeFile("aclock_1.vclock", clockBytes(distinctClock()));
         e.choose("aclock_1");
+        e.window->page(e.window->activePage())->writeAbsentKeys();
         e.type("E_left", "70");
         e.control<QComboBox>("cb_timezone")->setCurrentIndex(3);
         QVERIFY(e.window->isDirty());

@@ -142,6 +142,7 @@ private slots:
         QCOMPARE(page->scene().caption, std::string("May"));
         QCOMPARE(page->scene().columns, 7);
 
+        page->writeAbsentKeys();
         e->type("e_caltext", "text_1");
         QVERIFY(e->window->isDirty());
         e->window->pressRedraw();
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(e->control<QToolButton>("b_r2")->isEnabled());
         e->window->applyPage();
         QCOMPARE(e->value("calendar_1", "width"), std::string("300"));
-        QCOMPARE(e->value("calendar_1", "height"), std::string("140"));
+        QCOMPARE(e->value("calendar_1", "height"), std::string("<absent>"));  // 140, not raised: unchanged
         QCOMPARE(e->control("E_width")->text(), QString("300"));
         CalendarFile file = readVcal(e->theme() + kVcal);
         QCOMPARE(file.background.width, 300);
@@ -288,7 +289,7 @@ private slots:
         e->window->pressRedraw();
         QVERIFY2(e->dialogs.asked.last().contains("calendar's width 70000"), qPrintable(e->dialogs.asked.last()));
         QCOMPARE(e->value("calendar_1", "width"), std::string("175"));
-        QCOMPARE(e->value("calendar_1", "textblock"), std::string(""));
+        QCOMPARE(e->value("calendar_1", "textblock"), std::string("<absent>"));
         QCOMPARE(PageEditor::readAt(e->theme() + kVcal), before);
     }
 
@@ -303,7 +304,7 @@ private slots:
         e->window->pressRedraw();
         QCOMPARE(e->dialogs.asked.last(), QString("error: 'wide' is not a valid integer value"));
         QCOMPARE(e->value("calendar_1", "textblock"), std::string("text_9"));
-        QCOMPARE(e->value("calendar_1", "y"), std::string("0"));
+        QCOMPARE(e->value("calendar_1", "y"), std::string("<absent>"));  // unchanged, absent at the load
         QCOMPARE(e->value("calendar_1", "width"), std::string("<absent>"));
         QVERIFY(!kae::theme::fileExists(e->theme() + kVcal));
 
@@ -313,8 +314,9 @@ private slots:
         e->control<QToolButton>("b_open_cl")->click();  // the caption's coordinates are used over a background
         e->type("e_calcapy", "x1");
         QCOMPARE(e->dialogs.asked.last(), QString("error: 'x1' is not a valid integer value"));
-        e->window->pressRedraw();  // every key is written; the .vcal is not
-        QCOMPARE(e->value("calendar_1", "year"), std::string("0"));
+        e->control<QComboBox>("cb_caly")->setEditText("2030");
+        e->window->pressRedraw();  // the keys are written up to the last; the .vcal is not
+        QCOMPARE(e->value("calendar_1", "year"), std::string("2030"));
         QVERIFY(!kae::theme::fileExists(e->theme() + kVcal));
     }
 

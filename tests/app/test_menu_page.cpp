@@ -341,9 +341,9 @@ private slots:
         QVERIFY(shared.starts_with("[menu]\r\nApplications=submenu programs\r\n"));
         QVERIFY(shared.find("menusettings") == std::string::npos);
         QCOMPARE(kae::theme::storedSettingText(kae::theme::setting::MainMenu), std::string("mainmenu.mnu"));
-        QCOMPARE(e.value("menu", "localmenu"), std::string(""));
+        QCOMPARE(e.value("menu", "localmenu"), std::string("<absent>"));  // absent reads as the empty choice
         QCOMPARE(e.value("menu", "type"), std::string("9999"));
-        QCOMPARE(e.value("menusettings", "itemheight"), std::string("34"));
+        QCOMPARE(e.value("menusettings", "itemheight"), std::string("<absent>"));  // the shown 34, unchanged
         QCOMPARE(e.control<QComboBox>("cb_menu2")->currentText(), QString("mainmenu.mnu"));
         // A shared file's settings block is dropped when it is written again.
         PageEditor::writeAt(e.outside() + "mainmenu.mnu", "[menu]\r\nA=a\r\n[menusettings]\r\ntype=23\r\n");
@@ -506,7 +506,9 @@ private slots:
         e.window->applyPage();
         QCOMPARE(e.value("menusettings", "itemheight", "tools.mnu"), std::string("20"));
         QCOMPARE(e.value("menusettings", "iconsize", "tools.mnu"), std::string("0"));
-        QVERIFY(PageEditor::readAt(e.theme() + "tools.mnu").starts_with("[menu]\r\nA=a\r\n[menusettings]\r\ntype=23\r\n"));
+        // The settings block follows the items; of its keys only the edited ones are written.
+        QCOMPARE(PageEditor::readAt(e.theme() + "tools.mnu"),
+                 std::string("[menu]\r\nA=a\r\n[menusettings]\r\niconsize=0\r\nitemheight=20\r\n"));
         QVERIFY(!kae::theme::fileExists(e.theme() + "tools1.bmp"));
     }
 

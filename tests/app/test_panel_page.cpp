@@ -58,6 +58,7 @@ private slots:
         QCOMPARE(e.control<QComboBox>("cb_themepos")->currentText(), QString("Theme Always on Back"));
         QCOMPARE(e.state.currentElement, std::string("theme"));
         QVERIFY(!e.window->isDirty());
+        e.window->page(e.window->activePage())->writeAbsentKeys();
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked, QStringList());
         QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"),
@@ -159,21 +160,25 @@ private slots:
         e.state.reloadLevel = 2;
         e.window->pressRedraw();
         QCOMPARE(e.state.reloadLevel, 1);
-        QCOMPARE(e.value("theme", "wx"), std::string("0"));
+        QCOMPARE(e.value("theme", "wx"), std::string("<absent>"));
     }
 
     // A work-area field that holds no integer stops the apply with the
-    // message; the keys before it are written, the ones after it are not.
+    // message; the keys before it are written (stored or edited ones; an
+    // unchanged absent one stays absent), the ones after it are not.
     void aFieldThatIsNoIntegerStops() {
-        PageEditor e("");
+        PageEditor e("[theme]\r\nwx=5\r\n");
         useTestScreen(e);
         openPanel(e);
+        e.type("e_top_wa", "30");
+        e.control<QCheckBox>("CBox3")->click();
         e.type("e_width_wa", "12px");
         e.control<QCheckBox>("cb_locktheme")->click();
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked, QStringList({"error: '12px' is not a valid integer value"}));
-        QCOMPARE(e.keyLines("theme"), QStringList({"type=15", "wx=0", "wy=24"}));
-        QCOMPARE(e.keyLines("taskbar"), QStringList({"tversion=3003", "visible=1", "windowstaskbar=1"}));
+        QCOMPARE(e.keyLines("theme"), QStringList({"wx=5", "wy=30"}));
+        QCOMPARE(e.value("theme", "type"), std::string("<absent>"));
+        QCOMPARE(e.keyLines("taskbar"), QStringList({"tversion=3003", "windowstaskbar=0"}));
         QCOMPARE(e.value("theme", "locktheme"), std::string("<absent>"));
     }
 

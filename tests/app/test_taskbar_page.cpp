@@ -162,6 +162,7 @@ private slots:
     void writeOrderOfBothElements() {
         PageEditor e("");
         chooseElement(e, "Taskbar");
+        e.window->page(e.window->activePage())->writeAbsentKeys();
         e.control<QRadioButton>("taskorient_1")->click();
         e.window->applyPage();
         QCOMPARE(e.keyLines("taskbar"),
@@ -174,6 +175,7 @@ private slots:
         QVERIFY(e.state.themeWideChanged);
 
         chooseElement(e, "System Tray");
+        e.window->page(e.window->activePage())->writeAbsentKeys();
         e.control<QRadioButton>("taskresize_2")->click();
         e.window->applyPage();
         QCOMPARE(keyNames(e, "tray"),
@@ -437,11 +439,13 @@ private slots:
         QCOMPARE(text(e, "E_width"), QString("wide"));
         QCOMPARE(e.control<QLabel>("l_font_taskbar")->text(), QString("  MS Sans Serif, 8, normal"));
 
+        e.type("e_width_task", "25");
         e.type("e_height_task", "abc");
         e.control<QCheckBox>("cb_show")->click();
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'abc' is not a valid integer value"));
-        QCOMPARE(e.value("taskbar", "elementwidth"), std::string("20"));
+        QCOMPARE(e.value("taskbar", "elementwidth"), std::string("25"));
+        QCOMPARE(e.value("taskbar", "iconsize"), std::string("<absent>"));  // unchanged, absent at the load
         QCOMPARE(e.value("taskbar", "elementheight"), std::string("<absent>"));
         QCOMPARE(e.value("taskbar", "visible"), std::string("1"));
         QVERIFY(!kae::theme::fileExists(e.theme() + "t_task.btn3"));
