@@ -54,6 +54,7 @@ private slots:
         QCOMPARE(e.control("E_width")->text(), QString("400"));
         QVERIFY(!e.window->isDirty());
 
+        page->writeAbsentKeys();  // as for a new form
         e.type("E_grid", "8");
         e.type("E_left", "12");
         e.control<QRadioButton>("rg_form_0")->click();
@@ -75,7 +76,8 @@ private slots:
     }
 
     // Desktops: only desktop 0 has the panel switch; its panel mode shows the
-    // position panel and writes the position keys; another desktop never does.
+    // position panel and writes the position keys; another desktop never does
+    // (each written with every key of its page, as a new one is).
     void desktopsWritePositionOnlyForThePanel() {
         PageEditor e("panelmode=1\r\nxf=5\r\nalignf=48\r\ncloseMethod=1\r\n");
         e.writeFile("desktop1.ini", "[desktop1]\r\ntype=0\r\npanelmode=1\r\n");
@@ -91,6 +93,7 @@ private slots:
         QVERIFY(e.control<QCheckBox>("cb_cash")->isHidden());
         QVERIFY(!page->showsCloseEffect());
         QCOMPARE(e.state.reloadLevel, 0);  // loading the panel raised nothing
+        page->writeAbsentKeys();
         e.window->applyPage();
         QCOMPARE(e.keyLines("desktop0", "desktop0.ini").mid(0, 8),
                  QStringList({"type=0", "panelmode=1", "xf=5", "alignf=48", "closeMethod=1", "grid=1", "yf=50",
@@ -109,6 +112,7 @@ private slots:
         e.choose("desktop1");
         QVERIFY(e.control<QToolButton>("b_aso")->isHidden());
         QVERIFY(!page->showsPosition());
+        page->writeAbsentKeys();
         e.type("E_grid", "4");
         e.window->applyPage();
         QCOMPARE(e.keyLines("desktop1", "desktop1.ini"),

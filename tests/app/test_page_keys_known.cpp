@@ -1,7 +1,7 @@
 // The pages and the core's key knowledge agree: every node of the sample
-// theme is loaded and applied (each page writes every key of its table),
-// and then every key in the theme's files is one the core knows for the
-// section's kind, and every key the core reads as an integer holds one.
+// theme is loaded and applied with every key of its page written (as for a
+// new object), and then every key in the theme's files is one the core knows
+// for the section's kind, and every key the core reads as an integer holds one.
 // A page that gains a key the core does not know, or writes text where the
 // core expects a number, fails here.
 
@@ -30,7 +30,8 @@ std::vector<std::string> objectFiles(const std::string& theme) {
     return files;
 }
 
-// Presses "Redraw" on every node of both trees, one after another.
+// Presses "Redraw" on every node of both trees, one after another, each
+// page writing every key of its table (those the section lacks too).
 QStringList applyEveryNode(PageEditor& e) {
     QStringList failures;
     for (const char* treeName : {"tv_objects", "tv_themewide"}) {
@@ -45,6 +46,7 @@ QStringList applyEveryNode(PageEditor& e) {
             if (!*it) break;
             tree->setCurrentItem(*it);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            if (kae::app::PropertyPage* page = e.window->page(e.window->activePage())) page->writeAbsentKeys();
             e.dialogs.yesNoAnswers.assign(4, true);
             e.dialogs.asked.clear();
             e.window->pressRedraw();
@@ -96,18 +98,17 @@ private slots:
     }
 
     void keysAPageWritesAsIntegersAreIntegersToTheCore() {
-        // Every stored value but the types made "007": a page that writes a
-        // key as a number writes it back as 7 (or 1 for a boolean), one that
-        // writes it as text keeps "007". A key that comes back as another
-        // integer is one the page writes as an integer, and the core must
-        // read it as one too.
+        // Every section of the sample stripped to its type: each page then
+        // writes every key of its table from what its controls show for a
+        // section without keys. A key written as an integer is one the page
+        // writes as a number (or a boolean), and the core must read it as
+        // an integer too.
         PageEditor e(PageEditor::CopyOf{KAE_SOURCE_DIR "/examples/sample"});
-        const std::string stored = "007";
         for (const std::string& name : objectFiles(e.theme()))
             kae::ini::update(e.theme() + name, [&](kae::ini::IniFile& file) {
                 for (const std::string& section : file.sections())
                     for (const std::string& key : file.keys(section))
-                        if (!kae::theme::equalsIgnoringCase(key, "type")) file.writeString(section, key, stored);
+                        if (!kae::theme::equalsIgnoringCase(key, "type")) file.deleteKey(section, key);
             });
         e.window->buildTrees();
         QStringList failures = applyEveryNode(e);
@@ -125,9 +126,13 @@ private slots:
                 for (const std::string& key : file.keys(section)) {
                     if (kae::theme::equalsIgnoringCase(key, "type")) continue;
                     std::string value = file.readString(section, key, "");
-                    if (value == stored || !kae::ini::parseStoredInteger(value)) continue;
+                    if (!kae::ini::parseStoredInteger(value)) continue;
                     ++numbers;
                     const kae::theme::KeyInfo* info = kae::theme::findKey(*kind, key);
+                    // A list's "locklist" is the text "1" or "0": only the very text "1" counts as on.
+                    if (info && info->key == "locklist" && info->value == kae::theme::KeyValue::Text &&
+                        (value == "0" || value == "1"))
+                        continue;
                     if (info && !kae::theme::readsAsInteger(info->value))
                         wrong << QString::fromStdString(name + " [" + section + "] " + key +
                                                         ": written as an integer, a text to the core");

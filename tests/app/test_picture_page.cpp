@@ -62,6 +62,7 @@ private slots:
         QCOMPARE(e.control("e_opacity")->text(), QString("100"));
         QVERIFY(!e.window->isDirty());
 
+        picturePage(e)->writeAbsentKeys();
         e.type("E_left", "12");
         e.window->pressRedraw();
         QCOMPARE(e.keyLines("picture_1"),
@@ -199,7 +200,8 @@ private slots:
     }
 
     // Non-integer text in a position field stops the apply there: the keys
-    // before it are written, the rest are not.
+    // before it are written (an absent one no one changed stays absent), the
+    // rest are not.
     void aPositionThatIsNoNumberStopsTheApply() {
         PageEditor e("[picture_1]\r\ntype=3\r\nfixed=1\r\n");
         e.window->buildTrees();
@@ -209,7 +211,7 @@ private slots:
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'abc' is not a valid integer value"));
         QCOMPARE(e.value("picture_1", "picture"), std::string("new.png"));
-        QCOMPARE(e.value("picture_1", "y"), std::string("0"));
+        QCOMPARE(e.value("picture_1", "y"), std::string("<absent>"));
         QCOMPARE(e.value("picture_1", "width"), std::string("<absent>"));
         QCOMPARE(e.value("picture_1", "fixed"), std::string("1"));
         QCOMPARE(e.value("picture_1", "pic eff"), std::string("<absent>"));

@@ -26,11 +26,12 @@ class RunboxPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // An input box without keys: "run", white on black, Arial 8, every key in order.
+    // A new input box (no keys): "run", white on black, Arial 8, every key in order.
     void anInputBoxWritesEveryKeyInOrder() {
         PageEditor e("[inputbox_1]\r\ntype=19\r\n");
         e.choose("inputbox_1");
         QCOMPARE(e.window->activePage(), QString("Runbox"));
+        runbox(e)->writeAbsentKeys();
         QCOMPARE(commandList(e)->currentText(), QString("run"));
         QCOMPARE(runbox(e)->commandKind(), inputbox::Run);
         QVERIFY(!runbox(e)->showsUrlPanel() && !runbox(e)->showsPasswordPanel());

@@ -52,7 +52,7 @@ class ShapePageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A shape without keys shows the read defaults and writes every key in order.
+    // A new shape (no keys) shows the read defaults and writes every key in order.
     void aNewShapeWritesEveryKeyInOrder() {
         PageEditor e("[shape_1]\r\ntype=16\r\n");
         e.choose("shape_1");
@@ -74,6 +74,7 @@ private slots:
         QVERIFY(e.control("E_width")->isEnabled());
         QVERIFY(!e.window->isDirty());
 
+        shapePage(e)->writeAbsentKeys();
         e.window->applyPage();
         QCOMPARE(e.keyLines("shape_1"),
                  QStringList({"type=16", "locked=0", "picture=", "x=0", "y=0", "width=100", "height=100", "align=1",
@@ -128,11 +129,13 @@ private slots:
         indents->findChild<QLineEdit*>("E_bot")->setText("-2");
         indents->pressCancel();
         e.window->applyPage();
+        // The keys edited, in order; those the section lacked and no one changed stay absent.
         QCOMPARE(e.keyLines("shape_1"),
-                 QStringList({"type=16", "locked=1", "picture=sky.png", "x=12", "y=0", "width=80", "height=100",
-                              "align=35", "opacity=45", "color=197121", "border color=16777215",
-                              "border color 2=16711680", "border width=3", "transparent=1", "ileft=0", "itop=7",
-                              "iright=0", "ibot=-2"}));
+                 QStringList({"type=16", "locked=1", "picture=sky.png", "x=12", "width=80", "align=35", "opacity=45",
+                              "color=197121", "border color 2=16711680", "border width=3", "transparent=1", "itop=7",
+                              "ibot=-2"}));
+        for (const char* untouched : {"y", "height", "border color", "ileft", "iright"})
+            QCOMPARE(e.value("shape_1", untouched), std::string("<absent>"));
     }
 
     // A border width outside 0..100 shows as 0, an opacity outside 0..100

@@ -45,13 +45,14 @@ class TextBlockPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A text block with nothing stored: the default text, and every key
+    // A new text block (nothing stored): the default text, and every key
     // written in its order.
     void aTextBlockWritesEveryKeyInOrder() {
         PageEditor e("[text_1]\r\ntype=18\r\n");
         e.window->buildTrees();
         e.choose("text_1");
         QCOMPARE(e.window->activePage(), QString("Text"));
+        textPage(e)->writeAbsentKeys();
         QCOMPARE(editor(e)->toPlainText(), QString("Enter your text here."));
         QCOMPARE(e.control("E_width")->text(), QString("200"));
         QCOMPARE(e.control("E_height")->text(), QString("100"));
@@ -143,7 +144,8 @@ private slots:
     }
 
     // A text file that cannot be written stops the apply with the system's
-    // reason; the keys before the text stay written, the rest are not.
+    // reason; the keys before the text stay written, the rest are not (an
+    // absent key no one changed stays absent).
     void aTextFileThatCannotBeWrittenStopsTheApply() {
         PageEditor e("[text_1]\r\ntype=18\r\ntext=kept%\r\n");
         e.window->buildTrees();
@@ -153,7 +155,7 @@ private slots:
         e.window->pressRedraw();
         QVERIFY(e.dialogs.asked.last().startsWith("error: "));
         QVERIFY(e.dialogs.asked.last().contains("words.txt"));
-        QCOMPARE(e.value("text_1", "align"), std::string("1"));
+        QCOMPARE(e.value("text_1", "align"), std::string("<absent>"));
         QCOMPARE(e.value("text_1", "text"), std::string("kept%"));
         QCOMPARE(e.value("text_1", "filename"), std::string("<absent>"));
         QVERIFY(e.window->isDirty());
@@ -277,20 +279,26 @@ private slots:
         e.window->applyPage();
         std::string written = PageEditor::readAt(e.theme() + "desktop0.ini");
         std::string expected = "[desktop0]\r\ntype=0\r\n" + sections;
-        // text_2 gains the keys it did not have, after its own; nothing else changes.
+        // text_2 gains none of the keys it did not have: what follows is
+        // another section (the editor's own), if anything.
         QCOMPARE(QString::fromStdString(written.substr(0, expected.size())), QString::fromStdString(expected));
+        std::string after = written.substr(expected.size());
+        QVERIFY2(after.empty() || after.starts_with("["), after.c_str());
         QCOMPARE(PageEditor::readAt(e.theme() + "words.txt"), words);
     }
 
-    // Non-integer text in a position field stops the apply there.
+    // Non-integer text in a position field stops the apply there: an edit
+    // before it is written, an absent key no one changed stays absent.
     void aSizeThatIsNoNumberStopsTheApply() {
         PageEditor e("[text_1]\r\ntype=18\r\n");
         e.window->buildTrees();
         e.choose("text_1");
+        e.type("E_left", "5");
         e.type("E_width", "abc");
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'abc' is not a valid integer value"));
-        QCOMPARE(e.value("text_1", "y"), std::string("0"));
+        QCOMPARE(e.value("text_1", "x"), std::string("5"));
+        QCOMPARE(e.value("text_1", "y"), std::string("<absent>"));
         QCOMPARE(e.value("text_1", "width"), std::string("<absent>"));
         QCOMPARE(e.value("text_1", "text"), std::string("<absent>"));
     }
