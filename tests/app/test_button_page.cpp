@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,7 @@ private slots:
                    "fontstyle=b\r\nfontname=Tahoma\r\nfontsize=9\r\n");
         auto e = open("button_1");
         e->page->findChild<QAction*>("N_rotate_minus")->trigger();  // choosing the checked item again turns it off
+        e->page->writeAbsentKeys();  // as a new button is written
         e->window->applyPage();
         kae::ini::IniFile f((theme_ + "/desktop0.ini").toStdString());
         std::vector<std::string> expected = {
@@ -155,6 +157,7 @@ private slots:
     void notAnIntegerStopsTheApply() {
         writeTheme("[button_1]\r\ntype=1\r\nlocked=1\r\n");
         auto e = open("button_1");
+        control<QSlider>(e->page, "TrackBar3")->setValue(80);
         type(e->page, "E_left", "abc");
         try {
             e->window->applyPage();
@@ -162,7 +165,9 @@ private slots:
         } catch (const kae::UserError& error) {
             QCOMPARE(QString(error.what()), QString("'abc' is not a valid integer value"));
         }
-        QCOMPARE(value("button_1", "opacity"), std::string("100"));  // before x: written and flushed
+        QCOMPARE(value("button_1", "locked"), std::string("1"));     // before x: written and flushed
+        QCOMPARE(value("button_1", "opacity"), std::string("80"));
+        QCOMPARE(value("button_1", "y"), std::string("<absent>"));
         QCOMPARE(value("button_1", "x"), std::string("<absent>"));
         QCOMPARE(value("button_1", "picture"), std::string("<absent>"));
     }
@@ -218,7 +223,7 @@ private slots:
         std::ifstream again(path, std::ios::binary);
         QCOMPARE(std::string((std::istreambuf_iterator<char>(again)), {}), before);
         QCOMPARE(value("button_1", "hint"), std::string("A hint"));
-        QCOMPARE(value("button_1", "width"), std::string("64"));  // a key not stored takes what the page shows
+        QCOMPARE(value("button_1", "width"), std::string("<absent>"));  // not stored, not edited: stays absent
     }
 
     void newButtonGetsItsOwnButtonFile() {

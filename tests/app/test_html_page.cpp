@@ -33,6 +33,7 @@ private slots:
         QCOMPARE(e.control("e_html")->text(), QString());
         QCOMPARE(e.control("E_width")->text(), QString("400"));
         QVERIFY(!e.control<QWidget>("bf10000")->isHidden() && !e.control<QWidget>("cb_lock")->isHidden());
+        htmlPage(e)->writeAbsentKeys();  // as a new view is written
         e.type("e_html", "page.html");
         e.control<QCheckBox>("cb_hideonlywithform")->click();
         e.control<QToolButton>("bf100000")->click();
@@ -47,6 +48,7 @@ private slots:
         QVERIFY(htmlPage(e)->isFlash());
         QVERIFY(e.control<QLabel>("l_header")->text().contains("Flash:"));
         QCOMPARE(e.control("e_html")->text(), QString("yourflash.swf"));
+        htmlPage(e)->writeAbsentKeys();
         e.window->applyPage();
         QCOMPARE(e.value("flash_1", "type"), std::string("28"));
         QCOMPARE(e.value("flash_1", "filename"), std::string("yourflash.swf"));
@@ -104,7 +106,8 @@ private slots:
         e.type("E_width", "wide");
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'wide' is not a valid integer value"));
-        QCOMPARE(e.value("html_1", "y"), std::string("0"));
+        QCOMPARE(e.value("html_1", "filename"), std::string("a.html"));  // before width: written
+        QCOMPARE(e.value("html_1", "y"), std::string("<absent>"));       // not stored, not edited
         QCOMPARE(e.value("html_1", "width"), std::string("<absent>"));
         e.type("E_width", "120");
         e.window->pressClose();

@@ -49,6 +49,7 @@ private slots:
         QVERIFY(shown(e, "bf10000") && shown(e, "cb_lock"));
         QVERIFY(!e.window->isDirty());
 
+        listPage(e)->writeAbsentKeys();  // as a new list is written
         e.control<QRadioButton>("rg1_2")->click();
         e.control<QCheckBox>("cb_savepos")->click();
         e.control<QToolButton>("b_lsort2")->click();
@@ -140,10 +141,12 @@ private slots:
         listPage(e)->findChild<kae::app::DefaultButtonList*>("cblist")->choose(2);
         QCOMPARE(e.value("list_1", "width"), std::string("40"));
         QCOMPARE(e.value("list_1", "height"), std::string("40"));
+        e.type("E_left", "12");
         e.type("E_top", "abc");
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'abc' is not a valid integer value"));
-        QCOMPARE(e.value("list_1", "xf"), std::string("50"));  // written before the field
+        QCOMPARE(e.value("list_1", "xf"), std::string("12"));  // written before the field
+        QCOMPARE(e.value("list_1", "locked"), std::string("<absent>"));  // not stored, not edited
         QCOMPARE(e.value("list_1", "yf"), std::string("<absent>"));
     }
 

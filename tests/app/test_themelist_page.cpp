@@ -31,6 +31,7 @@ private slots:
         QVERIFY(!e.control<QWidget>("cb_lock")->isHidden());
         QCOMPARE(e.control<QComboBox>("ComboBox3")->currentText(), QString("50%"));
         QCOMPARE(e.control("e_tl_r")->text(), QString("6"));
+        e.window->page("themelist")->writeAbsentKeys();  // as a new theme list is written
         e.type("e_tl", "/themes/");
         e.control<QComboBox>("ComboBox3")->setCurrentIndex(4);
         e.window->applyPage();
@@ -66,11 +67,13 @@ private slots:
         using kae::test::AccessibleEdit;
         PageEditor e("[themelist_1]\r\ntype=24\r\n");
         e.choose("themelist_1");
+        e.type("e_tl_r", "4");
         QVERIFY(kae::test::editAccessibly(e.control<QWidget>("e_tl_c"), AccessibleEdit::replace("many")));
         QVERIFY(e.window->isDirty());
         e.window->pressRedraw();
         QCOMPARE(e.dialogs.asked.last(), QString("error: 'many' is not a valid integer value"));
-        QCOMPARE(e.value("themelist_1", "rows"), std::string("6"));
+        QCOMPARE(e.value("themelist_1", "rows"), std::string("4"));  // before columns: written
+        QCOMPARE(e.value("themelist_1", "x"), std::string("<absent>"));  // not stored, not edited
         QCOMPARE(e.value("themelist_1", "columns"), std::string("<absent>"));
     }
 };

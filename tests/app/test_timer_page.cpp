@@ -15,7 +15,8 @@ class TimerPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A timer without "interval" shows 60 and writes 60; the command as typed.
+    // A timer without "interval" shows 60 and, written as a new timer is,
+    // writes 60; the command as typed.
     void aTimerWritesItsKeys() {
         PageEditor e("");
         e.writeFile("timers.ini", "[timer_1]\r\n[timer_2]\r\ninterval=5\r\n");
@@ -28,6 +29,7 @@ private slots:
         e.type("e_timer", "notify-send \"tea\"");
         e.control<QCheckBox>("cb_timer")->click();
         e.state.themeWideChanged = false;
+        e.window->page("Timer")->writeAbsentKeys();
         e.window->applyPage();
         QCOMPARE(PageEditor::readAt(e.theme() + "timers.ini"),
                  std::string("[timer_1]\r\ninterval=60\r\ncommand=notify-send \"tea\"\r\nenabled=1\r\n"
