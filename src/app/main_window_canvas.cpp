@@ -230,12 +230,14 @@ void MainWindow::writeChangedKeysIntoChosen(const SectionKeys& before) {
     const std::string path = theme::objectFilePath(state_.themePath, state_.ownerFile);
     ini::IniFile file(path);
     const std::string& section = state_.currentSection;
-    // The keys the apply changed, and only those. A key the section did not
-    // hold before cannot be told from a default the page filled in: it stays.
+    // The keys the apply changed, and only those: an apply writes a key the
+    // section lacked only when the user set it.
     SectionKeys changed;
-    for (const auto& [key, was] : before)
-        if (std::optional<std::string> now = file.value(section, key); now && *now != was)
-            changed.emplace_back(key, *now);
+    for (const std::string& key : file.keys(section)) {
+        const std::optional<std::string> now = file.value(section, key);
+        auto was = std::find_if(before.begin(), before.end(), [&](const auto& kv) { return kv.first == key; });
+        if (now && (was == before.end() || was->second != *now)) changed.emplace_back(key, *now);
+    }
     if (changed.empty()) return;
     const std::string type = file.readString(section, "type");
     ini::update(path, [&](ini::IniFile& f) {

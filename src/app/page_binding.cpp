@@ -193,6 +193,20 @@ void KeyBinder::settle() {
 
 void KeyBinder::write(std::span<const KeyBinding> rows, ini::IniFile& file, std::string_view section,
                       const TextCodec& codec, const std::function<bool(const KeyBinding&)>& skip) {
+    // Whether this write gives the section a text the user changed: its
+    // constant keys (the kind's "type") then go with it, so a section the
+    // write makes, or one that lacked them, is whole.
+    bool changesSection = writeAbsent_;
+    for (const KeyBinding& row : rows) {
+        if (changesSection) break;
+        const Write::Kind kind = row.write.kind;
+        if ((skip && skip(row)) || kind == Write::Kind::None || kind == Write::Kind::Action ||
+            kind == Write::Kind::Constant)
+            continue;
+        const std::string where = place(file, section, row.key);
+        const std::string token = writtenToken(page_, row, codec);
+        changesSection = !afterLoad_.unchanged(where, token) && !afterLoad_.unchangedAbsent(where, token);
+    }
     for (const KeyBinding& row : rows) {
         if (skip && skip(row)) continue;
         if (row.write.kind == Write::Kind::None) continue;
@@ -203,7 +217,9 @@ void KeyBinder::write(std::span<const KeyBinding> rows, ini::IniFile& file, std:
             file.writeString(section, row.key, *stored);  // as stored: changes no byte
             continue;
         }
-        if (!action && !writeAbsent_ && afterLoad_.unchangedAbsent(where, token)) continue;  // stays absent
+        const bool constantGoesWith = row.write.kind == Write::Kind::Constant && changesSection;
+        if (!action && !writeAbsent_ && !constantGoesWith && afterLoad_.unchangedAbsent(where, token))
+            continue;  // stays absent
         std::optional<std::string> text = writtenText(page_, row, codec);
         if (!text) continue;
         // A row that writes files names none where the section named none: the key stays absent.

@@ -272,6 +272,16 @@ private slots:
         QCOMPARE(e.keyLines("shape_3"), shape3);  // not chosen
         e.window->undoStep();
         QCOMPARE(PageEditor::readAt(e.theme() + "desktop0.ini"), before);
+
+        // A key the sections lack, set on the page, joins every chosen one of the kind.
+        drag(canvas, {90, 80}, {400, 170});
+        QCOMPARE(chosen(canvas).size(), size_t(3));
+        e.type("e_shape_border", "3");
+        QVERIFY(e.window->applyIfDirty());
+        QCOMPARE(e.value("shape_1", "border width"), std::string("3"));
+        QCOMPARE(e.value("shape_2", "border width"), std::string("3"));
+        QCOMPARE(e.keyLines("text_1"), text1);
+        QCOMPARE(e.keyLines("shape_3"), shape3);
     }
 
     // A property the chosen objects of the page's kind hold differently shows

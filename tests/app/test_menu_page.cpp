@@ -506,9 +506,9 @@ private slots:
         e.window->applyPage();
         QCOMPARE(e.value("menusettings", "itemheight", "tools.mnu"), std::string("20"));
         QCOMPARE(e.value("menusettings", "iconsize", "tools.mnu"), std::string("0"));
-        // The settings block follows the items; of its keys only the edited ones are written.
+        // The settings block follows the items; of its keys only the edited ones are written, with its type.
         QCOMPARE(PageEditor::readAt(e.theme() + "tools.mnu"),
-                 std::string("[menu]\r\nA=a\r\n[menusettings]\r\niconsize=0\r\nitemheight=20\r\n"));
+                 std::string("[menu]\r\nA=a\r\n[menusettings]\r\ntype=23\r\niconsize=0\r\nitemheight=20\r\n"));
         QVERIFY(!kae::theme::fileExists(e.theme() + "tools1.bmp"));
     }
 

@@ -92,6 +92,29 @@ private slots:
         }
     }
 
+    // Keys the section lacks stay absent while their rows are unchanged; an
+    // edit writes its key and the section's constant type with it; a new
+    // object's write takes every key.
+    void absentKeysStayAbsentUntilTheSectionChanges() {
+        EditorState state;
+        kae::test::ScriptedDialogs dialogs;
+        SmallPage page(state, dialogs);
+        page.file = ini::IniFile::fromBytes("small.ini", "[s]\r\ntext=a\r\n");
+        page.loadNode({});
+        page.apply();
+        QCOMPARE(page.file.bytes(), std::string("[s]\r\ntext=a\r\n"));
+        page.findChild<QLineEdit*>("e_x")->setText("9");
+        page.apply();
+        QCOMPARE(page.file.bytes(), std::string("[s]\r\ntext=a\r\nx=9\r\ntype=5\r\n"));
+
+        page.file = ini::IniFile::fromBytes("small.ini", "");
+        page.loadNode({});
+        page.writeAbsentKeys();
+        page.apply();
+        QCOMPARE(page.file.bytes(),
+                 std::string("[s]\r\nx=0\r\ntext=\r\non=0\r\nlevel=50\r\ncolour=0\r\ntype=5\r\nshown=0\r\n"));
+    }
+
     // A row written counts as loaded with what it wrote: changed back, it
     // writes the control's text, never the text of the load before.
     void aWrittenRowComparesWithWhatItWrote() {

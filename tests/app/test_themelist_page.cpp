@@ -9,11 +9,6 @@
 
 using kae::test::PageEditor;
 
-namespace {
-
-
-}  // namespace
-
 class ThemeListPageTest : public QObject {
     Q_OBJECT
 
