@@ -12,7 +12,7 @@ cd "$scratch"
 mkdir theme
 printf '[desktop0]\r\ntype=0\r\n[button_1]\r\ntype=1\r\ntext=Home\r\n' >theme/desktop0.ini
 printf '[form1]\r\ntype=10\r\n' >theme/form1.ini
-touch theme/a.png theme/b.BMP theme/c.vclock theme/d.vshape theme/e.ico theme/f.mnu theme/notes.txt
+touch theme/a.png theme/b.BMP theme/c.vclock theme/d.vshape theme/e.ico theme/f.mnu theme/notes.txt theme/g.zip
 
 failed=0
 check() {
@@ -51,4 +51,11 @@ check "kae-theme ini set theme/desktop0.ini button_1 " "text type"
 check "kae-theme ini sections theme/desktop0.ini " ""
 check "kae-theme check --" "--help --json"
 check "kae-theme help ch" "check"
+check "kae-theme p" "pack"
+check "kae-theme find th" "theme"
+check "kae-theme find theme kind:button --" "--help --json"
+check "kae-theme pack theme out.zip --" "--force --help --json"
+check "kae-theme pack theme theme/" "theme/g.zip"
+check "kae-theme unpack theme/" "theme/g.zip"
+check "kae-theme unpack theme/g.zip th" "theme"
 exit "$failed"
