@@ -205,12 +205,23 @@ int main(int argc, char** argv) {
         if (factor == 1) {
             std::printf("start-up, 1x theme: %.2fx sample start-up (goal <= %.1fx)\n", l.seconds / sampleBest.seconds, kGoal);
             std::printf("peak memory, 1x theme: %.1f MB (goal < %.0f MB)\n", l.peakKb / 1024.0, kMemoryGoalMb);
-        } else {
+        } else if (t == 1) {
+            // The goals stand for the second size (16x; 4x with --small).
             const Start& one = largeBest.front();
             std::printf("start-up, %dx theme: %.2fx start-up at 1x (goal <= 4.0x)\n", factor, l.seconds / one.seconds);
             std::printf("peak memory after the visits, %dx theme: %.2fx that at 1x (goal <= 10.0x)\n", factor,
                         double(l.visitedKb) / double(one.visitedKb));
             std::printf("quitting, %dx theme: %.2fx 0.2 s (goal <= 1.0x)\n", factor, l.quit / 0.2);
+        } else {
+            // Beyond it (64x with --large) what counts is that the cost grows with the work alone.
+            const Start& one = largeBest.front();
+            const double nodes1 = double(one.nodes), nodes = double(l.nodes);
+            std::printf("start-up, growth 1x to %dx: exponent %.2f in nodes (goal <= 1.1)\n", factor,
+                        kae::bench::growthExponent(one.seconds, l.seconds, nodes1, nodes));
+            std::printf("memory after the visits, growth 1x to %dx: exponent %.2f in nodes (goal <= 1.1)\n", factor,
+                        kae::bench::growthExponent(double(one.visitedKb), double(l.visitedKb), nodes1, nodes));
+            std::printf("quitting, growth 1x to %dx: exponent %.2f in nodes (goal <= 1.1)\n", factor,
+                        kae::bench::growthExponent(one.quit, l.quit, nodes1, nodes));
         }
     }
     return 0;
