@@ -29,6 +29,11 @@ TEST(ManualContents, ListsEverySectionAndEveryLinkFindsOne) {
     for (const std::string& id : ids) EXPECT_TRUE(listed.count(id)) << "not in the contents: " << id;
     for (const std::string& link : matches(manual, std::regex("href=\"#([^\"]+)\"")))
         EXPECT_TRUE(ids.count(link)) << "no section " << link;
+    // Each section once: the help window's contents list every heading.
+    std::multiset<std::string> every;
+    const std::regex id(" id=\"([^\"]+)\"");
+    for (std::sregex_iterator it(manual.begin(), manual.end(), id), end; it != end; ++it) every.insert((*it)[1]);
+    for (const std::string& i : ids) EXPECT_EQ(every.count(i), 1u) << "more than one section " << i;
     // The pages and windows the editor's help opens by id.
     for (const char* id : {"panel", "about", "canvas", "check", "script", "plugin", "undo", "mainmenu", "commands"})
         EXPECT_TRUE(listed.count(id)) << id;
