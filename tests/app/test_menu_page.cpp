@@ -342,7 +342,7 @@ private slots:
         QVERIFY(shared.find("menusettings") == std::string::npos);
         QCOMPARE(kae::theme::storedSettingText(kae::theme::setting::MainMenu), std::string("mainmenu.mnu"));
         QCOMPARE(e.value("menu", "localmenu"), std::string("<absent>"));  // absent reads as the empty choice
-        QCOMPARE(e.value("menu", "type"), std::string("9999"));
+        QCOMPARE(e.value("menu", "type"), std::string("<absent>"));  // the section comes with a choice written
         QCOMPARE(e.value("menusettings", "itemheight"), std::string("<absent>"));  // the shown 34, unchanged
         QCOMPARE(e.control<QComboBox>("cb_menu2")->currentText(), QString("mainmenu.mnu"));
         // A shared file's settings block is dropped when it is written again.

@@ -259,10 +259,12 @@ void MenuPage::writeMainMenu() {
         TextCodec codec(file, s);
         // An absent choice reads as the empty one: it stays absent until another is chosen.
         const std::string local = codec.encode(QString::fromStdString(theme::localMenuValue(text)));
-        if (file.value(theme::kMenuChoiceSection, "localmenu").value_or("") != local)
+        // The section's type goes with it: a theme without the section keeps none.
+        if (file.value(theme::kMenuChoiceSection, "localmenu").value_or("") != local) {
             file.writeString(theme::kMenuChoiceSection, "localmenu", local);
-        // As a number: a stored type that reads as the same keeps its spelling.
-        file.writeInteger(theme::kMenuChoiceSection, "type", std::stoll(std::string(theme::kMenuChoiceType)));
+            // As a number: a stored type that reads as the same keeps its spelling.
+            file.writeInteger(theme::kMenuChoiceSection, "type", std::stoll(std::string(theme::kMenuChoiceType)));
+        }
         if (choice.kind != theme::MenuChoice::Kind::None) writeAppearance(file);
     });
     s.themeWideChanged = true;
