@@ -29,6 +29,7 @@
 #include "core/theme/taskbar.h"
 #include "core/theme/text_block.h"
 #include "core/files/theme_folder.h"
+#include "core/files/theme_jail.h"
 
 namespace fs = std::filesystem;
 
@@ -248,8 +249,12 @@ struct ScratchFolder {
     }
 };
 
+// Creates a file that must not exist yet, through the jail: the path lies
+// beneath the root of the folder unpacked into, no link on the way.
 void writeNewFile(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const ini::WritePlace place = ini::placeForWrite(path, ini::FinalLink::Keep);
+    const int fd =
+        ::openat(place.folder(), place.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) throw FileError("cannot create " + path + ": " + std::strerror(errno));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -263,6 +268,13 @@ void writeNewFile(const std::string& path, std::string_view bytes) {
         done += size_t(wrote);
     }
     if (::close(fd) != 0) throw FileError("cannot write " + path + ": " + std::strerror(errno));
+}
+
+// Creates a folder that must not exist yet, through the jail.
+void makeNewFolder(const std::string& path) {
+    const ini::WritePlace place = ini::placeForWrite(path, ini::FinalLink::Keep);
+    if (::mkdirat(place.folder(), place.name().c_str(), 0755) != 0)
+        throw FileError("cannot create " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -384,22 +396,22 @@ std::string unpackThemeArchive(const std::string& archivePath, const std::string
     scratch.path = pattern;
     ::chmod(scratch.path.c_str(), 0755);  // made private, to become an ordinary folder
     const fs::path root(scratch.path);
-    for (const std::string& folder : theme.folders) {
-        fs::create_directory(root / folder, error);
-        if (error) throw FileError("cannot create " + (root / folder).string() + ": " + error.message());
+    {
+        // Every file and folder is made beneath the new folder, as the jail judges it.
+        const ini::WriteRoot inside(scratch.path, "the folder unpacked into");
+        for (const std::string& folder : theme.folders) makeNewFolder((root / folder).string());
+        for (const UnpackedFile& file : theme.files) writeNewFile((root / file.path).string(), file.bytes);
     }
-    for (const UnpackedFile& file : theme.files) {
-        // The names were judged; the path still must lie inside the new folder.
-        const fs::path path = (root / file.path).lexically_normal();
-        if (path.string().compare(0, scratch.path.size() + 1, scratch.path + "/") != 0)
-            throw FileError("'" + file.path + "' lies outside the folder unpacked into");
-        writeNewFile(path.string(), file.bytes);
-    }
-    int renamed = ::renameat2(AT_FDCWD, scratch.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    // Renamed into place in the folder the user chose, never over anything there.
+    const ini::WriteRoot chosen(parent.string(), "the chosen folder");
+    // The new folder lies beside the target, in the folder the place opens.
+    const ini::WritePlace to = ini::placeForWrite(target.string(), ini::FinalLink::Keep);
+    const std::string scratchName = fs::path(scratch.path).filename().string();
+    int renamed = ::renameat2(to.folder(), scratchName.c_str(), to.folder(), to.name().c_str(), RENAME_NOREPLACE);
     if (renamed != 0 && errno == EINVAL) {  // a file system that cannot refuse to replace: look first
         errno = EEXIST;
         if (fs::symlink_status(target, error).type() == fs::file_type::not_found)
-            renamed = std::rename(scratch.path.c_str(), target.c_str());
+            renamed = ::renameat(to.folder(), scratchName.c_str(), to.folder(), to.name().c_str());
     }
     if (renamed != 0) {
         if (errno == EEXIST || errno == ENOTEMPTY)
