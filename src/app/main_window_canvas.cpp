@@ -190,7 +190,9 @@ void MainWindow::markMixedControls(const QStringList& sections) {
             w->setStyleSheet({});
             w->setAccessibleDescription({});
         };
-        if (auto* e = qobject_cast<QLineEdit*>(control)) mixedEnds_ << connect(e, &QLineEdit::textEdited, this, end);
+        // Every change ends it, typed or made through the accessibility interface;
+        // loads clear the marks before they fill the page.
+        if (auto* e = qobject_cast<QLineEdit*>(control)) mixedEnds_ << connect(e, &QLineEdit::textChanged, this, end);
         else if (auto* b = qobject_cast<QAbstractButton*>(control))
             mixedEnds_ << connect(b, &QAbstractButton::toggled, this, end);
         else if (auto* n = qobject_cast<QSpinBox*>(control))

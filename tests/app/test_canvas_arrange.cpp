@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "accessible_edit.h"
 #include "app/desktop_canvas.h"
 #include "page_fixture.h"
 
@@ -301,6 +302,10 @@ private slots:
         e.type("E_left", "120");
         QVERIFY(!mixed("E_left"));
         QVERIFY(mixed("E_width"));
+        QVERIFY(mixed("E_height"));  // 40 and 30
+        // A change through the accessibility interface ends the mark as a typed one does.
+        QVERIFY(kae::test::editAccessibly(e.control<QWidget>("E_height"), kae::test::AccessibleEdit::replace("41")));
+        QVERIFY(!mixed("E_height"));
         QVERIFY(e.window->applyIfDirty());
         QCOMPARE(e.value("shape_2", "x"), std::string("120"));
         QCOMPARE(e.value("shape_2", "width"), std::string("30"));  // mixed and unchanged: as it was
