@@ -17,6 +17,7 @@
 #include "core/files/file_io.h"
 #include "core/formats/ne_writer.h"
 #include "core/image/image.h"
+#include "common/program_arguments.h"
 #include "core/version.h"
 
 namespace {
@@ -170,36 +171,16 @@ constexpr const char* kUsage =
     "exit status: 0 done (or the same icons), 1 an error or a differing FILE.icl, 2 wrong\n"
     "arguments.\n";
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "kae-editor-icons: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            operands.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("kae-editor-icons %s\n", kae::versionText());
-            return 0;
-        } else if (a == "--check") {
-            check = true;
-        } else {
-            return usageError("unknown option " + a);
-        }
-    }
-    if (operands.size() != 1) return usageError(operands.empty() ? "no file named" : "one file only");
+    const kae::tool::ProgramArguments arguments =
+        kae::tool::parseProgramArguments(argc, argv, "kae-editor-icons", kUsage, {"--check"});
+    if (arguments.exitNow) return *arguments.exitNow;
+    const bool check = arguments.flags.count("--check") != 0;
+    const std::vector<std::string>& operands = arguments.operands;
+    if (operands.size() != 1)
+        return kae::tool::usageError("kae-editor-icons", kUsage, operands.empty() ? "no file named" : "one file only");
     const std::string& path = operands[0];
     std::vector<uint8_t> bytes = library();
     try {

@@ -26,6 +26,7 @@
 #include "core/image/image.h"
 #include "core/files/atomic_file.h"
 #include "core/ini/ini_file.h"
+#include "common/program_arguments.h"
 #include "core/version.h"
 
 #include <jpeglib.h>
@@ -595,36 +596,16 @@ constexpr const char* kUsage =
     "\n"
     "exit status: 0 done, 1 an error (told on standard error), 2 wrong arguments.\n";
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "kae-sample-theme: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool placeholder = false;
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            operands.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("kae-sample-theme %s\n", kae::versionText());
-            return 0;
-        } else if (a == "--placeholder-screenshot") {
-            placeholder = true;
-        } else {
-            return usageError("unknown option " + a);
-        }
-    }
-    if (operands.size() != 1) return usageError(operands.empty() ? "no folder named" : "one folder only");
+    const kae::tool::ProgramArguments arguments =
+        kae::tool::parseProgramArguments(argc, argv, "kae-sample-theme", kUsage, {"--placeholder-screenshot"});
+    if (arguments.exitNow) return *arguments.exitNow;
+    const bool placeholder = arguments.flags.count("--placeholder-screenshot") != 0;
+    const std::vector<std::string>& operands = arguments.operands;
+    if (operands.size() != 1)
+        return kae::tool::usageError("kae-sample-theme", kUsage, operands.empty() ? "no folder named" : "one folder only");
     if (placeholder) {
         try {
             writeBytes(operands[0], kae::formats::encodeBmp(screenshot(200, 150, true)));

@@ -108,28 +108,12 @@ std::vector<std::string> changedFiles(const JournalStep* step, bool expectAfter)
 std::vector<std::string> ChangeJournal::changedSinceUndoStep() const { return changedFiles(nextUndo(), true); }
 std::vector<std::string> ChangeJournal::changedSinceRedoStep() const { return changedFiles(nextRedo(), false); }
 
-std::optional<JournalStep> ChangeJournal::undo() {
-    if (done_.empty() || recording()) return std::nullopt;
-    {
-        puttingBack_ = true;
-        struct End {
-            ChangeJournal& j;
-            ~End() {
-                j.finishOnDisk();
-                j.puttingBack_ = false;
-            }
-        } end{*this};
-        undoDescription_ = "undo of " + done_.back().description;
-        putBack(done_.back().changes, true);
-    }
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
-    changed();
-    return undone_.back();
-}
+std::optional<JournalStep> ChangeJournal::undo() { return putBackStep(done_, undone_, true); }
+std::optional<JournalStep> ChangeJournal::redo() { return putBackStep(undone_, done_, false); }
 
-std::optional<JournalStep> ChangeJournal::redo() {
-    if (undone_.empty() || recording()) return std::nullopt;
+std::optional<JournalStep> ChangeJournal::putBackStep(std::deque<JournalStep>& from, std::deque<JournalStep>& to,
+                                                      bool undoing) {
+    if (from.empty() || recording()) return std::nullopt;
     {
         puttingBack_ = true;
         struct End {
@@ -139,13 +123,13 @@ std::optional<JournalStep> ChangeJournal::redo() {
                 j.puttingBack_ = false;
             }
         } end{*this};
-        undoDescription_ = "redo of " + undone_.back().description;
-        putBack(undone_.back().changes, false);
+        undoDescription_ = (undoing ? "undo of " : "redo of ") + from.back().description;
+        putBack(from.back().changes, undoing);
     }
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     changed();
-    return done_.back();
+    return to.back();
 }
 
 void ChangeJournal::clear() {

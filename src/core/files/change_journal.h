@@ -131,6 +131,8 @@ public:
 private:
     void trim();
     void finishOnDisk();  // the step is whole: its journals go
+    // Undo (the last done step's old bytes back) or redo (the last undone step's new bytes).
+    std::optional<JournalStep> putBackStep(std::deque<JournalStep>& from, std::deque<JournalStep>& to, bool undoing);
     struct OnDisk {
         int folder = -1;  // the journal folder
         std::string root;
