@@ -43,7 +43,6 @@ size_t checkAsTheToolDoes(const std::string& themePath, std::FILE* out) {
 
 int main(int argc, char** argv) {
     const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
-    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
     kae::bench::Scratch scratch("kae-bench-check-window");
     int qtArgc = 1;
     char qtName[] = "bench_app_check";
@@ -52,9 +51,8 @@ int main(int argc, char** argv) {
     std::FILE* devNull = std::fopen("/dev/null", "w");
     std::vector<Measured> sizes;
     for (int factor : scales.factors) {
-        const int root = kae::bench::Scales::root(factor);
         const fs::path folder = scratch.folder() / ("theme" + std::to_string(factor));
-        kae::bench::writeKindsTheme(folder, baseFiles * root, baseObjects * root);
+        kae::bench::writeKindsTheme(folder, scales.files(factor), scales.objects(factor));
         const std::string themePath = folder.string() + "/";
         Measured m;
         {

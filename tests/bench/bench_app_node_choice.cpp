@@ -60,7 +60,6 @@ std::map<std::string, double> measure(const fs::path& folder, int choices) {
 
 int main(int argc, char** argv) {
     const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
-    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
     kae::bench::Scratch scratch("kae-bench-node-choice");
     int qtArgc = 1;
     char qtName[] = "bench_app_node_choice";
@@ -68,9 +67,8 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv);
     std::vector<std::map<std::string, double>> sizes;
     for (int factor : scales.factors) {
-        const int root = kae::bench::Scales::root(factor);
         const fs::path folder = scratch.folder() / ("theme" + std::to_string(factor));
-        kae::bench::writeKindsTheme(folder, baseFiles * root, baseObjects * root);
+        kae::bench::writeKindsTheme(folder, scales.files(factor), scales.objects(factor));
         // As a theme lies on disk: not written this very second (a file that was may still
         // change within the file system's tick, and is read afresh at every open).
         for (const auto& entry : fs::directory_iterator(folder))

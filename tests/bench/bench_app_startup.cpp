@@ -159,7 +159,6 @@ Start runChild(const std::string& theme) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return child(argv[2]);
     const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
-    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
     const int runs = scales.small ? 2 : 5;
 
     kae::bench::Scratch scratch("kae-bench-startup");
@@ -167,9 +166,8 @@ int main(int argc, char** argv) {
     fs::copy(KAE_SOURCE_DIR "/examples/sample", sample, fs::copy_options::recursive);
     std::vector<fs::path> large;
     for (int factor : scales.factors) {
-        const int root = kae::bench::Scales::root(factor);
         large.push_back(scratch.folder() / ("large" + std::to_string(factor)));
-        kae::bench::writeKindsTheme(large.back(), baseFiles * root, baseObjects * root);
+        kae::bench::writeKindsTheme(large.back(), scales.files(factor), scales.objects(factor));
     }
 
     auto better = [](Start& best, const Start& s) {
@@ -196,11 +194,11 @@ int main(int argc, char** argv) {
     std::printf("sample theme: %zu nodes, %.1f ms, peak %.1f MB\n", sampleBest.nodes, sampleBest.seconds * 1e3,
                 sampleBest.peakKb / 1024.0);
     for (size_t t = 0; t < large.size(); ++t) {
-        const int factor = scales.factors[t], root = kae::bench::Scales::root(factor);
+        const int factor = scales.factors[t];
         const Start& l = largeBest[t];
         std::printf("theme %dx: %d files of %d objects, %zu nodes, start %.1f ms, peak %.1f MB, after the visits "
                     "%.1f MB, quitting %.1f ms\n",
-                    factor, baseFiles * root, baseObjects * root, l.nodes, l.seconds * 1e3, l.peakKb / 1024.0,
+                    factor, scales.files(factor), scales.objects(factor), l.nodes, l.seconds * 1e3, l.peakKb / 1024.0,
                     l.visitedKb / 1024.0, l.quit * 1e3);
         if (factor == 1) {
             std::printf("start-up, 1x theme: %.2fx sample start-up (goal <= %.1fx)\n", l.seconds / sampleBest.seconds, kGoal);

@@ -95,11 +95,9 @@ Measured measure(int files, int objects, int runs) {
 
 int main(int argc, char** argv) {
     const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
-    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
     std::vector<Measured> sizes;
     for (int factor : scales.factors) {
-        const int root = kae::bench::Scales::root(factor);
-        const int files = baseFiles * root, objects = baseObjects * root;
+        const int files = scales.files(factor), objects = scales.objects(factor);
         Measured m = measure(files, objects, factor >= 16 ? 3 : 9);
         sizes.push_back(m);
         std::printf("theme_check_%dx: %zu findings in %d files of %d objects, %.1f ms; tree build %.1f ms\n", factor,
@@ -112,7 +110,7 @@ int main(int argc, char** argv) {
 
     // One desktop0.ini of every object of the largest size.
     const int factor = scales.factors.back();
-    const int objects = baseFiles * baseObjects * factor;
+    const int objects = scales.files(factor) * scales.objects(factor);
     fs::path folder = fs::temp_directory_path() / ("kae-bench-check-big-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     kae::bench::writeGeneratedTheme(folder, 1, objects);

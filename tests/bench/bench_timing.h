@@ -45,6 +45,9 @@ struct Scales {
     bool small = false;
     std::vector<int> factors{1, 16};
     static int root(int factor) { return int(std::lround(std::sqrt(double(factor)))); }
+    // The generated theme of a factor: 100 files of 300 objects at 1x (10 of 30 small).
+    int files(int factor) const { return (small ? 10 : 100) * root(factor); }
+    int objects(int factor) const { return (small ? 30 : 300) * root(factor); }
 };
 
 inline Scales parseScales(int argc, char** argv) {

@@ -67,14 +67,12 @@ Measured measure(int files, int objects, int runs) {
 
 int main(int argc, char** argv) {
     const kae::bench::Scales scales = kae::bench::parseScales(argc, argv);
-    const int baseFiles = scales.small ? 10 : 100, baseObjects = scales.small ? 30 : 300;
     std::vector<Measured> sizes;
     for (int factor : scales.factors) {
-        const int root = kae::bench::Scales::root(factor);
-        Measured m = measure(baseFiles * root, baseObjects * root, factor >= 16 ? 5 : 15);
+        Measured m = measure(scales.files(factor), scales.objects(factor), factor >= 16 ? 5 : 15);
         sizes.push_back(m);
         std::printf("tree_build_%dx: %zu nodes from %d files, %.2f ms; read all bytes %.2f ms\n", factor, m.nodes,
-                    baseFiles * root, m.build * 1e3, m.floor * 1e3);
+                    scales.files(factor), m.build * 1e3, m.floor * 1e3);
         std::printf("tree_build_%dx: %.2fx floor (goal <= 3.0x)\n", factor, m.build / m.floor);
     }
     const Measured &a = sizes.front(), &b = sizes.back();
